@@ -1,0 +1,51 @@
+// The failures a run or a window action can meet. Each carries the text the
+// user reads in the error box; the box itself lives in the window.
+#pragma once
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : message_(std::move(message)) {}
+    const std::string& Message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+// A parameter text that is not a number.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// 0/0, or a real beyond the signed 64-bit range converted to an integer.
+class EInvalidOp : public Exception {
+public:
+    EInvalidOp() : Exception("Invalid floating point operation") {}
+};
+
+// A non-zero value divided by zero.
+class EZeroDivide : public Exception {
+public:
+    EZeroDivide() : Exception("Floating point division by zero") {}
+};
+
+// A value beyond the double range where it is rounded to double.
+class EOverflow : public Exception {
+public:
+    EOverflow() : Exception("Floating point overflow") {}
+};
+
+// The trajectory or the listing would not fit in the memory the system can give.
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory() : Exception("Out of memory") {}
+};
+
+// Out of line, so that the checks in hot arithmetic stay small.
+[[noreturn]] void ThrowInvalidOp();
+[[noreturn]] void ThrowZeroDivide();
+[[noreturn]] void ThrowOverflow();

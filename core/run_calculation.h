@@ -1,0 +1,32 @@
+// One calculation run: from the eight parameter texts to the finished listing
+// and the three finished plots.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/decimal_separator.h"
+#include "present/listing.h"
+#include "present/surface.h"
+
+// The parameter texts as they stand in the edits, untrimmed.
+struct TRunTexts {
+    std::string steps;  // ei
+    std::string q;      // ea1
+    std::string r;      // ea2
+    std::string b;      // ea3
+    std::string h;      // eh
+    std::string x0;     // ef1
+    std::string y0;     // ef2
+    std::string z0;     // ef3
+};
+
+// The detailed flag: asked before the opening block, after every step and
+// before the extremes summary.
+using TDetailedQuery = std::function<bool()>;
+
+// Runs one calculation, or fails with an Exception at the point of failure,
+// leaving what was written and drawn before it.
+void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
+                    const TDecimalSeparator& separator, TListing& listing, TSurface& timePlot,
+                    TSurface& xyPlot, TSurface& zyPlot);

@@ -1,0 +1,33 @@
+// A drawing surface: one per plot image, W x H pixels, (0, 0) top left, y
+// downwards. Any signed 32-bit coordinate may be passed; what falls outside
+// the surface is clipped.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// 24-bit colour, blue in the most significant byte.
+using TColor = std::uint32_t;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+
+class TSurface {
+public:
+    virtual ~TSurface() = default;
+    virtual std::int32_t Width() const = 0;
+    virtual std::int32_t Height() const = 0;
+    // Every pixel with left <= x < right and top <= y < bottom turns white.
+    virtual void FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                          std::int32_t bottom) = 0;
+    virtual void SetPenColor(TColor color) = 0;
+    virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;
+    // Start point in, end point out; the current position becomes (x, y).
+    virtual void LineTo(std::int32_t x, std::int32_t y) = 0;
+    virtual void SetPixel(std::int32_t x, std::int32_t y, TColor color) = 0;
+    // Text with its box's top-left corner at (x, y), on an opaque white box;
+    // the current position becomes (x + the text's width, y).
+    virtual void TextOut(std::int32_t x, std::int32_t y, std::string_view text) = 0;
+};
