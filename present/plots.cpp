@@ -1,5 +1,83 @@
-// Placeholder until the plots land: nothing is drawn yet.
+// DrawPlots: each plot's scales first, then its curves, then its axes; a
+// failure leaves the plots before it whole and the later surfaces untouched.
 #include "present/plots.h"
 
-void DrawPlots(const TSample*, const TSample*, const TSample*, std::int32_t, double,
-               const TExtremes&, TSurface&, TSurface&, TSurface&) {}
+#include "present/axes.h"
+#include "present/plot_scale.h"
+
+namespace {
+
+struct TPoint {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// The curve through P(0) to P(lastStep). Each point is evaluated once and
+// serves both the pixel and the line: the pixel puts in the end point that the
+// line leaves out, so the curve is one connected line.
+template <class TPointAt>
+void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPointAt pointAt) {
+    const TPoint start = pointAt(0);
+    surface.MoveTo(start.x, start.y);
+    for (std::int64_t i = 1; i <= lastStep; ++i) {
+        const TPoint p = pointAt(i);
+        surface.SetPenColor(color);
+        surface.SetPixel(p.x, p.y, color);
+        surface.LineTo(p.x, p.y);
+    }
+}
+
+void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
+                  double h, const TExtremes& extremes, TSurface& surface) {
+    const std::int32_t hh = surface.Height() / 2;
+    const double cY = hh;
+    const double sT = TimeScale(surface.Width(), lastStep, h);
+    const double sV = FitScale(2.0 * hh, extremes.maxAll, extremes.minAll);
+    // All three curves take their times from X1; the arrays hold equal times.
+    const auto curve = [&](const TSample* values, TColor color) {
+        DrawPolyline(surface, lastStep, color, [&](std::int64_t i) {
+            return TPoint{TimePixel(X1[i].t, sT), VerticalPixel(cY, values[i].x, sV)};
+        });
+    };
+    curve(X1, clRed);
+    curve(X2, clBlue);
+    curve(X3, clGreen);
+    DrawAxes(surface, 30, "T", "X");
+}
+
+// One curve of `vertical` over X2; the caller has fixed the order of the scales.
+void DrawPhaseCurve(const TSample* X2, const TSample* vertical, std::int32_t lastStep, double sH,
+                    double sV, TColor color, TSurface& surface) {
+    const double cX = surface.Width() / 2;
+    const double cY = surface.Height() / 2;
+    DrawPolyline(surface, lastStep, color, [&](std::int64_t i) {
+        return TPoint{HorizontalPixel(X2[i].x, sH, cX), VerticalPixel(cY, vertical[i].x, sV)};
+    });
+}
+
+}  // namespace
+
+void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
+               double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
+               TSurface& zyPlot) {
+    DrawTimePlot(X1, X2, X3, lastStep, h, extremes, timePlot);
+
+    {
+        // x over y: the horizontal scale is computed first.
+        const std::int32_t hw = xyPlot.Width() / 2;
+        const std::int32_t hh = xyPlot.Height() / 2;
+        const double sH = FitScale(2.0 * hw, extremes.maxX2, extremes.minX2);
+        const double sV = FitScale(2.0 * hh, extremes.maxX1, extremes.minX1);
+        DrawPhaseCurve(X2, X1, lastStep, sH, sV, clBlue, xyPlot);
+        DrawAxes(xyPlot, hw, "X2", "X1");
+    }
+    {
+        // z over y: here the vertical scale comes first.
+        const std::int32_t hw = zyPlot.Width() / 2;
+        const std::int32_t hh = zyPlot.Height() / 2;
+        const double sV = FitScale(2.0 * hh, extremes.maxX3, extremes.minX3);
+        const double sH = FitScale(2.0 * hw, extremes.maxX2, extremes.minX2);
+        DrawPhaseCurve(X2, X3, lastStep, sH, sV, clGreen, zyPlot);
+        DrawAxes(zyPlot, hw, "X2", "X3");
+    }
+}

@@ -1,0 +1,82 @@
+// TRasterSurface: the surface operations on a plain pixel array.
+#include "present/raster_surface.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "present/clipped_line.h"
+
+TRasterSurface::TRasterSurface(std::int32_t width, std::int32_t height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), clWhite) {}
+
+void TRasterSurface::FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                              std::int32_t bottom) {
+    FillClipped(left, top, right, bottom);
+}
+
+void TRasterSurface::FillClipped(std::int64_t left, std::int64_t top, std::int64_t right,
+                                 std::int64_t bottom) {
+    const std::int64_t x0 = std::max<std::int64_t>(left, 0);
+    const std::int64_t y0 = std::max<std::int64_t>(top, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(right, width_);
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, height_);
+    if (x0 >= x1 || y0 >= y1) {
+        return;  // an empty or inverted rectangle fills nothing
+    }
+    const auto stride = static_cast<std::size_t>(width_);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const auto row =
+            pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride);
+        std::fill(row + x0, row + x1, clWhite);
+    }
+}
+
+void TRasterSurface::MoveTo(std::int32_t x, std::int32_t y) {
+    positionX_ = x;
+    positionY_ = y;
+}
+
+void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
+    const TClippedLine line = ClipLine(positionX_, positionY_, x, y, width_, height_);
+    TColor* const pixels = pixels_.data();
+    const auto stride = static_cast<std::size_t>(width_);
+    const TColor color = penColor_;
+    WalkLine(line, [&](std::int32_t px, std::int32_t py) {
+        pixels[static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(px)] = color;
+    });
+    positionX_ = x;
+    positionY_ = y;
+}
+
+void TRasterSurface::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+    const TTextBox box = MeasureText(text);
+    FillClipped(x, y, std::int64_t{x} + box.width, std::int64_t{y} + box.height);
+    DrawGlyphs(x, y, text);
+    // The position keeps the low 32 bits, as every coordinate does.
+    positionX_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) +
+                                           static_cast<std::uint32_t>(box.width));
+    positionY_ = y;
+}
+
+TColor TRasterSurface::Pixel(std::int32_t x, std::int32_t y) const {
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) {
+        throw std::out_of_range("pixel outside the surface");
+    }
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+}
+
+TRasterSurface::TTextBox TRasterSurface::MeasureText(std::string_view text) const {
+    std::int32_t characters = 0;
+    for (const char c : text) {
+        // Continuation bytes (10xxxxxx) do not start a character.
+        if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
+            ++characters;
+        }
+    }
+    return {6 * characters, 13};
+}
+
+void TRasterSurface::DrawGlyphs(std::int32_t, std::int32_t, std::string_view) {}

@@ -1,0 +1,62 @@
+// A drawing surface held in memory: W x H pixels, row-major, created white.
+// Tests and benchmarks draw on it; the window's surface derives from it and
+// adds the glyphs of its font.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "present/surface.h"
+
+class TRasterSurface : public TSurface {
+public:
+    // A negative size counts as 0.
+    TRasterSurface(std::int32_t width, std::int32_t height);  // all white
+
+    std::int32_t Width() const override { return width_; }
+    std::int32_t Height() const override { return height_; }
+    void FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                  std::int32_t bottom) override;
+    void SetPenColor(TColor color) override { penColor_ = color; }
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void SetPixel(std::int32_t x, std::int32_t y, TColor color) override { PutPixel(x, y, color); }
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+
+    // (x, y) must lie on the surface; throws std::out_of_range otherwise.
+    TColor Pixel(std::int32_t x, std::int32_t y) const;
+    const std::vector<TColor>& Pixels() const { return pixels_; }  // row-major, Width() * Height()
+    TColor PenColor() const { return penColor_; }
+    std::int32_t PositionX() const { return positionX_; }
+    std::int32_t PositionY() const { return positionY_; }
+
+protected:
+    struct TTextBox {
+        std::int32_t width;
+        std::int32_t height;
+    };
+    // The box a text out fills white; the window's surface measures with its font.
+    // The plain raster: 6 px per character (UTF-8 code point), 13 px high.
+    virtual TTextBox MeasureText(std::string_view text) const;
+    // Puts the characters into the box already filled white; the plain raster draws none.
+    virtual void DrawGlyphs(std::int32_t x, std::int32_t y, std::string_view text);
+    // Clipped write, for DrawGlyphs overrides.
+    void PutPixel(std::int32_t x, std::int32_t y, TColor color) {
+        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
+            pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                    static_cast<std::size_t>(x)] = color;
+        }
+    }
+
+private:
+    // The rectangle clipped to the surface, in 64 bits so that no edge wraps.
+    void FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<TColor> pixels_;
+    TColor penColor_ = clBlack;
+    std::int32_t positionX_ = 0;
+    std::int32_t positionY_ = 0;
+};
