@@ -1,5 +1,76 @@
-// Placeholder: the run lands with the simulation core.
+// One calculation run, step by step in its fixed order: clear, blank the
+// surfaces, convert, allocate, start the scheme, step, find the extremes, plot.
+// The trajectory is released when the run leaves, by return or by a failure.
 #include "core/run_calculation.h"
 
-void RunCalculation(const TRunTexts&, const TDetailedQuery&, const TDecimalSeparator&, TListing&,
-                    TSurface&, TSurface&, TSurface&) {}
+#include <cstdint>
+
+#include "core/extremes.h"
+#include "core/run_params.h"
+#include "core/step_scheme.h"
+#include "core/trajectory.h"
+#include "present/listing_blocks.h"
+#include "present/plots.h"
+
+namespace {
+
+void Blank(TSurface& surface) {
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+}
+
+}  // namespace
+
+void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
+                    const TDecimalSeparator& separator, TListing& listing, TSurface& timePlot,
+                    TSurface& xyPlot, TSurface& zyPlot) {
+    listing.Clear();
+    // All three blank before any text is read, so a bad text leaves them white.
+    Blank(timePlot);
+    Blank(xyPlot);
+    Blank(zyPlot);
+
+    // The separator is asked anew at every conversion.
+    TRunParams params{};
+    params.steps = ConvertStepCount(texts.steps, separator.Current());
+    params.q = ConvertReal(texts.q, separator.Current());
+    params.r = ConvertReal(texts.r, separator.Current());
+    params.b = ConvertReal(texts.b, separator.Current());
+    params.h = ConvertReal(texts.h, separator.Current());
+
+    // A count below 0 gets two samples per array and runs like a count of 0.
+    TTrajectory trajectory(params.steps);
+    TSample* const X1 = trajectory.X1();
+    TSample* const X2 = trajectory.X2();
+    TSample* const X3 = trajectory.X3();
+
+    params.x0 = ConvertReal(texts.x0, separator.Current());
+    params.y0 = ConvertReal(texts.y0, separator.Current());
+    params.z0 = ConvertReal(texts.z0, separator.Current());
+
+    TSchemeState state{};
+    StartScheme(params, X1, X2, X3, state);
+    if (detailed())
+        AppendOpeningBlock(listing, X1[0], separator);
+    state.det = StepDeterminant(params.q, params.r, params.b, params.h);
+    const TStepFactors factors = MakeStepFactors(params, state.det);
+
+    // The test stands after the step: the first step is always made.
+    std::int32_t k = 0;
+    do {
+        ++k;
+        AdvanceStep(k, factors, state, X1, X2, X3);
+        if (detailed())
+            AppendStepBlock(listing, k, X1[k], X2[k], X3[k], separator);
+        if (k == params.steps)
+            AppendFinalBlock(listing, k, X1[k], X2[k], X3[k], separator);
+    } while (k < params.steps);
+    const std::int32_t lastStep = k;
+
+    TExtremes extremes{};
+    FindExtremes(X1, X2, X3, lastStep, extremes);
+    if (detailed())
+        AppendExtremesSummary(listing, extremes, separator);
+    FindOverallExtremes(extremes);
+
+    DrawPlots(X1, X2, X3, lastStep, params.h, extremes, timePlot, xyPlot, zyPlot);
+}
