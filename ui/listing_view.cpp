@@ -1,0 +1,915 @@
+// The listing area: block storage of the lines, painting of the visible ones,
+// and the keys and clicks of a plain text area.
+#include "ui/listing_view.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "core/exceptions.h"
+#include "core/memory_budget.h"
+#include "ui/error_box.h"
+
+namespace {
+
+// A block takes lines until its bytes or its line count would pass these; a
+// longer line gets a block of its own. Small enough that rebuilding a block
+// on a keystroke is quick, large enough that a run of millions of lines needs
+// only a few thousand blocks.
+constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+constexpr std::size_t kBlockLines = 4096;
+// Room left of the text and after the widest line, in pixels.
+constexpr int kMargin = 2;
+
+bool IsLowSurrogateAt(const QString& text, qsizetype i) {
+    return i > 0 && i < text.size() && text.at(i).isLowSurrogate() &&
+           text.at(i - 1).isHighSurrogate();
+}
+
+// Lines of a text as a user or another program hands it over: every kind of
+// line break becomes '\n'.
+QString NormalizeBreaks(const QString& text) {
+    QString result = text;
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QChar('\r'), QChar('\n'));
+    result.replace(QChar(QChar::LineSeparator), QChar('\n'));
+    result.replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+    return result;
+}
+
+bool IsWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QChar('_');
+}
+
+}  // namespace
+
+TListingView::TListingView(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      fitsInMemory_([](std::uint64_t bytes) { return FitsInMemory(bytes); }) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    // The window names the control; assistive tools find it by that name.
+    connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
+        if (accessibleName().isEmpty())
+            setAccessibleName(name);
+    });
+    ResetText();
+    SyncScrollBars();
+}
+
+TListingView::~TListingView() = default;
+
+// ---- storage
+
+void TListingView::ResetText() {
+    std::vector<TBlock> fresh(1);
+    fresh[0].bytes.reserve(kBlockBytes);
+    fresh[0].ends.reserve(kBlockLines);
+    fresh[0].ends.push_back(0);
+    blocks_.swap(fresh);
+    firstLine_.assign(1, 0);
+    lineCount_ = 1;
+    longestLine_ = 0;
+    longestBytes_ = 0;
+    longestWidth_ = -1;
+    widestSeen_ = 0;
+}
+
+std::size_t TListingView::BlockOf(std::size_t line) const {
+    if (line >= firstLine_.back())
+        return firstLine_.size() - 1;
+    const auto it = std::upper_bound(firstLine_.begin(), firstLine_.end(), line);
+    return static_cast<std::size_t>(it - firstLine_.begin()) - 1;
+}
+
+std::string_view TListingView::LineBytes(std::size_t i) const {
+    const std::size_t b = BlockOf(i);
+    const TBlock& block = blocks_[b];
+    const std::size_t local = i - firstLine_[b];
+    const std::size_t start = local == 0 ? 0 : block.ends[local - 1];
+    return {block.bytes.data() + start, block.ends[local] - start};
+}
+
+std::uint64_t TListingView::TotalBytes(std::size_t firstLine, std::size_t endLine) const {
+    std::uint64_t total = 0;
+    for (std::size_t b = BlockOf(firstLine); b < blocks_.size() && firstLine_[b] < endLine; ++b) {
+        const TBlock& block = blocks_[b];
+        const std::size_t from = std::max(firstLine, firstLine_[b]) - firstLine_[b];
+        const std::size_t to = std::min(endLine - firstLine_[b], block.ends.size());
+        const std::size_t start = from == 0 ? 0 : block.ends[from - 1];
+        total += block.ends[to - 1] - start;
+    }
+    return total;
+}
+
+void TListingView::NoteLineLength(std::size_t line, std::size_t bytes) {
+    if (bytes > longestBytes_) {
+        longestBytes_ = bytes;
+        longestLine_ = line;
+        longestWidth_ = -1;
+    }
+}
+
+std::uint64_t TListingView::AppendGrowthBytes(std::string_view utf8) const {
+    const TBlock& last = blocks_.back();
+    const std::size_t lastStart = last.ends.size() > 1 ? last.ends[last.ends.size() - 2] : 0;
+    const bool lastEmpty = last.ends.back() == lastStart;
+    const std::size_t newEnds = lastEmpty ? 1 : 2;
+    if (last.bytes.size() + utf8.size() <= last.bytes.capacity() &&
+        last.ends.size() + newEnds <= last.ends.capacity())
+        return 0;
+    if (lastEmpty && last.ends.size() == 1)
+        return utf8.size() + newEnds * sizeof(std::uint32_t);
+    std::uint64_t bytes = std::max(kBlockBytes, utf8.size()) + kBlockLines * sizeof(std::uint32_t);
+    if (blocks_.size() == blocks_.capacity())
+        bytes += 2 * blocks_.capacity() * sizeof(TBlock);
+    if (firstLine_.size() == firstLine_.capacity())
+        bytes += 2 * firstLine_.capacity() * sizeof(std::size_t);
+    return bytes;
+}
+
+void TListingView::AppendLine(std::string_view utf8) {
+    if (utf8.size() > std::numeric_limits<std::uint32_t>::max() - kBlockBytes)
+        throw std::bad_alloc();
+    TBlock* last = &blocks_.back();
+    const std::size_t lastStart = last->ends.size() > 1 ? last->ends[last->ends.size() - 2] : 0;
+    bool lastEmpty = last->ends.back() == lastStart;
+    const std::size_t newEnds = lastEmpty ? 1 : 2;
+    if (last->bytes.size() + utf8.size() > last->bytes.capacity() ||
+        last->ends.size() + newEnds > last->ends.capacity()) {
+        if (lastEmpty && last->ends.size() == 1) {
+            // A block holding only the empty last line grows in place: there
+            // is nothing in it to copy.
+            last->bytes.reserve(utf8.size());
+            last->ends.reserve(1 + newEnds);
+        } else {
+            // Everything that can throw comes first, so that a failure leaves
+            // every line as it was.
+            TBlock fresh;
+            fresh.bytes.reserve(std::max(kBlockBytes, utf8.size()));
+            fresh.ends.reserve(kBlockLines);
+            if (blocks_.size() == blocks_.capacity())
+                blocks_.reserve(2 * blocks_.size());
+            if (firstLine_.size() == firstLine_.capacity())
+                firstLine_.reserve(2 * firstLine_.size());
+            // The empty last line moves to the new block, where the new text goes.
+            if (lastEmpty) {
+                last->ends.pop_back();
+                --lineCount_;
+            }
+            firstLine_.push_back(lineCount_);
+            blocks_.push_back(std::move(fresh));
+            last = &blocks_.back();
+            last->ends.push_back(0);
+            ++lineCount_;
+            lastEmpty = true;
+        }
+    }
+    if (!lastEmpty) {
+        // Text typed into the last line stays a line of its own.
+        last->ends.push_back(static_cast<std::uint32_t>(last->bytes.size()));
+        ++lineCount_;
+    }
+    last->bytes.append(utf8);
+    const auto end = static_cast<std::uint32_t>(last->bytes.size());
+    last->ends.back() = end;
+    last->ends.push_back(end);
+    ++lineCount_;
+    NoteLineLength(lineCount_ - 2, utf8.size());
+    ScheduleSync();
+}
+
+void TListingView::ReplaceLines(std::size_t first, std::size_t count, std::string_view utf8) {
+    const std::size_t bFirst = BlockOf(first);
+    const std::size_t bLast = BlockOf(first + count - 1);
+    const std::size_t keptBefore = first - firstLine_[bFirst];
+    const std::size_t afterEnd = first + count - firstLine_[bLast];
+
+    // The lines of the new blocks: the untouched head of the first block, the
+    // new lines, the untouched tail of the last block.
+    const TBlock& head = blocks_[bFirst];
+    const TBlock& tail = blocks_[bLast];
+
+    std::vector<TBlock> built(1);
+    std::size_t newLines = 0;
+    auto addLine = [&](std::string_view line) {
+        TBlock* block = &built.back();
+        if (!block->ends.empty() && (block->bytes.size() + line.size() > kBlockBytes ||
+                                     block->ends.size() >= kBlockLines)) {
+            built.emplace_back();
+            block = &built.back();
+        }
+        block->bytes.append(line);
+        block->ends.push_back(static_cast<std::uint32_t>(block->bytes.size()));
+        NoteLineLength(first + newLines, line.size());
+        ++newLines;
+    };
+    for (std::size_t i = 0; i < keptBefore; ++i) {
+        const std::size_t start = i == 0 ? 0 : head.ends[i - 1];
+        addLine({head.bytes.data() + start, head.ends[i] - start});
+    }
+    for (std::size_t pos = 0;;) {
+        const std::size_t brk = utf8.find('\n', pos);
+        if (brk == std::string_view::npos) {
+            addLine(utf8.substr(pos));
+            break;
+        }
+        addLine(utf8.substr(pos, brk - pos));
+        pos = brk + 1;
+    }
+    for (std::size_t i = afterEnd; i < tail.ends.size(); ++i) {
+        const std::size_t start = tail.ends[i - 1];
+        addLine({tail.bytes.data() + start, tail.ends[i] - start});
+    }
+
+    const std::size_t removedLines =
+        (bLast + 1 < firstLine_.size() ? firstLine_[bLast + 1] : lineCount_) - firstLine_[bFirst];
+    std::vector<TBlock> blocks;
+    blocks.reserve(blocks_.size() - (bLast - bFirst + 1) + built.size());
+    std::vector<std::size_t> firstLines;
+    firstLines.reserve(blocks.capacity());
+    // Nothing below throws: moves only, into reserved room.
+    for (std::size_t b = 0; b < bFirst; ++b)
+        blocks.push_back(std::move(blocks_[b]));
+    for (TBlock& block : built)
+        blocks.push_back(std::move(block));
+    for (std::size_t b = bLast + 1; b < blocks_.size(); ++b)
+        blocks.push_back(std::move(blocks_[b]));
+    std::size_t line = 0;
+    for (const TBlock& block : blocks) {
+        firstLines.push_back(line);
+        line += block.ends.size();
+    }
+    blocks_.swap(blocks);
+    firstLine_.swap(firstLines);
+    lineCount_ = lineCount_ - removedLines + newLines;
+    if (longestLine_ >= lineCount_) {
+        longestLine_ = 0;
+        longestBytes_ = 0;
+    }
+}
+
+std::size_t TListingView::LineCount() const {
+    return lineCount_;
+}
+
+QString TListingView::LineText(std::size_t i) const {
+    if (i >= lineCount_)
+        return {};
+    const std::string_view bytes = LineBytes(i);
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+void TListingView::Clear() {
+    ResetText();
+    caret_ = {};
+    anchor_ = {};
+    goalX_ = -1;
+    selectingWithMouse_ = false;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    ScheduleSync();
+}
+
+void TListingView::SetFitsInMemory(TFitsInMemory fits) {
+    fitsInMemory_ = std::move(fits);
+}
+
+void TListingView::CheckFits(std::uint64_t bytes) const {
+    if (fitsInMemory_ && !fitsInMemory_(bytes))
+        throw EOutOfMemory();
+}
+
+// ---- text between two places
+
+QString TListingView::TextBetween(TTextPos from, TTextPos to) const {
+    if (from.line == to.line)
+        return LineText(from.line).mid(from.column, to.column - from.column);
+    // UTF-16 never needs more code units than UTF-8 has bytes, so this bounds
+    // the string; with the conversion buffer of one block it is all we build.
+    const std::uint64_t units = TotalBytes(from.line, to.line + 1) + (to.line - from.line);
+    CheckFits(units * sizeof(QChar) + 2 * kBlockBytes);
+    try {
+        QString text;
+        text.reserve(static_cast<qsizetype>(units));
+        text += LineText(from.line).mid(from.column);
+        text += QChar('\n');
+        std::string chunk;
+        for (std::size_t line = from.line + 1; line < to.line;) {
+            const std::size_t b = BlockOf(line);
+            const TBlock& block = blocks_[b];
+            const std::size_t end = std::min(to.line - firstLine_[b], block.ends.size());
+            chunk.clear();
+            for (std::size_t i = line - firstLine_[b]; i < end; ++i) {
+                const std::size_t start = i == 0 ? 0 : block.ends[i - 1];
+                chunk.append(block.bytes, start, block.ends[i] - start);
+                chunk += '\n';
+            }
+            text += QString::fromUtf8(chunk.data(), static_cast<qsizetype>(chunk.size()));
+            line = firstLine_[b] + end;
+        }
+        text += LineText(to.line).left(to.column);
+        return text;
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
+
+QString TListingView::PlainText() const {
+    const std::size_t last = lineCount_ - 1;
+    return TextBetween({0, 0}, {last, LineText(last).size()});
+}
+
+QString TListingView::SelectedText() const {
+    return TextBetween(SelectionStart(), SelectionEnd());
+}
+
+bool TListingView::HasSelection() const {
+    return anchor_ != caret_;
+}
+
+void TListingView::SelectAll() {
+    const std::size_t last = lineCount_ - 1;
+    anchor_ = {0, 0};
+    caret_ = {last, LineText(last).size()};
+    goalX_ = -1;
+    viewport()->update();
+}
+
+// ---- editing
+
+void TListingView::Copy() {
+    if (!HasSelection())
+        return;
+    const QString text = SelectedText();
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TListingView::Cut() {
+    if (!HasSelection())
+        return;
+    Copy();
+    DeleteSelection();
+}
+
+void TListingView::Paste() {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    InsertText(text);
+}
+
+void TListingView::InsertText(const QString& text) {
+    const TTextPos from = SelectionStart();
+    const TTextPos to = SelectionEnd();
+    const QString inserted = NormalizeBreaks(text);
+    const QString firstLine = LineText(from.line);
+    const QString lastLine = from.line == to.line ? firstLine : LineText(to.line);
+    // The new lines as UTF-8, with the conversion that makes them.
+    CheckFits(static_cast<std::uint64_t>(inserted.size()) * 6 + 2 * kBlockBytes);
+    try {
+        const QByteArray utf8 =
+            (firstLine.left(from.column) + inserted + lastLine.mid(to.column)).toUtf8();
+        ReplaceLines(from.line, to.line - from.line + 1,
+                     {utf8.constData(), static_cast<std::size_t>(utf8.size())});
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+    const qsizetype breaks = inserted.count(QChar('\n'));
+    TTextPos caret;
+    if (breaks == 0) {
+        caret = {from.line, from.column + inserted.size()};
+    } else {
+        caret = {from.line + static_cast<std::size_t>(breaks),
+                 inserted.size() - inserted.lastIndexOf(QChar('\n')) - 1};
+    }
+    caret_ = caret;
+    anchor_ = caret;
+    goalX_ = -1;
+    SyncScrollBars();
+    EnsureCaretVisible();
+    RestartBlink();
+}
+
+void TListingView::DeleteSelection() {
+    if (HasSelection())
+        InsertText(QString());
+}
+
+// ---- caret and positions
+
+TListingView::TTextPos TListingView::ClampPos(TTextPos pos) const {
+    if (pos.line >= lineCount_)
+        pos.line = lineCount_ - 1;
+    const QString text = LineText(pos.line);
+    pos.column = std::clamp<qsizetype>(pos.column, 0, text.size());
+    if (IsLowSurrogateAt(text, pos.column))
+        --pos.column;
+    return pos;
+}
+
+void TListingView::SetCaretPos(TTextPos pos, bool keepAnchor) {
+    MoveCaret(ClampPos(pos), keepAnchor);
+}
+
+void TListingView::MoveCaret(TTextPos pos, bool keepAnchor) {
+    caret_ = pos;
+    if (!keepAnchor)
+        anchor_ = pos;
+    EnsureCaretVisible();
+    RestartBlink();
+    viewport()->update();
+}
+
+TListingView::TTextPos TListingView::WordLeft(TTextPos pos) const {
+    if (pos.column == 0)
+        return pos.line == 0 ? pos : TTextPos{pos.line - 1, LineText(pos.line - 1).size()};
+    const QString text = LineText(pos.line);
+    qsizetype c = pos.column;
+    while (c > 0 && !IsWordChar(text.at(c - 1)))
+        --c;
+    while (c > 0 && IsWordChar(text.at(c - 1)))
+        --c;
+    return {pos.line, c};
+}
+
+TListingView::TTextPos TListingView::WordRight(TTextPos pos) const {
+    const QString text = LineText(pos.line);
+    if (pos.column >= text.size())
+        return pos.line + 1 >= lineCount_ ? pos : TTextPos{pos.line + 1, 0};
+    qsizetype c = pos.column;
+    while (c < text.size() && IsWordChar(text.at(c)))
+        ++c;
+    while (c < text.size() && !IsWordChar(text.at(c)))
+        ++c;
+    return {pos.line, c};
+}
+
+int TListingView::LineHeight() const {
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+int TListingView::VisibleLines() const {
+    return std::max(1, viewport()->height() / LineHeight());
+}
+
+int TListingView::TextX(std::size_t line, qsizetype column) const {
+    const QString text = LineText(line);
+    return kMargin - horizontalScrollBar()->value() +
+           fontMetrics().horizontalAdvance(text, static_cast<int>(column));
+}
+
+TListingView::TTextPos TListingView::PosAt(QPoint point) const {
+    const int lineHeight = LineHeight();
+    const long long row =
+        point.y() < 0 ? (point.y() - lineHeight + 1) / lineHeight : point.y() / lineHeight;
+    const long long line = std::clamp<long long>(verticalScrollBar()->value() + row, 0,
+                                                 static_cast<long long>(lineCount_) - 1);
+    const QString text = LineText(static_cast<std::size_t>(line));
+    const QFontMetrics metrics = fontMetrics();
+    const int x = point.x() + horizontalScrollBar()->value() - kMargin;
+    // The last column whose left edge lies at or before x, then the nearer
+    // of it and the next.
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(text, static_cast<int>(mid)) <= x)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    if (low < text.size()) {
+        const int left = metrics.horizontalAdvance(text, static_cast<int>(low));
+        const int right = metrics.horizontalAdvance(text, static_cast<int>(low + 1));
+        if (x - left > right - x)
+            ++low;
+    }
+    if (IsLowSurrogateAt(text, low))
+        --low;
+    return {static_cast<std::size_t>(line), low};
+}
+
+void TListingView::EnsureCaretVisible() {
+    if (syncPending_)
+        SyncScrollBars();
+    QScrollBar* vertical = verticalScrollBar();
+    const int visible = VisibleLines();
+    const auto line = static_cast<long long>(caret_.line);
+    if (line < vertical->value())
+        vertical->setValue(static_cast<int>(line));
+    else if (line >= vertical->value() + visible)
+        vertical->setValue(static_cast<int>(line - visible + 1));
+
+    const QString text = LineText(caret_.line);
+    const QFontMetrics metrics = fontMetrics();
+    const int lineWidth = metrics.horizontalAdvance(text);
+    if (lineWidth > widestSeen_) {
+        widestSeen_ = lineWidth;
+        SyncScrollBars();
+    }
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int x = kMargin + metrics.horizontalAdvance(text, static_cast<int>(caret_.column));
+    const int width = viewport()->width();
+    if (x < horizontal->value() + kMargin)
+        horizontal->setValue(std::max(0, x - width / 3));
+    else if (x > horizontal->value() + width - kMargin)
+        horizontal->setValue(x - width + width / 3);
+}
+
+// ---- lazy layout
+
+void TListingView::ScheduleSync() {
+    if (syncPending_)
+        return;
+    syncPending_ = true;
+    // One queued call however many lines arrive before the event loop runs.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (syncPending_)
+                SyncScrollBars();
+        },
+        Qt::QueuedConnection);
+}
+
+int TListingView::ContentWidth() const {
+    return kMargin + std::max(longestWidth_, widestSeen_) + 2 * kMargin;
+}
+
+void TListingView::SyncScrollBars() {
+    syncPending_ = false;
+    if (longestWidth_ < 0 && longestLine_ < lineCount_)
+        longestWidth_ = fontMetrics().horizontalAdvance(LineText(longestLine_));
+    const int lines = static_cast<int>(std::min<std::size_t>(lineCount_, INT_MAX));
+    const int visible = VisibleLines();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, std::max(0, lines - visible));
+    vertical->setPageStep(visible);
+    vertical->setSingleStep(1);
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int width = viewport()->width();
+    horizontal->setRange(0, std::max(0, ContentWidth() - width));
+    horizontal->setPageStep(std::max(1, width));
+    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
+    viewport()->update();
+}
+
+void TListingView::scrollContentsBy(int /*dx*/, int /*dy*/) {
+    viewport()->update();
+}
+
+void TListingView::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    SyncScrollBars();
+}
+
+void TListingView::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        longestWidth_ = -1;
+        widestSeen_ = 0;
+        SyncScrollBars();
+    }
+}
+
+// ---- painting
+
+void TListingView::paintEvent(QPaintEvent* /*e*/) {
+    if (syncPending_)
+        SyncScrollBars();
+    QPainter painter(viewport());
+    const QFontMetrics metrics = fontMetrics();
+    const QPalette& pal = palette();
+    const int lineHeight = LineHeight();
+    const int left = kMargin - horizontalScrollBar()->value();
+    const std::size_t top = static_cast<std::size_t>(verticalScrollBar()->value());
+    const std::size_t rows = static_cast<std::size_t>(viewport()->height() / lineHeight) + 1;
+    const std::size_t end = std::min(lineCount_, top + rows);
+    const TTextPos selFrom = SelectionStart();
+    const TTextPos selTo = SelectionEnd();
+    const bool selection = HasSelection();
+    int widest = widestSeen_;
+    painter.setPen(pal.color(QPalette::Text));
+    for (std::size_t line = top; line < end; ++line) {
+        const QString text = LineText(line);
+        const int y = static_cast<int>(line - top) * lineHeight;
+        const int width = metrics.horizontalAdvance(text);
+        widest = std::max(widest, width);
+        painter.drawText(left, y + metrics.ascent(), text);
+        if (selection && line >= selFrom.line && line <= selTo.line) {
+            const qsizetype c0 = line == selFrom.line ? selFrom.column : 0;
+            const qsizetype c1 = line == selTo.line ? selTo.column : text.size();
+            const int x0 = left + metrics.horizontalAdvance(text, static_cast<int>(c0));
+            int x1 = left + metrics.horizontalAdvance(text, static_cast<int>(c1));
+            // A selected line break shows as a blank's width.
+            if (line < selTo.line)
+                x1 += metrics.horizontalAdvance(QChar(' '));
+            const QRect band(x0, y, x1 - x0, lineHeight);
+            painter.save();
+            painter.setClipRect(band);
+            painter.fillRect(band, pal.color(QPalette::Highlight));
+            painter.setPen(pal.color(QPalette::HighlightedText));
+            painter.drawText(left, y + metrics.ascent(), text);
+            painter.restore();
+        }
+    }
+    if (hasFocus() && caretShown_ && caret_.line >= top && caret_.line < end) {
+        const int x = TextX(caret_.line, caret_.column);
+        const int y = static_cast<int>(caret_.line - top) * lineHeight;
+        painter.fillRect(QRect(x, y, 1, lineHeight), pal.color(QPalette::Text));
+    }
+    if (widest > widestSeen_) {
+        widestSeen_ = widest;
+        ScheduleSync();
+    }
+}
+
+// ---- keys
+
+bool TListingView::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Keys this area handles itself win over the window's shortcuts and
+        // over a default button: Enter types a line break here.
+        auto* key = static_cast<QKeyEvent*>(e);
+        const bool ours = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
+                          key->matches(QKeySequence::Paste) ||
+                          key->matches(QKeySequence::SelectAll) ||
+                          key->matches(QKeySequence::MoveToStartOfDocument) ||
+                          key->matches(QKeySequence::MoveToEndOfDocument) ||
+                          key->matches(QKeySequence::SelectStartOfDocument) ||
+                          key->matches(QKeySequence::SelectEndOfDocument) ||
+                          key->matches(QKeySequence::MoveToNextWord) ||
+                          key->matches(QKeySequence::MoveToPreviousWord) ||
+                          key->matches(QKeySequence::SelectNextWord) ||
+                          key->matches(QKeySequence::SelectPreviousWord) ||
+                          key->matches(QKeySequence::DeleteStartOfWord) ||
+                          key->matches(QKeySequence::DeleteEndOfWord) ||
+                          key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                          key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+                          key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                          (!key->text().isEmpty() && key->text().at(0).isPrint() &&
+                           !(key->modifiers() & Qt::ControlModifier));
+        if (ours) {
+            e->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void TListingView::keyPressEvent(QKeyEvent* e) {
+    const TTextPos caret = caret_;
+    const QString text = LineText(caret.line);
+    auto prevChar = [&]() -> TTextPos {
+        if (caret.column > 0)
+            return {caret.line, caret.column - (IsLowSurrogateAt(text, caret.column - 1) ? 2 : 1)};
+        return caret.line == 0 ? caret : TTextPos{caret.line - 1, LineText(caret.line - 1).size()};
+    };
+    auto nextChar = [&]() -> TTextPos {
+        if (caret.column < text.size())
+            return {caret.line, caret.column + (IsLowSurrogateAt(text, caret.column + 1) ? 2 : 1)};
+        return caret.line + 1 >= lineCount_ ? caret : TTextPos{caret.line + 1, 0};
+    };
+    // Up and down keep the pixel column the caret had before they moved it; a
+    // page key scrolls the view by the same number of lines.
+    auto lineMove = [&](long long delta, bool page) -> TTextPos {
+        const int goal = goalX_ >= 0 ? goalX_ : TextX(caret.line, caret.column);
+        if (page)
+            verticalScrollBar()->setValue(static_cast<int>(verticalScrollBar()->value() + delta));
+        const long long target = std::clamp<long long>(static_cast<long long>(caret.line) + delta,
+                                                       0, static_cast<long long>(lineCount_) - 1);
+        const long long row = target - verticalScrollBar()->value();
+        TTextPos pos = PosAt(QPoint(goal, static_cast<int>(row) * LineHeight() + LineHeight() / 2));
+        pos.line = static_cast<std::size_t>(target);
+        goalX_ = goal;
+        return ClampPos(pos);
+    };
+    auto move = [&](TTextPos pos, bool select) {
+        const int goal = goalX_;
+        MoveCaret(pos, select);
+        goalX_ = goal;
+    };
+    auto moveFlat = [&](TTextPos pos, bool select) {
+        MoveCaret(pos, select);
+        goalX_ = -1;
+    };
+
+    ShowFailures([&] {
+        const QString keyText = e->text();
+        if (e->matches(QKeySequence::Copy)) {
+            Copy();
+        } else if (e->matches(QKeySequence::Cut)) {
+            Cut();
+        } else if (e->matches(QKeySequence::Paste)) {
+            Paste();
+        } else if (e->matches(QKeySequence::SelectAll)) {
+            SelectAll();
+        } else if (e->matches(QKeySequence::MoveToNextChar)) {
+            moveFlat(HasSelection() ? SelectionEnd() : nextChar(), false);
+        } else if (e->matches(QKeySequence::MoveToPreviousChar)) {
+            moveFlat(HasSelection() ? SelectionStart() : prevChar(), false);
+        } else if (e->matches(QKeySequence::SelectNextChar)) {
+            moveFlat(nextChar(), true);
+        } else if (e->matches(QKeySequence::SelectPreviousChar)) {
+            moveFlat(prevChar(), true);
+        } else if (e->matches(QKeySequence::MoveToNextWord)) {
+            moveFlat(WordRight(caret), false);
+        } else if (e->matches(QKeySequence::MoveToPreviousWord)) {
+            moveFlat(WordLeft(caret), false);
+        } else if (e->matches(QKeySequence::SelectNextWord)) {
+            moveFlat(WordRight(caret), true);
+        } else if (e->matches(QKeySequence::SelectPreviousWord)) {
+            moveFlat(WordLeft(caret), true);
+        } else if (e->matches(QKeySequence::MoveToNextLine)) {
+            move(lineMove(1, false), false);
+        } else if (e->matches(QKeySequence::MoveToPreviousLine)) {
+            move(lineMove(-1, false), false);
+        } else if (e->matches(QKeySequence::SelectNextLine)) {
+            move(lineMove(1, false), true);
+        } else if (e->matches(QKeySequence::SelectPreviousLine)) {
+            move(lineMove(-1, false), true);
+        } else if (e->matches(QKeySequence::MoveToNextPage)) {
+            move(lineMove(VisibleLines(), true), false);
+        } else if (e->matches(QKeySequence::MoveToPreviousPage)) {
+            move(lineMove(-VisibleLines(), true), false);
+        } else if (e->matches(QKeySequence::SelectNextPage)) {
+            move(lineMove(VisibleLines(), true), true);
+        } else if (e->matches(QKeySequence::SelectPreviousPage)) {
+            move(lineMove(-VisibleLines(), true), true);
+        } else if (e->matches(QKeySequence::MoveToStartOfLine) ||
+                   e->matches(QKeySequence::MoveToStartOfBlock)) {
+            moveFlat({caret.line, 0}, false);
+        } else if (e->matches(QKeySequence::MoveToEndOfLine) ||
+                   e->matches(QKeySequence::MoveToEndOfBlock)) {
+            moveFlat({caret.line, text.size()}, false);
+        } else if (e->matches(QKeySequence::SelectStartOfLine) ||
+                   e->matches(QKeySequence::SelectStartOfBlock)) {
+            moveFlat({caret.line, 0}, true);
+        } else if (e->matches(QKeySequence::SelectEndOfLine) ||
+                   e->matches(QKeySequence::SelectEndOfBlock)) {
+            moveFlat({caret.line, text.size()}, true);
+        } else if (e->matches(QKeySequence::MoveToStartOfDocument)) {
+            moveFlat({0, 0}, false);
+        } else if (e->matches(QKeySequence::MoveToEndOfDocument)) {
+            moveFlat({lineCount_ - 1, LineText(lineCount_ - 1).size()}, false);
+        } else if (e->matches(QKeySequence::SelectStartOfDocument)) {
+            moveFlat({0, 0}, true);
+        } else if (e->matches(QKeySequence::SelectEndOfDocument)) {
+            moveFlat({lineCount_ - 1, LineText(lineCount_ - 1).size()}, true);
+        } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
+            if (!HasSelection())
+                anchor_ = WordLeft(caret);
+            DeleteSelection();
+        } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
+            if (!HasSelection())
+                anchor_ = WordRight(caret);
+            DeleteSelection();
+        } else if (e->key() == Qt::Key_Backspace) {
+            if (!HasSelection())
+                anchor_ = prevChar();
+            DeleteSelection();
+        } else if (e->matches(QKeySequence::Delete) || e->key() == Qt::Key_Delete) {
+            if (!HasSelection())
+                anchor_ = nextChar();
+            DeleteSelection();
+        } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            InsertText(QStringLiteral("\n"));
+        } else if (!keyText.isEmpty() && keyText.at(0).isPrint() &&
+                   (!(e->modifiers() & Qt::ControlModifier) ||
+                    (e->modifiers() & Qt::AltModifier))) {
+            InsertText(keyText);
+        } else {
+            e->ignore();
+            return;
+        }
+        e->accept();
+    });
+}
+
+void TListingView::inputMethodEvent(QInputMethodEvent* e) {
+    if (!e->commitString().isEmpty())
+        ShowFailures([&] { InsertText(e->commitString()); });
+    e->accept();
+}
+
+QVariant TListingView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle:
+            return QRect(TextX(caret_.line, caret_.column),
+                         static_cast<int>(static_cast<long long>(caret_.line) -
+                                          verticalScrollBar()->value()) *
+                             LineHeight(),
+                         1, LineHeight());
+        case Qt::ImSurroundingText:
+            return LineText(caret_.line);
+        case Qt::ImCursorPosition:
+            return static_cast<int>(caret_.column);
+        case Qt::ImAnchorPosition:
+            return static_cast<int>(anchor_.line == caret_.line ? anchor_.column : caret_.column);
+        default:
+            return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+// ---- mouse
+
+void TListingView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(e);
+        return;
+    }
+    const bool extend = (e->modifiers() & Qt::ShiftModifier) != 0;
+    MoveCaret(PosAt(e->position().toPoint()), extend);
+    goalX_ = -1;
+    selectingWithMouse_ = true;
+    e->accept();
+}
+
+void TListingView::mouseMoveEvent(QMouseEvent* e) {
+    if (!selectingWithMouse_ || !(e->buttons() & Qt::LeftButton)) {
+        QAbstractScrollArea::mouseMoveEvent(e);
+        return;
+    }
+    MoveCaret(PosAt(e->position().toPoint()), true);
+    goalX_ = -1;
+    e->accept();
+}
+
+void TListingView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        selectingWithMouse_ = false;
+    QAbstractScrollArea::mouseReleaseEvent(e);
+}
+
+void TListingView::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(e);
+        return;
+    }
+    // A double click selects the word under the pointer.
+    const TTextPos pos = PosAt(e->position().toPoint());
+    const QString text = LineText(pos.line);
+    qsizetype from = pos.column;
+    qsizetype to = pos.column;
+    while (from > 0 && IsWordChar(text.at(from - 1)))
+        --from;
+    while (to < text.size() && IsWordChar(text.at(to)))
+        ++to;
+    anchor_ = {pos.line, from};
+    MoveCaret({pos.line, to}, true);
+    selectingWithMouse_ = false;
+    e->accept();
+}
+
+// ---- focus and the blinking caret
+
+void TListingView::RestartBlink() {
+    caretShown_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        blinkTimer_.start(flash / 2, this);
+    else
+        blinkTimer_.stop();
+}
+
+void TListingView::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    RestartBlink();
+    viewport()->update();
+}
+
+void TListingView::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
+    blinkTimer_.stop();
+    selectingWithMouse_ = false;
+    viewport()->update();
+}
+
+void TListingView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == blinkTimer_.timerId()) {
+        caretShown_ = !caretShown_;
+        viewport()->update();
+        return;
+    }
+    QAbstractScrollArea::timerEvent(e);
+}

@@ -1,0 +1,145 @@
+// The window's listing area: a plain, editable text area built for runs that
+// write millions of lines. Lines sit as UTF-8 in blocks of about 64 KiB with
+// one 32-bit end offset per line, and only the lines on screen are laid out.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TListingView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    // A place between two characters: a line and a column in UTF-16 code
+    // units of that line's text.
+    struct TTextPos {
+        std::size_t line = 0;
+        qsizetype column = 0;
+        friend auto operator<=>(const TTextPos&, const TTextPos&) = default;
+    };
+
+    // Answers whether an allocation of that many bytes can still be made.
+    using TFitsInMemory = std::function<bool(std::uint64_t)>;
+
+    explicit TListingView(QWidget* parent = nullptr);
+    ~TListingView() override;
+
+    // Afterwards the view holds one empty line, like an empty text editor.
+    void Clear();
+    // Adds a line the way a text area adds one: the text becomes the lines
+    // before, then this line, then a line break, so the last editor line is
+    // always the empty one after the break.
+    void AppendLine(std::string_view utf8);
+    // The bytes that appending this line would newly allocate; 0 when it fits
+    // in the room already there.
+    std::uint64_t AppendGrowthBytes(std::string_view utf8) const;
+
+    // Editor lines: 1 when empty, n + 1 after n appended lines.
+    std::size_t LineCount() const;
+    QString LineText(std::size_t i) const;
+    QString PlainText() const;
+
+    void SelectAll();
+    QString SelectedText() const;
+    bool HasSelection() const;
+    TTextPos CaretPos() const { return caret_; }
+    // Moves the caret, clamped to the text; with keepAnchor the selection
+    // stretches from the old anchor to it.
+    void SetCaretPos(TTextPos pos, bool keepAnchor = false);
+
+    // The three clipboard operations; each throws EOutOfMemory when the text
+    // it must build would not fit.
+    void Copy();
+    void Cut();
+    void Paste();
+    // Replaces the selection (or inserts at the caret) with text whose lines
+    // are separated by '\n'.
+    void InsertText(const QString& text);
+
+    // Tests hand in a small budget; the window keeps FitsInMemory.
+    void SetFitsInMemory(TFitsInMemory fits);
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    // One run of whole lines: their UTF-8 bytes back to back and, per line,
+    // the offset just past its last byte.
+    struct TBlock {
+        std::string bytes;
+        std::vector<std::uint32_t> ends;
+    };
+
+    std::string_view LineBytes(std::size_t i) const;
+    std::size_t BlockOf(std::size_t line) const;
+    std::uint64_t TotalBytes(std::size_t firstLine, std::size_t endLine) const;
+    // Replaces lines [first, first + count) by the lines of utf8, which are
+    // separated by '\n'; returns nothing and changes nothing when it throws.
+    void ReplaceLines(std::size_t first, std::size_t count, std::string_view utf8);
+    void RebuildFirstLines();
+    void NoteLineLength(std::size_t line, std::size_t bytes);
+    void ResetText();
+
+    QString TextBetween(TTextPos from, TTextPos to) const;
+    void CheckFits(std::uint64_t bytes) const;
+    TTextPos SelectionStart() const { return std::min(anchor_, caret_); }
+    TTextPos SelectionEnd() const { return std::max(anchor_, caret_); }
+    TTextPos ClampPos(TTextPos pos) const;
+    TTextPos PosAt(QPoint viewportPoint) const;
+    TTextPos WordLeft(TTextPos pos) const;
+    TTextPos WordRight(TTextPos pos) const;
+    void DeleteSelection();
+    void MoveCaret(TTextPos pos, bool keepAnchor);
+    void EnsureCaretVisible();
+    void ScheduleSync();
+    void SyncScrollBars();
+    int LineHeight() const;
+    int VisibleLines() const;
+    int ContentWidth() const;
+    int TextX(std::size_t line, qsizetype column) const;
+    void RestartBlink();
+
+    std::vector<TBlock> blocks_;
+    // firstLine_[b] is the index of the first line of block b.
+    std::vector<std::size_t> firstLine_;
+    std::size_t lineCount_ = 0;
+
+    TTextPos caret_;
+    TTextPos anchor_;
+    // Pixel column the caret aims for when it moves up and down.
+    int goalX_ = -1;
+    bool caretShown_ = true;
+    bool selectingWithMouse_ = false;
+    QBasicTimer blinkTimer_;
+
+    // The line with the most bytes, measured exactly once it changes, and the
+    // widest line painted so far: together they size the horizontal bar.
+    std::size_t longestLine_ = 0;
+    std::size_t longestBytes_ = 0;
+    int longestWidth_ = -1;
+    int widestSeen_ = 0;
+    bool syncPending_ = false;
+
+    TFitsInMemory fitsInMemory_;
+};
