@@ -169,6 +169,8 @@ void TListingView::AppendLine(std::string_view utf8) {
                 blocks_.reserve(2 * blocks_.size());
             if (firstLine_.size() == firstLine_.capacity())
                 firstLine_.reserve(2 * firstLine_.size());
+            // The reserve may have moved the blocks.
+            last = &blocks_.back();
             // The empty last line moves to the new block, where the new text goes.
             if (lastEmpty) {
                 last->ends.pop_back();
@@ -856,9 +858,12 @@ void TListingView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TListingView::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
-        selectingWithMouse_ = false;
-    QAbstractScrollArea::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(e);
+        return;
+    }
+    selectingWithMouse_ = false;
+    e->accept();
 }
 
 void TListingView::mouseDoubleClickEvent(QMouseEvent* e) {
