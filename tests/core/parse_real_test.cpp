@@ -1,0 +1,214 @@
+// Reading parameter texts: the grammar, the separator, the double fields, the
+// step count, and absurd texts that must neither crash nor produce NaN.
+#include "core/parse_real.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/exceptions.h"
+#include "core/run_params.h"
+#include "tests/core/run_fixtures.h"
+
+namespace {
+
+using vitrell_test::Bits;
+
+enum class TOutcome { kValue, kConvertError, kOverflowOnStore };
+
+struct TParseCase {
+    const char* name;
+    std::string text;
+    const char* separator;
+    TOutcome outcome;
+    double want;  // for kValue: the double field's value, compared bit for bit
+};
+
+std::string Repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
+
+const TParseCase kParseCases[] = {
+    {"blanks_around", "  12  ", ",", TOutcome::kValue, 12.0},
+    {"plus_sign", "+5", ",", TOutcome::kValue, 5.0},
+    {"fraction_only_comma", ",5", ",", TOutcome::kValue, 0.5},
+    {"fraction_only_point", ".5", ".", TOutcome::kValue, 0.5},
+    {"separator_last", "5,", ",", TOutcome::kValue, 5.0},
+    {"separator_alone", ",", ",", TOutcome::kValue, 0.0},
+    {"point_alone", ".", ".", TOutcome::kValue, 0.0},
+    {"minus_separator_is_negative_zero", "-,", ",", TOutcome::kValue, -0.0},
+    {"minus_zero", "-0", ",", TOutcome::kValue, -0.0},
+    {"fraction_with_exponent", "1,5e2", ",", TOutcome::kValue, 150.0},
+    {"capital_exponent", "1E3", ",", TOutcome::kValue, 1000.0},
+    {"exponent_without_digits", "1e", ",", TOutcome::kValue, 1.0},
+    {"exponent_sign_without_digits", "1e+", ",", TOutcome::kValue, 1.0},
+    {"exponent_minus_without_digits", "1e-", ",", TOutcome::kValue, 1.0},
+    {"exponent_leading_zeros", "1e0000000003", ",", TOutcome::kValue, 1000.0},
+    {"negative_exponent", "25e-2", ".", TOutcome::kValue, 0.25},
+    {"default_step_comma", "0,007", ",", TOutcome::kValue, 0.007},
+    {"default_step_point", "0.007", ".", TOutcome::kValue, 0.007},
+    {"default_initial_value", "0,1", ",", TOutcome::kValue, 0.1},
+    {"negative_fraction", "-0,333333333333333", ",", TOutcome::kValue, -0.333333333333333},
+    {"big_exponent_value", "1e200", ",", TOutcome::kValue, 1e200},
+    {"underflow_to_zero_on_store", "1e-400", ",", TOutcome::kValue, 0.0},
+    {"subnormal_on_store", "5e-324", ",", TOutcome::kValue, 5e-324},
+    {"largest_double", "1,7976931348623157e308", ",", TOutcome::kValue, DBL_MAX},
+    {"multibyte_separator", "2\u066B5", "\u066B", TOutcome::kValue, 2.5},
+    {"leading_fraction_zeros_kept_small", "0," + Repeat('0', 100000) + "1", ",", TOutcome::kValue,
+     0.0},
+    {"many_zero_digits", Repeat('0', 100000), ",", TOutcome::kValue, 0.0},
+    {"zero_times_exponent_beyond_range", "0e4999", ",", TOutcome::kValue, 0.0},
+    {"power_beyond_range_divides_to_zero", "1e-4999", ",", TOutcome::kValue, 0.0},
+
+    {"beyond_double_on_store", "1e500", ",", TOutcome::kOverflowOnStore, 0.0},
+    {"largest_extended_power", "1e4932", ",", TOutcome::kOverflowOnStore, 0.0},
+    {"just_above_double", "1,8e308", ",", TOutcome::kOverflowOnStore, 0.0},
+
+    {"empty", "", ",", TOutcome::kConvertError, 0.0},
+    {"single_blank", " ", ",", TOutcome::kConvertError, 0.0},
+    {"plus_alone", "+", ",", TOutcome::kConvertError, 0.0},
+    {"minus_alone", "-", ",", TOutcome::kConvertError, 0.0},
+    {"exponent_without_mantissa", "e5", ",", TOutcome::kConvertError, 0.0},
+    {"blank_inside", "1 000", ",", TOutcome::kConvertError, 0.0},
+    {"two_separators", "1,5,5", ",", TOutcome::kConvertError, 0.0},
+    {"blank_after_exponent_letter", "1e 5", ",", TOutcome::kConvertError, 0.0},
+    {"tab_before", "\t1", ",", TOutcome::kConvertError, 0.0},
+    {"tab_after", "1\t", ",", TOutcome::kConvertError, 0.0},
+    {"exponent_digit_left_unread", "1e5000", ",", TOutcome::kConvertError, 0.0},
+    {"point_when_separator_comma", "1.5", ",", TOutcome::kConvertError, 0.0},
+    {"comma_when_separator_point", "1,5", ".", TOutcome::kConvertError, 0.0},
+    {"default_step_under_point", "0,007", ".", TOutcome::kConvertError, 0.0},
+    {"two_signs", "+-1", ",", TOutcome::kConvertError, 0.0},
+    {"sign_after_blank_after_sign", "- 1", ",", TOutcome::kConvertError, 0.0},
+    {"letters", "abc", ",", TOutcome::kConvertError, 0.0},
+    {"infinity_word", "INF", ",", TOutcome::kConvertError, 0.0},
+    {"nan_word", "NAN", ",", TOutcome::kConvertError, 0.0},
+    {"hex", "0x10", ",", TOutcome::kConvertError, 0.0},
+    {"beyond_extended_range", "2e4932", ",", TOutcome::kConvertError, 0.0},
+    {"exponent_beyond_extended_range", "1e4999", ",", TOutcome::kConvertError, 0.0},
+    {"first_byte_of_multibyte_separator", "2\xD9", "\u066B", TOutcome::kConvertError, 0.0},
+    {"mantissa_beyond_extended_range", Repeat('9', 100000), ",", TOutcome::kConvertError, 0.0},
+    // The mantissa takes every digit, trailing zeros of the fraction included.
+    {"mantissa_overflow_from_fraction_zeros", "1," + Repeat('0', 5000), ",",
+     TOutcome::kConvertError, 0.0},
+    {"nul_inside", std::string("1\0", 2), ",", TOutcome::kConvertError, 0.0},
+};
+
+class ParseRealTable : public testing::TestWithParam<TParseCase> {};
+
+TEST_P(ParseRealTable, ConvertsOrFailsAsTheGrammarSays) {
+    const TParseCase& row = GetParam();
+    switch (row.outcome) {
+        case TOutcome::kValue: {
+            const double got = ConvertReal(row.text, row.separator);
+            EXPECT_EQ(Bits(got), Bits(row.want)) << got << " vs " << row.want;
+            break;
+        }
+        case TOutcome::kOverflowOnStore: {
+            const TExtended value = ParseReal(row.text, row.separator);
+            EXPECT_TRUE(value.IsFinite());
+            EXPECT_THROW(ConvertReal(row.text, row.separator), EOverflow);
+            break;
+        }
+        case TOutcome::kConvertError:
+            try {
+                ParseReal(row.text, row.separator);
+                ADD_FAILURE() << "no failure";
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(e.Message(), "'" + row.text + "' is not a valid floating point value");
+            }
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ParseRealTable, testing::ValuesIn(kParseCases),
+                         vitrell_test::TRowName());
+
+TEST(ParseReal, MessageKeepsTheWholeTextWithItsBlanks) {
+    try {
+        ParseReal("  1 2 ", ",");
+        ADD_FAILURE() << "no failure";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'  1 2 ' is not a valid floating point value");
+    }
+    try {
+        ParseReal("", ",");
+        ADD_FAILURE() << "no failure";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'' is not a valid floating point value");
+    }
+}
+
+TEST(ParseReal, KeepsTheSixtyFourBitValueUntilStored) {
+    // 2^53 + 1 is exact with a 64-bit significand and lost in a double.
+    const TExtended value = ParseReal("9007199254740993", ".");
+    EXPECT_TRUE(value > TExtended::FromDouble(9007199254740992.0));
+    EXPECT_TRUE(value < TExtended::FromDouble(9007199254740994.0));
+    // 10^500 is far beyond a double and well inside the extended range.
+    EXPECT_TRUE(ParseReal("1e500", ",") > TExtended::FromDouble(DBL_MAX));
+}
+
+TEST(ParseReal, SignOfZeroFollowsTheText) {
+    EXPECT_TRUE(ParseReal("-0,0", ",").SignBit());
+    EXPECT_FALSE(ParseReal("0,0", ",").SignBit());
+    EXPECT_TRUE(ParseReal("-1e-4999", ",").SignBit());
+}
+
+struct TStepCountCase {
+    const char* name;
+    const char* text;
+    const char* separator;
+    bool invalidOp;
+    std::int32_t want;
+};
+
+const TStepCountCase kStepCountCases[] = {
+    {"plain", "1500", ",", false, 1500},
+    {"fraction_truncated", "1500,9", ",", false, 1500},
+    {"exponent", "1e3", ",", false, 1000},
+    {"negative_fraction_to_zero", "-0,9", ",", false, 0},
+    {"negative_truncated_toward_zero", "-1,5", ",", false, -1},
+    {"point_separator", "2.99", ".", false, 2},
+    {"wraps_two_to_32_plus_one", "4294967297", ",", false, 1},
+    {"wraps_two_to_31", "2147483648", ",", false, -2147483647 - 1},
+    {"wraps_two_to_32_minus_one", "4294967295", ",", false, -1},
+    {"wraps_below_int32", "-2147483649", ",", false, 2147483647},
+    // Truncation reads the 64-bit value: 2^63 - 1 is exact there, not in a double.
+    {"largest_int64", "9223372036854775807", ",", false, -1},
+    {"smallest_int64", "-9223372036854775808", ",", false, 0},
+    // The mantissa rounds to 64 bits before the division: this lands on 2^63.
+    {"rounds_up_to_two_to_63", "9223372036854775807,9", ",", true, 0},
+    {"two_to_63", "9223372036854775808", ",", true, 0},
+    {"below_int64", "-9223372036854775809", ",", true, 0},
+    {"ten_to_19", "1e19", ",", true, 0},
+    {"ten_to_500", "1e500", ",", true, 0},
+};
+
+class StepCountTable : public testing::TestWithParam<TStepCountCase> {};
+
+TEST_P(StepCountTable, TruncatesToLow32Bits) {
+    const TStepCountCase& row = GetParam();
+    if (row.invalidOp) {
+        try {
+            ConvertStepCount(row.text, row.separator);
+            ADD_FAILURE() << "no failure";
+        } catch (const EInvalidOp& e) {
+            EXPECT_EQ(e.Message(), "Invalid floating point operation");
+        }
+    } else {
+        EXPECT_EQ(ConvertStepCount(row.text, row.separator), row.want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StepCountTable, testing::ValuesIn(kStepCountCases),
+                         vitrell_test::TRowName());
+
+TEST(StepCount, TextThatIsNotANumberIsAConvertError) {
+    EXPECT_THROW(ConvertStepCount("15 00", ","), EConvertError);
+    EXPECT_THROW(ConvertStepCount("1e5000", ","), EConvertError);
+}
+
+}  // namespace
