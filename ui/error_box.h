@@ -1,0 +1,26 @@
+// The program's one way of reporting a failure: the error box, and the guard
+// through which every slot enters the engine so that no exception reaches Qt.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include <QString>
+
+// The text the box shows: the message, with "." appended when its last
+// character's code point sorts after the full stop.
+QString ErrorBoxText(std::string_view message);
+
+// Shows the box: caption "Vitrell", the error icon, one OK button, modal to
+// the whole application. The window stays usable once it is dismissed.
+void ShowErrorBox(std::string_view message);
+
+// Where the box text goes instead of a box; tests record it. An empty sink
+// restores the real box.
+using TErrorSink = std::function<void(const QString& text)>;
+void SetErrorSink(TErrorSink sink);
+
+// Runs an action and shows whatever it throws: an Exception with its message,
+// std::bad_alloc as "Out of memory", another std::exception with its what(),
+// anything else as an empty box.
+void ShowFailures(const std::function<void()>& action) noexcept;

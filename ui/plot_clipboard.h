@@ -1,0 +1,9 @@
+// Copies a plot's picture to the system clipboard.
+#pragma once
+
+class TPlotImage;
+
+// Empties the clipboard and, once a run has drawn the plot, puts its whole
+// bitmap there. Fails with Exception("Cannot open clipboard") when there is
+// no clipboard to open.
+void CopyPlotToClipboard(TPlotImage& image);

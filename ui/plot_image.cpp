@@ -1,0 +1,71 @@
+// The plot widget: surface on demand, raster to image, click on release.
+#include "ui/plot_image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/qt_surface.h"
+#include "ui/window_fonts.h"
+
+TPlotImage::TPlotImage(QWidget* parent, int x, int y, int width, int height) : QWidget(parent) {
+    setGeometry(x, y, width, height);
+    setFixedSize(width, height);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TPlotImage::~TPlotImage() = default;
+
+TSurface& TPlotImage::Surface() {
+    if (!surface_) {
+        surface_ = std::make_unique<TQtSurface>(width(), height(), WindowFont(),
+                                                palette().color(QPalette::WindowText));
+    }
+    return *surface_;
+}
+
+QImage TPlotImage::Picture() const {
+    if (!surface_) {
+        return {};
+    }
+    const std::int32_t w = surface_->Width();
+    const std::int32_t h = surface_->Height();
+    QImage image(w, h, QImage::Format_RGB32);
+    const TColor* pixel = surface_->Pixels().data();
+    for (std::int32_t row = 0; row < h; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (std::int32_t column = 0; column < w; ++column, ++pixel) {
+            // TColor keeps red in the low byte and blue in the high one.
+            line[column] =
+                qRgb(static_cast<int>(*pixel & 0xFF), static_cast<int>(*pixel >> 8 & 0xFF),
+                     static_cast<int>(*pixel >> 16 & 0xFF));
+        }
+    }
+    return image;
+}
+
+void TPlotImage::ShowPicture() {
+    shown_ = Picture();
+    update();
+}
+
+void TPlotImage::paintEvent(QPaintEvent*) {
+    // Before the first run nothing is painted and the window shows through.
+    if (!shown_.isNull()) {
+        QPainter painter(this);
+        painter.drawImage(0, 0, shown_);
+    }
+}
+
+void TPlotImage::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void TPlotImage::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a left press and release over the image, as with a button.
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click) {
+        emit clicked();
+    }
+}

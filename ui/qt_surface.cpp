@@ -1,0 +1,51 @@
+// Text measuring and drawing for the window's plot surfaces.
+#include "ui/qt_surface.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Qt's 0xAARRGGBB to TColor's 0x00BBGGRR.
+TColor ToColor(QRgb rgb) {
+    return static_cast<TColor>(qRed(rgb)) | static_cast<TColor>(qGreen(rgb)) << 8 |
+           static_cast<TColor>(qBlue(rgb)) << 16;
+}
+
+}  // namespace
+
+TQtSurface::TQtSurface(std::int32_t width, std::int32_t height, const QFont& font,
+                       const QColor& textColor)
+    : TRasterSurface(width, height), font_(font), textColor_(textColor) {}
+
+TQtSurface::TTextBox TQtSurface::MeasureText(std::string_view text) const {
+    const QFontMetrics metrics(font_);
+    return TTextBox{metrics.horizontalAdvance(FromUtf8(text)), metrics.height()};
+}
+
+void TQtSurface::DrawGlyphs(std::int32_t x, std::int32_t y, std::string_view text) {
+    const TTextBox box = MeasureText(text);
+    if (box.width <= 0 || box.height <= 0) {
+        return;
+    }
+    QImage glyphs(box.width, box.height, QImage::Format_RGB32);
+    glyphs.fill(Qt::white);
+    {
+        QPainter painter(&glyphs);
+        painter.setFont(font_);
+        painter.setPen(textColor_);
+        painter.drawText(0, QFontMetrics(font_).ascent(), FromUtf8(text));
+    }
+    for (int row = 0; row < box.height; ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(glyphs.constScanLine(row));
+        for (int column = 0; column < box.width; ++column) {
+            PutPixel(x + column, y + row, ToColor(line[column]));
+        }
+    }
+}

@@ -1,0 +1,199 @@
+// Builds the window control by control at the form's absolute positions and
+// connects each control to its handler.
+#include "ui/uMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "core/run_calculation.h"
+#include "ui/about_text.h"
+#include "ui/error_box.h"
+#include "ui/listing_view.h"
+#include "ui/plot_clipboard.h"
+#include "ui/plot_image.h"
+#include "ui/view_listing.h"
+#include "ui/window_fonts.h"
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const char* caption) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    // Plain text keeps every blank of the caption, "i  =" included.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromUtf8(caption));
+    label->setFont(LabelFont());
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, const char* text) {
+    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y, 89, 21);
+    return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int width,
+                        const char* caption, QStyle::StandardPixmap glyph) {
+    auto* button =
+        new QPushButton(parent->style()->standardIcon(glyph), QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, width, 25);
+    button->setIconSize(QSize(16, 16));
+    // Enter on a focused button clicks it, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+TPlotImage* MakeImage(QWidget* parent, const char* name, int x, int y, int width, int height) {
+    auto* image = new TPlotImage(parent, x, y, width, height);
+    image->setObjectName(QString::fromLatin1(name));
+    return image;
+}
+
+std::string Text(const QLineEdit* edit) {
+    return edit->text().toUtf8().toStdString();
+}
+
+}  // namespace
+
+TfMain::TfMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(QStringLiteral("Программа для изучения Vitrell"));
+    setFont(WindowFont());
+    resize(983, 689);
+
+    // Created in the form's order, so later controls lie above earlier ones.
+    iimg = MakeImage(this, "iimg", 8, 8, 345, 249);
+    iimg2 = MakeImage(this, "iimg2", 360, 8, 618, 337);
+    Label1 = MakeLabel(this, "Label1", 216, 533, "h = ");
+    Label2 = MakeLabel(this, "Label2", 16, 517, "Z[0] =");
+    Label3 = MakeLabel(this, "Label3", 32, 550, "q = ");
+    Label4 = MakeLabel(this, "Label4", 32, 574, "r = ");
+    Label5 = MakeLabel(this, "Label5", 32, 598, "b = ");
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Bevel1->setGeometry(16, 640, 329, 41);
+    Label9 = MakeLabel(this, "Label9", 16, 469, "X[0] = ");
+    Label10 = MakeLabel(this, "Label10", 16, 493, "Y[0] = ");
+    iimg3 = MakeImage(this, "iimg3", 360, 352, 617, 337);
+    Label7 = MakeLabel(this, "Label7", 216, 501, "i  =");
+    bOk = MakeButton(this, "bOk", 32, 648, 89, "&Вычислить", QStyle::SP_DialogOkButton);
+    bclose = MakeButton(this, "bclose", 240, 648, 89, "&Закрыть", QStyle::SP_DialogCloseButton);
+
+    mmemo = new TListingView(this);
+    mmemo->setObjectName(QStringLiteral("mmemo"));
+    mmemo->setGeometry(8, 280, 345, 177);
+    mmemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    {
+        // The listing wears the menu bar's colour, the window's face.
+        QPalette memoPalette = mmemo->palette();
+        memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Window));
+        mmemo->setPalette(memoPalette);
+    }
+
+    eh = MakeEdit(this, "eh", 256, 536, "0,007");
+    ef3 = MakeEdit(this, "ef3", 88, 520, "0,1");
+    ea1 = MakeEdit(this, "ea1", 88, 552, "10");
+    ea2 = MakeEdit(this, "ea2", 88, 576, "28");
+    ea3 = MakeEdit(this, "ea3", 88, 600, "3");
+    ef1 = MakeEdit(this, "ef1", 88, 472, "0,1");
+    ef2 = MakeEdit(this, "ef2", 88, 496, "0,1");
+    ei = MakeEdit(this, "ei", 256, 504, "1500");
+    eh->setToolTip(QStringLiteral("Point of step"));
+    ei->setToolTip(QStringLiteral("Quantity of steps"));
+
+    cdat = new QCheckBox(QStringLiteral("Подробно"), this);
+    cdat->setObjectName(QStringLiteral("cdat"));
+    cdat->setGeometry(240, 576, 97, 17);
+    cdat->setChecked(false);
+
+    bhelp = MakeButton(this, "bhelp", 128, 648, 105, "&О программе", QStyle::SP_DialogHelpButton);
+
+    QWidget* tabOrder[] = {bOk, bclose, mmemo, eh, ef3, ea1, ea2, ea3, ef1, ef2, ei, cdat, bhelp};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+    for (QWidget* control :
+         {static_cast<QWidget*>(eh), static_cast<QWidget*>(ef3), static_cast<QWidget*>(ea1),
+          static_cast<QWidget*>(ea2), static_cast<QWidget*>(ea3), static_cast<QWidget*>(ef1),
+          static_cast<QWidget*>(ef2), static_cast<QWidget*>(ei), static_cast<QWidget*>(cdat)}) {
+        control->installEventFilter(this);
+    }
+
+    listing_ = std::make_unique<TViewListing>(*mmemo);
+
+    connect(bOk, &QPushButton::clicked, this, &TfMain::bOkClick);
+    connect(bclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(bhelp, &QPushButton::clicked, this, &TfMain::bhelpClick);
+    connect(iimg, &TPlotImage::clicked, this, &TfMain::iimgClick);
+    connect(iimg2, &TPlotImage::clicked, this, &TfMain::iimg2Click);
+    connect(iimg3, &TPlotImage::clicked, this, &TfMain::iimg3Click);
+
+    bOk->setFocus();
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TfMain::~TfMain() = default;
+
+void TfMain::bOkClick() {
+    ShowFailures([&] {
+        const TRunTexts texts{Text(ei), Text(ea1), Text(ea2), Text(ea3),
+                              Text(eh), Text(ef1), Text(ef2), Text(ef3)};
+        const TDetailedQuery detailed = [this] { return cdat->isChecked(); };
+        RunCalculation(texts, detailed, separator_, *listing_, iimg->Surface(), iimg2->Surface(),
+                       iimg3->Surface());
+    });
+    // Also after a failure: what the run drew before it stays and shows.
+    iimg->ShowPicture();
+    iimg2->ShowPicture();
+    iimg3->ShowPicture();
+}
+
+void TfMain::bhelpClick() {
+    ShowFailures([&] { WriteAboutText(*listing_); });
+}
+
+void TfMain::iimgClick() {
+    ShowFailures([&] { CopyPlotToClipboard(*iimg); });
+}
+
+void TfMain::iimg2Click() {
+    ShowFailures([&] { CopyPlotToClipboard(*iimg2); });
+}
+
+void TfMain::iimg3Click() {
+    ShowFailures([&] { CopyPlotToClipboard(*iimg3); });
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            bOk->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        separator_.Reread();
+    }
+    QWidget::changeEvent(event);
+}

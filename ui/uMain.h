@@ -1,0 +1,79 @@
+// The one window of Vitrell.
+//
+// One calculation: a click on bOk (or Enter in an edit or on cdat) calls
+// bOkClick, which reads the eight edit texts as they stand, wraps cdat in the
+// detailed query and hands them, with the locale's decimal separator, the
+// listing over mmemo and the surfaces of iimg, iimg2 and iimg3, to
+// RunCalculation. The run clears the listing and the three rasters, computes
+// the trajectory, appends its lines and draws the plots; back in bOkClick the
+// images take the new rasters for display, and the next repaint shows them.
+// A failure on the way ends the run where it stands, and ShowFailures puts its
+// message in the error box; what was written and drawn before stays.
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "ui/locale_separator.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TListingView;
+class TPlotImage;
+class TViewListing;
+
+class TfMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TfMain(QWidget* parent = nullptr);
+    ~TfMain() override;
+
+    // The controls, in the order of the form; the window owns them all.
+    QPushButton* bOk;
+    QPushButton* bclose;
+    TListingView* mmemo;
+    TPlotImage* iimg;
+    TPlotImage* iimg2;
+    QLineEdit* eh;
+    QLineEdit* ef3;
+    QLineEdit* ea1;
+    QLineEdit* ea2;
+    QLineEdit* ea3;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QFrame* Bevel1;
+    QLineEdit* ef1;
+    QLineEdit* ef2;
+    QLabel* Label9;
+    QLabel* Label10;
+    TPlotImage* iimg3;
+    QLineEdit* ei;
+    QLabel* Label7;
+    QCheckBox* cdat;
+    QPushButton* bhelp;
+
+public slots:
+    void bOkClick();
+    void bhelpClick();
+    void iimg2Click();
+    void iimg3Click();
+    void iimgClick();
+
+protected:
+    // Enter in an edit or on the check box clicks bOk, the default button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A change of the regional settings changes the next run's separator.
+    void changeEvent(QEvent* event) override;
+
+private:
+    TLocaleSeparator separator_;
+    std::unique_ptr<TViewListing> listing_;
+};
