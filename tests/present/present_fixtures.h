@@ -1,0 +1,257 @@
+// Builders shared by the tests of present/: a listing that records its lines,
+// fixed separators, small trajectories and their extremes, and the design
+// sizes of the three plot surfaces.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/decimal_separator.h"
+#include "core/extremes.h"
+#include "core/sample.h"
+#include "present/listing.h"
+#include "present/raster_surface.h"
+
+// Keeps every line, and counts the clears.
+class TRecordingListing : public TListing {
+public:
+    void Clear() override {
+        lines.clear();
+        ++clears;
+    }
+    void Append(std::string_view line) override { lines.emplace_back(line); }
+
+    std::vector<std::string> lines;
+    int clears = 0;
+};
+
+// Counts the conversions that ask it for the separator.
+class TCountingSeparator : public TDecimalSeparator {
+public:
+    explicit TCountingSeparator(std::string separator) : separator_(std::move(separator)) {}
+    std::string_view Current() const override {
+        ++calls;
+        return separator_;
+    }
+    mutable int calls = 0;
+
+private:
+    std::string separator_;
+};
+
+inline const TFixedSeparator kComma{","};
+inline const TFixedSeparator kPoint{"."};
+
+// The design sizes of the three plot images.
+struct TSurfaceSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+inline constexpr TSurfaceSize kTimePlotSize{345, 249};
+inline constexpr TSurfaceSize kXyPlotSize{618, 337};
+inline constexpr TSurfaceSize kZyPlotSize{617, 337};
+
+// Three surfaces at the design sizes, white.
+struct TPlotSurfaces {
+    TRasterSurface time{kTimePlotSize.width, kTimePlotSize.height};
+    TRasterSurface xy{kXyPlotSize.width, kXyPlotSize.height};
+    TRasterSurface zy{kZyPlotSize.width, kZyPlotSize.height};
+};
+
+// A trajectory of lastStep + 1 samples, sample i at time i * h (rounded to
+// double, as the run stores it), with the extremes a run would find.
+struct TTrajectory {
+    std::vector<TSample> X1, X2, X3;
+    double h = 0.0;
+    std::int32_t LastStep() const { return static_cast<std::int32_t>(X1.size()) - 1; }
+    TExtremes extremes{};
+};
+
+inline TExtremes ExtremesOf(const TTrajectory& t) {
+    TExtremes e{};
+    e.minX1 = e.maxX1 = t.X1[0].x;
+    e.minX2 = e.maxX2 = t.X2[0].x;
+    e.minX3 = e.maxX3 = t.X3[0].x;
+    for (std::size_t i = 1; i < t.X1.size(); ++i) {
+        if (t.X1[i].x < e.minX1)
+            e.minX1 = t.X1[i].x;
+        if (t.X1[i].x > e.maxX1)
+            e.maxX1 = t.X1[i].x;
+        if (t.X2[i].x < e.minX2)
+            e.minX2 = t.X2[i].x;
+        if (t.X2[i].x > e.maxX2)
+            e.maxX2 = t.X2[i].x;
+        if (t.X3[i].x < e.minX3)
+            e.minX3 = t.X3[i].x;
+        if (t.X3[i].x > e.maxX3)
+            e.maxX3 = t.X3[i].x;
+    }
+    e.minAll = e.minX1;
+    if (e.minX2 < e.minAll)
+        e.minAll = e.minX2;
+    if (e.minX3 < e.minAll)
+        e.minAll = e.minX3;
+    e.maxAll = e.maxX1;
+    if (e.maxX2 > e.maxAll)
+        e.maxAll = e.maxX2;
+    if (e.maxX3 > e.maxAll)
+        e.maxAll = e.maxX3;
+    return e;
+}
+
+// Sample i of X1, X2, X3 takes x[i], y[i], z[i].
+inline TTrajectory MakeTrajectory(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& z, double h) {
+    TTrajectory t;
+    t.h = h;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double time = static_cast<double>(i) * h;
+        t.X1.push_back({x[i], time});
+        t.X2.push_back({y[i], time});
+        t.X3.push_back({z[i], time});
+    }
+    t.extremes = ExtremesOf(t);
+    return t;
+}
+
+// A Lorenz-like loop of lastStep + 1 samples: x and y swing through both
+// signs, z stays positive; deterministic, so pictures compare run to run.
+inline TTrajectory MakeSwingingTrajectory(std::int32_t lastStep, double h) {
+    std::vector<double> x, y, z;
+    for (std::int32_t i = 0; i <= lastStep; ++i) {
+        x.push_back(8.0 * std::fmod(0.37 * i, 6.0) - 20.0);
+        y.push_back(15.0 * std::fmod(0.23 * i, 4.0) - 31.0);
+        z.push_back(3.0 + 2.5 * static_cast<double>(i % 17));
+    }
+    return MakeTrajectory(x, y, z, h);
+}
+
+// True when every pixel of the surface is white.
+inline bool AllWhite(const TRasterSurface& s) {
+    for (const TColor c : s.Pixels()) {
+        if (c != clWhite)
+            return false;
+    }
+    return true;
+}
+
+// One operation on a surface, as a recording surface saw it.
+struct TSurfaceOp {
+    enum TKind { kFill, kPen, kMove, kLine, kPixel, kText } kind;
+    std::int32_t x = 0, y = 0, right = 0, bottom = 0;
+    TColor color = 0;
+    std::string text;
+
+    // "MoveTo 30 124", "Pen 0000FF", "Pixel 187 62 0000FF", "LineTo 187 62",
+    // "Text 330 104 T", "Fill 0 0 345 249".
+    std::string ToString() const {
+        char buffer[96];
+        switch (kind) {
+            case kFill:
+                std::snprintf(buffer, sizeof buffer, "Fill %d %d %d %d", x, y, right, bottom);
+                break;
+            case kPen:
+                std::snprintf(buffer, sizeof buffer, "Pen %06X", color);
+                break;
+            case kMove:
+                std::snprintf(buffer, sizeof buffer, "MoveTo %d %d", x, y);
+                break;
+            case kLine:
+                std::snprintf(buffer, sizeof buffer, "LineTo %d %d", x, y);
+                break;
+            case kPixel:
+                std::snprintf(buffer, sizeof buffer, "Pixel %d %d %06X", x, y, color);
+                break;
+            case kText:
+                std::snprintf(buffer, sizeof buffer, "Text %d %d ", x, y);
+                return buffer + text;
+        }
+        return buffer;
+    }
+
+    void ApplyTo(TSurface& surface) const {
+        switch (kind) {
+            case kFill:
+                surface.FillRect(x, y, right, bottom);
+                break;
+            case kPen:
+                surface.SetPenColor(color);
+                break;
+            case kMove:
+                surface.MoveTo(x, y);
+                break;
+            case kLine:
+                surface.LineTo(x, y);
+                break;
+            case kPixel:
+                surface.SetPixel(x, y, color);
+                break;
+            case kText:
+                surface.TextOut(x, y, text);
+                break;
+        }
+    }
+};
+
+// A raster that also keeps every operation it performs, in order.
+class TRecordingSurface : public TRasterSurface {
+public:
+    using TRasterSurface::TRasterSurface;
+
+    void FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                  std::int32_t bottom) override {
+        ops.push_back({TSurfaceOp::kFill, left, top, right, bottom, 0, {}});
+        TRasterSurface::FillRect(left, top, right, bottom);
+    }
+    void SetPenColor(TColor color) override {
+        ops.push_back({TSurfaceOp::kPen, 0, 0, 0, 0, color, {}});
+        TRasterSurface::SetPenColor(color);
+    }
+    void MoveTo(std::int32_t x, std::int32_t y) override {
+        ops.push_back({TSurfaceOp::kMove, x, y, 0, 0, 0, {}});
+        TRasterSurface::MoveTo(x, y);
+    }
+    void LineTo(std::int32_t x, std::int32_t y) override {
+        ops.push_back({TSurfaceOp::kLine, x, y, 0, 0, 0, {}});
+        TRasterSurface::LineTo(x, y);
+    }
+    void SetPixel(std::int32_t x, std::int32_t y, TColor color) override {
+        ops.push_back({TSurfaceOp::kPixel, x, y, 0, 0, color, {}});
+        TRasterSurface::SetPixel(x, y, color);
+    }
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override {
+        ops.push_back({TSurfaceOp::kText, x, y, 0, 0, 0, std::string(text)});
+        TRasterSurface::TextOut(x, y, text);
+    }
+
+    std::vector<std::string> Log() const {
+        std::vector<std::string> lines;
+        for (const TSurfaceOp& op : ops)
+            lines.push_back(op.ToString());
+        return lines;
+    }
+
+    // The pixels that the operations from `first` on change, replayed on a
+    // surface of the same size that starts in a colour no operation uses.
+    std::vector<bool> TouchedFrom(std::size_t first) const {
+        constexpr TColor kUnused = 0x123456;
+        TRasterSurface replay(Width(), Height());
+        for (std::int32_t y = 0; y < Height(); ++y) {
+            for (std::int32_t x = 0; x < Width(); ++x)
+                replay.SetPixel(x, y, kUnused);
+        }
+        for (std::size_t i = first; i < ops.size(); ++i)
+            ops[i].ApplyTo(replay);
+        std::vector<bool> touched;
+        for (const TColor c : replay.Pixels())
+            touched.push_back(c != kUnused);
+        return touched;
+    }
+
+    std::vector<TSurfaceOp> ops;
+};
