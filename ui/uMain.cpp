@@ -11,10 +11,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 #include "core/run_calculation.h"
 #include "ui/about_text.h"
+#include "ui/button_glyphs.h"
 #include "ui/error_box.h"
 #include "ui/listing_view.h"
 #include "ui/plot_clipboard.h"
@@ -44,12 +44,11 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, const char*
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int width,
-                        const char* caption, QStyle::StandardPixmap glyph) {
-    auto* button =
-        new QPushButton(parent->style()->standardIcon(glyph), QString::fromUtf8(caption), parent);
+                        const char* caption, const QIcon& glyph) {
+    auto* button = new QPushButton(glyph, QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, y, width, 25);
-    button->setIconSize(QSize(16, 16));
+    button->setIconSize(QSize(18, 18));
     // Enter on a focused button clicks it, as Space does.
     button->setAutoDefault(true);
     return button;
@@ -89,8 +88,8 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent) {
     Label10 = MakeLabel(this, "Label10", 16, 493, "Y[0] = ");
     iimg3 = MakeImage(this, "iimg3", 360, 352, 617, 337);
     Label7 = MakeLabel(this, "Label7", 216, 501, "i  =");
-    bOk = MakeButton(this, "bOk", 32, 648, 89, "&Вычислить", QStyle::SP_DialogOkButton);
-    bclose = MakeButton(this, "bclose", 240, 648, 89, "&Закрыть", QStyle::SP_DialogCloseButton);
+    bOk = MakeButton(this, "bOk", 32, 648, 89, "&Вычислить", CheckMarkGlyph());
+    bclose = MakeButton(this, "bclose", 240, 648, 89, "&Закрыть", OpenDoorGlyph());
 
     mmemo = new TListingView(this);
     mmemo->setObjectName(QStringLiteral("mmemo"));
@@ -120,7 +119,7 @@ TfMain::TfMain(QWidget* parent) : QWidget(parent) {
     cdat->setGeometry(240, 576, 97, 17);
     cdat->setChecked(false);
 
-    bhelp = MakeButton(this, "bhelp", 128, 648, 105, "&О программе", QStyle::SP_DialogHelpButton);
+    bhelp = MakeButton(this, "bhelp", 128, 648, 105, "&О программе", QuestionMarkGlyph());
 
     QWidget* tabOrder[] = {bOk, bclose, mmemo, eh, ef3, ea1, ea2, ea3, ef1, ef2, ei, cdat, bhelp};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the window after the default run, under a private
+# Xvfb, into <build dir>/shot.png (build/ unless given). Not for CI: for
+# looking at the window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+program="$build/ui/vitrell"
+[ -x "$program" ] || { echo "No $program; build first." >&2; exit 1; }
+
+display=99
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=":$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+LC_ALL=ru_RU.UTF-8 "$program" &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Vitrell$' | head -1)
+# No window manager: a click gives the window the focus, then Enter runs.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 100)) $((Y + 530)) click 1
+xdotool key Return
+sleep 1
+import -window root "$build/shot.png"
+echo "$build/shot.png"
