@@ -140,7 +140,7 @@ TEST_P(TModel, ClearLeavesOneEmptyLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ListingView, TModel, ::testing::ValuesIn(kModelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TListingViewTest, ManyLinesAcrossBlocksReadBackExactly) {
     // Enough lines to fill many blocks, by bytes and by count (the empty ones).
@@ -358,7 +358,7 @@ TEST_P(TEditing, KeysChangeTheTextAsInATextArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ListingView, TEditing, ::testing::ValuesIn(kEditCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TListingViewTest, EditsDeepInsideALongListingTouchOnlyTheirLines) {
     TLines lines;
@@ -686,7 +686,7 @@ TEST_P(TMemoryGuard, AppendThatDoesNotFitThrowsAndKeepsEarlierLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ListingView, TMemoryGuard, ::testing::ValuesIn(kBudgetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TListingViewTest, GrowthIsAskedOnlyWhenABlockFillsUp) {
     int asked = 0;

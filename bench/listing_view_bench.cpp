@@ -1,0 +1,132 @@
+// How long the listing area takes from the first appended line of a detailed
+// run to its first painted screen: the lines alone (500,016 and 5,000,016, as
+// runs of 10^5 and 10^6 steps write), and whole detailed runs into it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTest>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "core/decimal_separator.h"
+#include "core/run_calculation.h"
+#include "present/raster_surface.h"
+#include "ui/listing_view.h"
+#include "ui/view_listing.h"
+
+namespace {
+
+// Counts paints, so that the clock stops at the first one.
+class TCountingView : public TListingView {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++paints;
+        TListingView::paintEvent(e);
+    }
+};
+
+// Shown offscreen at the size of the window's listing, with its font.
+TCountingView& View() {
+    static TCountingView* view = [] {
+        auto* v = new TCountingView;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(11);
+        v->setFont(font);
+        v->resize(345, 177);
+        v->show();
+        if (!QTest::qWaitForWindowExposed(v))
+            std::fprintf(stderr, "the listing was never shown\n");
+        return v;
+    }();
+    return *view;
+}
+
+void WaitForFirstPaint(TCountingView& view) {
+    while (view.paints == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The lines of a detailed run of `steps` steps, in its shape: the opening
+// block, five lines per step, the final block and the summary.
+void AppendRunLikeLines(TListing& listing, std::size_t steps) {
+    char line[64];
+    listing.Append("X1.x [ 0 ]= 0,1");
+    listing.Append("X1.t [ 0 ]= 0");
+    listing.Append(" ");
+    auto block = [&](std::size_t k, const char* timePrefix) {
+        std::snprintf(line, sizeof line, "X1.x [ %zu ]= 4,96650248938901", k);
+        listing.Append(line);
+        std::snprintf(line, sizeof line, "X2.x [ %zu ]= -8,33416779155454", k);
+        listing.Append(line);
+        std::snprintf(line, sizeof line, "X3.x [ %zu ]= 16,0284253307036", k);
+        listing.Append(line);
+        std::snprintf(line, sizeof line, "%s[ %zu ]= 10,5", timePrefix, k);
+        listing.Append(line);
+        listing.Append(" ");
+    };
+    for (std::size_t k = 1; k <= steps; ++k)
+        block(k, "X.t ");
+    block(steps, "X.t  ");
+    for (const char* summary :
+         {"Max( X1[i].X )= 19,5", "Min ( X1[i].X )= -17,2", "", "Max( X2[i].X )= 26,9",
+          "Min ( X2[i].X )= -23,7", "", "Max( X3[i].X )= 47,1", "Min ( X3[i].X )= 0,1"})
+        listing.Append(summary);
+}
+
+void BM_AppendLinesToFirstPaint(benchmark::State& state) {
+    const auto steps = static_cast<std::size_t>(state.range(0));
+    TCountingView& view = View();
+    TViewListing listing(view);
+    for (auto _ : state) {
+        listing.Clear();
+        QCoreApplication::processEvents();
+        view.paints = 0;
+        AppendRunLikeLines(listing, steps);
+        WaitForFirstPaint(view);
+    }
+    state.counters["lines"] = static_cast<double>(view.LineCount() - 1);
+}
+// 10^5 and 10^6 steps: 500,016 and 5,000,016 lines.
+BENCHMARK(BM_AppendLinesToFirstPaint)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_DetailedRunToFirstPaint(benchmark::State& state) {
+    TCountingView& view = View();
+    TViewListing listing(view);
+    TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    const TFixedSeparator comma(",");
+    const TRunTexts texts{
+        std::to_string(state.range(0)), "10", "28", "3", "0,007", "0,1", "0,1", "0,1"};
+    for (auto _ : state) {
+        view.paints = 0;
+        RunCalculation(
+            texts, [] { return true; }, comma, listing, timePlot, xyPlot, zyPlot);
+        WaitForFirstPaint(view);
+    }
+    state.counters["lines"] = static_cast<double>(view.LineCount() - 1);
+}
+BENCHMARK(BM_DetailedRunToFirstPaint)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
