@@ -31,10 +31,6 @@ void LimitByAxis(std::int64_t start, std::int64_t step, std::int64_t size, std::
     }
 }
 
-bool InGrid(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
-    return x >= 0 && x < width && y >= 0 && y < height;
-}
-
 }  // namespace
 
 TClippedLine ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
@@ -60,15 +56,6 @@ TClippedLine ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
     line.minorStep = minorDelta < 0 ? -1 : 1;
     line.errorStep = 2 * minor;
     line.errorSpan = 2 * major;
-
-    if (InGrid(x0, y0, width, height) && InGrid(x1, y1, width, height)) {
-        // The common case in the plots: every step lies between the two ends.
-        line.x = x0;
-        line.y = y0;
-        line.error = major;
-        line.count = major;
-        return line;
-    }
 
     std::int64_t first = 0;
     std::int64_t last = major - 1;

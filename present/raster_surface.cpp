@@ -39,13 +39,15 @@ void TRasterSurface::MoveTo(std::int32_t x, std::int32_t y) {
 }
 
 void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
-    const TClippedLine line = ClipLine(positionX_, positionY_, x, y, width_, height_);
     TColor* const pixels = pixels_.data();
     const auto stride = static_cast<std::size_t>(width_);
     const TColor color = penColor_;
-    WalkLine(line, [&](std::int32_t px, std::int32_t py) {
+    const auto put = [&](std::int32_t px, std::int32_t py) {
         pixels[static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(px)] = color;
-    });
+    };
+    if (!WalkLineWithin(positionX_, positionY_, x, y, width_, height_, put)) {
+        WalkLine(ClipLine(positionX_, positionY_, x, y, width_, height_), put);
+    }
     positionX_ = x;
     positionY_ = y;
 }

@@ -1,0 +1,89 @@
+// The three plots of a 10^6-step trajectory on in-memory surfaces of the
+// window's design sizes, and the cost of one line: a line reaching out to
+// 2^31 - 1 must cost no more than one across the surface.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/extremes.h"
+#include "core/sample.h"
+#include "present/plots.h"
+#include "present/raster_surface.h"
+
+namespace {
+
+constexpr std::int32_t kSteps = 1000000;
+
+// A Lorenz trajectory with the default parameters, by a plain Euler step in
+// doubles: only its shape matters here, so the segments have their usual
+// lengths.
+struct TBenchTrajectory {
+    std::vector<TSample> X1, X2, X3;
+    TExtremes extremes{};
+    double h = 0.007;
+
+    TBenchTrajectory() : X1(kSteps + 2), X2(kSteps + 2), X3(kSteps + 2) {
+        double x = 0.1, y = 0.1, z = 0.1;
+        for (std::int32_t k = 0; k <= kSteps; ++k) {
+            const double t = k * h;
+            X1[static_cast<std::size_t>(k)] = {x, t};
+            X2[static_cast<std::size_t>(k)] = {y, t};
+            X3[static_cast<std::size_t>(k)] = {z, t};
+            const double dx = 10.0 * (y - x);
+            const double dy = 28.0 * x - y - x * z;
+            const double dz = x * y - 8.0 / 3.0 * z;
+            x += h * dx;
+            y += h * dy;
+            z += h * dz;
+        }
+        FindExtremes(X1.data(), X2.data(), X3.data(), kSteps, extremes);
+        FindOverallExtremes(extremes);
+    }
+};
+
+const TBenchTrajectory& Trajectory() {
+    static const TBenchTrajectory trajectory;
+    return trajectory;
+}
+
+// All three plots with their axes; the counter gives the time per segment
+// (five curves of 10^6 segments each).
+void BM_DrawPlots1e6(benchmark::State& state) {
+    const TBenchTrajectory& t = Trajectory();
+    TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    for (auto _ : state) {
+        DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), kSteps, t.h, t.extremes, timePlot, xyPlot,
+                  zyPlot);
+        benchmark::DoNotOptimize(timePlot.Pixels().data());
+    }
+    state.counters["per_segment"] = benchmark::Counter(
+        5.0 * kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DrawPlots1e6)->Unit(benchmark::kMillisecond);
+
+void DrawOneSegment(benchmark::State& state, std::int32_t x1, std::int32_t y1) {
+    TRasterSurface surface(618, 337);
+    for (auto _ : state) {
+        surface.MoveTo(0, 0);
+        surface.LineTo(x1, y1);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+
+// From (0, 0) to (2^31 - 1, 5): only the 618 pixels on the surface are walked.
+void BM_SegmentToTheFarEnd(benchmark::State& state) {
+    DrawOneSegment(state, std::numeric_limits<std::int32_t>::max(), 5);
+}
+BENCHMARK(BM_SegmentToTheFarEnd);
+
+// From (0, 0) to (617, 5): the same pixels, the line wholly on the surface.
+void BM_SegmentAcrossTheSurface(benchmark::State& state) {
+    DrawOneSegment(state, 617, 5);
+}
+BENCHMARK(BM_SegmentAcrossTheSurface);
+
+}  // namespace
+
+BENCHMARK_MAIN();
