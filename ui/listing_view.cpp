@@ -357,7 +357,7 @@ void TListingView::SelectAll() {
 
 // ---- editing
 
-void TListingView::Copy() {
+void TListingView::Copy() const {
     if (!HasSelection())
         return;
     const QString text = SelectedText();
@@ -602,7 +602,7 @@ void TListingView::paintEvent(QPaintEvent* /*e*/) {
     const QPalette& pal = palette();
     const int lineHeight = LineHeight();
     const int left = kMargin - horizontalScrollBar()->value();
-    const std::size_t top = static_cast<std::size_t>(verticalScrollBar()->value());
+    const auto top = static_cast<std::size_t>(verticalScrollBar()->value());
     const std::size_t rows = static_cast<std::size_t>(viewport()->height() / lineHeight) + 1;
     const std::size_t end = std::min(lineCount_, top + rows);
     const TTextPos selFrom = SelectionStart();

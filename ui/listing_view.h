@@ -56,7 +56,7 @@ public:
 
     // The three clipboard operations; each throws EOutOfMemory when the text
     // it must build would not fit.
-    void Copy();
+    void Copy() const;
     void Cut();
     void Paste();
     // Replaces the selection (or inserts at the caret) with text whose lines
