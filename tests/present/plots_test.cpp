@@ -19,7 +19,7 @@ namespace {
 
 using TLog = std::vector<std::string>;
 
-void Draw(const TTrajectory& t, const TExtremes& e, TSurface& s1, TSurface& s2, TSurface& s3) {
+void Draw(const TTestTrajectory& t, const TExtremes& e, TSurface& s1, TSurface& s2, TSurface& s3) {
     DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, e, s1, s2, s3);
 }
 
@@ -42,12 +42,12 @@ TLog Concat(TLog a, const TLog& b) {
 // Plot 1: sT = 315 / (2 * 0.5) = 315, sV = 248 / (2 * 1) = 124; columns 30,
 // trunc(187.5) = 187, 345. Plot 2: sH = 618 / 2 = 309, sV = 336 / 1 = 336.
 // Plot 3: sV = 336 / 1.5 = 224, sH = 616 / 2 = 308.
-TTrajectory WorkedExample() {
+TTestTrajectory WorkedExample() {
     return MakeTrajectory({0, 0.5, -0.25}, {1, -1, 0.5}, {0.25, 0.75, 0.5}, 0.5);
 }
 
 TEST(DrawPlots, WorkedExampleGivesTheseOperations) {
-    const TTrajectory t = WorkedExample();
+    const TTestTrajectory t = WorkedExample();
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
     TRecordingSurface s2(kXyPlotSize.width, kXyPlotSize.height);
     TRecordingSurface s3(kZyPlotSize.width, kZyPlotSize.height);
@@ -74,7 +74,7 @@ TEST(DrawPlots, WorkedExampleGivesTheseOperations) {
 
 // A polyline includes both ends of every segment: the curve is connected.
 TEST(DrawPlots, SegmentsIncludeBothEnds) {
-    const TTrajectory t = WorkedExample();
+    const TTestTrajectory t = WorkedExample();
     TPlotSurfaces s;
     Draw(t, t.extremes, s.time, s.xy, s.zy);
     // Plot 2's segment from (618, 168) to (0, 0), then on to (463, 252).
@@ -104,7 +104,7 @@ TFail FailureOf(const std::function<void()>& call) {
 
 struct TFailureCase {
     const char* name;
-    std::function<TTrajectory()> trajectory;
+    std::function<TTestTrajectory()> trajectory;
     std::function<void(TExtremes&)> adjust;  // applied to the trajectory's own extremes
     TSurfaceSize zySize;
     TFail want;
@@ -114,17 +114,17 @@ struct TFailureCase {
 // 618 / (2 kTiny) fits a double, 1000 / (2 kTiny) does not.
 const double kTiny = 400.0 / std::numeric_limits<double>::max();
 
-TTrajectory Zeros() {
+TTestTrajectory Zeros() {
     return MakeTrajectory({0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.5);
 }
 
 // y within +-kTiny, so the scales of y are huge but the columns stay near the middle.
-TTrajectory TinyY() {
+TTestTrajectory TinyY() {
     return MakeTrajectory({0, 0.5, -0.25}, {kTiny, -kTiny, 0}, {0.25, 0.75, 0.5}, 0.5);
 }
 
-TTrajectory WithStep(double h) {
-    TTrajectory t = WorkedExample();
+TTestTrajectory WithStep(double h) {
+    TTestTrajectory t = WorkedExample();
     t.h = h;
     return t;
 }
@@ -178,7 +178,7 @@ class PlotFailureTest : public testing::TestWithParam<TFailureCase> {};
 
 TEST_P(PlotFailureTest, StopsAtTheFailingScaleAndLeavesTheLaterSurfacesWhite) {
     const TFailureCase& row = GetParam();
-    const TTrajectory t = row.trajectory();
+    const TTestTrajectory t = row.trajectory();
     TExtremes e = t.extremes;
     row.adjust(e);
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlotFailureTest, testing::ValuesIn(kFailureCases
 // Plots 1 and 2 do not read minX3: with it at 0 they come out exactly as
 // when it is not, and only plot 3 is missing.
 TEST(DrawPlots, FailureInPlot3LeavesPlots1And2Complete) {
-    const TTrajectory t = MakeSwingingTrajectory(200, 0.01);
+    const TTestTrajectory t = MakeSwingingTrajectory(200, 0.01);
     TPlotSurfaces good, failed;
     Draw(t, t.extremes, good.time, good.xy, good.zy);
     TExtremes e = t.extremes;
@@ -223,7 +223,7 @@ TEST(DrawPlots, FailureInPlot3LeavesPlots1And2Complete) {
 TEST(DrawPlots, CoordinateBeyond64BitsFailsBeforeItsLine) {
     // maxAll = -1e-300 and minAll = -1e300 give sV = 248 / (2 * -1e-300);
     // the sample at -1e300 then maps to 124 - 1.24e602.
-    const TTrajectory t =
+    const TTestTrajectory t =
         MakeTrajectory({-1e-300, -1e-300, -1e300, -1e-300}, {-1e-300, -1e-300, -1e-300, -1e-300},
                        {-1e-300, -1e-300, -1e-300, -1e-300}, 0.25);
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
@@ -242,7 +242,7 @@ TEST(DrawPlots, CoordinateBeyond64BitsFailsBeforeItsLine) {
 TEST(DrawPlots, CoordinateBeyond32BitsKeepsItsLowBits) {
     // maxAll = -1 and minAll = -2^30 give sV = -124: the sample at -2^30 maps
     // to 124 - 124 * 2^30 = 124 - 31 * 2^32, whose low 32 bits are 124.
-    const TTrajectory t = MakeTrajectory({-1, -1073741824.0}, {-1, -1}, {-1, -1}, 0.5);
+    const TTestTrajectory t = MakeTrajectory({-1, -1073741824.0}, {-1, -1}, {-1, -1}, 0.5);
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
     TPlotSurfaces rest;
     Draw(t, t.extremes, s1, rest.xy, rest.zy);
@@ -254,7 +254,7 @@ TEST(DrawPlots, CoordinateBeyond32BitsKeepsItsLowBits) {
 
 // lastStep = 1: one segment per curve, from column 30 to column W - 1 or W.
 TEST(DrawPlots, OneStepGivesOneSegmentAcrossTheTimePlot) {
-    const TTrajectory t = MakeTrajectory({1, -2}, {0.5, 0.25}, {3, 4}, 0.007);
+    const TTestTrajectory t = MakeTrajectory({1, -2}, {0.5, 0.25}, {3, 4}, 0.007);
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
     TPlotSurfaces rest;
     Draw(t, t.extremes, s1, rest.xy, rest.zy);
@@ -267,96 +267,14 @@ TEST(DrawPlots, OneStepGivesOneSegmentAcrossTheTimePlot) {
     EXPECT_EQ(log[12], "Pen 000000");
 }
 
-// Every sample's point, worked out in extended arithmetic from the formulas
-// of the plots, shows in its curve's colour unless something drawn later
-// covers that pixel.
-struct TCurve {
-    const char* name;
-    TRecordingSurface* surface;
-    TColor color;
-    std::function<std::int32_t(std::int64_t)> column, row;
-};
-
-std::int32_t Trunc32(TExtended v) {
-    return static_cast<std::int32_t>(v.TruncToInt64());
-}
-TExtended E(double v) {
-    return TExtended::FromDouble(v);
-}
-
-void CheckEveryPoint(const TCurve& curve, std::int32_t lastStep, std::size_t curveIndex) {
-    SCOPED_TRACE(curve.name);
-    const TRecordingSurface& s = *curve.surface;
-    // The curve's operations: the curveIndex-th MoveTo and what follows it up
-    // to the next MoveTo; everything after covers.
-    std::size_t moves = 0, end = s.ops.size();
-    for (std::size_t i = 0; i < s.ops.size(); ++i) {
-        if (s.ops[i].kind == TSurfaceOp::kMove && moves++ == curveIndex + 1) {
-            end = i;
-            break;
-        }
-    }
-    const std::vector<bool> covered = s.TouchedFrom(end);
-    int shown = 0;
-    for (std::int64_t i = 0; i <= lastStep; ++i) {
-        const std::int32_t x = curve.column(i), y = curve.row(i);
-        if (x < 0 || x >= s.Width() || y < 0 || y >= s.Height())
-            continue;
-        if (covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.Width()) +
-                    static_cast<std::size_t>(x)]) {
-            continue;
-        }
-        ASSERT_EQ(s.Pixel(x, y), curve.color) << "sample " << i << " at " << x << ", " << y;
-        ++shown;
-    }
-    EXPECT_GT(shown, 0);
-}
-
-void CheckAllCurves(const TTrajectory& t, const TExtremes& e, TRecordingSurface& s1,
-                    TRecordingSurface& s2, TRecordingSurface& s3, double sT, double sV1, double sH2,
-                    double sV2, double sH3, double sV3) {
-    const auto time = [&](std::int64_t i) { return Trunc32(E(t.X1[i].t) * E(sT) + E(30.0)); };
-    const double cY1 = s1.Height() / 2;
-    const double cY2 = s2.Height() / 2, cX2 = s2.Width() / 2;
-    const double cY3 = s3.Height() / 2, cX3 = s3.Width() / 2;
-    const auto row = [](const std::vector<TSample>& a, double cY, double sV) {
-        return [&a, cY, sV](std::int64_t i) { return Trunc32(E(cY) - E(a[i].x) * E(sV)); };
-    };
-    const auto column = [](const std::vector<TSample>& a, double cX, double sH) {
-        return [&a, cX, sH](std::int64_t i) { return Trunc32(E(a[i].x) * E(sH) + E(cX)); };
-    };
-    (void)e;
-    const TCurve curves[] = {
-        {"plot_1_x", &s1, clRed, time, row(t.X1, cY1, sV1)},
-        {"plot_1_y", &s1, clBlue, time, row(t.X2, cY1, sV1)},
-        {"plot_1_z", &s1, clGreen, time, row(t.X3, cY1, sV1)},
-        {"plot_2", &s2, clBlue, column(t.X2, cX2, sH2), row(t.X1, cY2, sV2)},
-        {"plot_3", &s3, clGreen, column(t.X2, cX3, sH3), row(t.X3, cY3, sV3)},
-    };
-    const std::size_t indexOnSurface[] = {0, 1, 2, 0, 0};
-    for (std::size_t c = 0; c < 5; ++c) {
-        CheckEveryPoint(curves[c], t.LastStep(), indexOnSurface[c]);
-    }
-}
-
 TEST(DrawPlots, EverySampleShowsInItsCurveColour) {
-    const TTrajectory t = MakeSwingingTrajectory(400, 0.02);
+    const TTestTrajectory t = MakeSwingingTrajectory(400, 0.02);
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
     TRecordingSurface s2(kXyPlotSize.width, kXyPlotSize.height);
     TRecordingSurface s3(kZyPlotSize.width, kZyPlotSize.height);
     Draw(t, t.extremes, s1, s2, s3);
-    const TExtremes& e = t.extremes;
-    // The scales as the plots define them, worked out here in full.
-    const double sT = (E(315.0) / (E(400.0) * E(0.02))).ToDouble();
-    const auto fit = [](double span, double max, double min) {
-        const double m = min >= 0 ? min : -min;
-        const double s1v = (E(span) / (E(2.0) * E(max))).ToDouble();
-        const double s2v = (E(span) / (E(2.0) * E(m))).ToDouble();
-        return s1v > s2v ? s2v : s1v;
-    };
-    CheckAllCurves(t, e, s1, s2, s3, sT, fit(248, e.maxAll, e.minAll), fit(618, e.maxX2, e.minX2),
-                   fit(336, e.maxX1, e.minX1), fit(616, e.maxX2, e.minX2),
-                   fit(336, e.maxX3, e.minX3));
+    ExpectEveryPointShows(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, t.extremes, s1,
+                          s2, s3);
 }
 
 }  // namespace

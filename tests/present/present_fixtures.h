@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/decimal_separator.h"
+#include "core/extended.h"
 #include "core/extremes.h"
 #include "core/sample.h"
 #include "present/listing.h"
@@ -65,14 +69,14 @@ struct TPlotSurfaces {
 
 // A trajectory of lastStep + 1 samples, sample i at time i * h (rounded to
 // double, as the run stores it), with the extremes a run would find.
-struct TTrajectory {
+struct TTestTrajectory {
     std::vector<TSample> X1, X2, X3;
     double h = 0.0;
     std::int32_t LastStep() const { return static_cast<std::int32_t>(X1.size()) - 1; }
     TExtremes extremes{};
 };
 
-inline TExtremes ExtremesOf(const TTrajectory& t) {
+inline TExtremes ExtremesOf(const TTestTrajectory& t) {
     TExtremes e{};
     e.minX1 = e.maxX1 = t.X1[0].x;
     e.minX2 = e.maxX2 = t.X2[0].x;
@@ -105,9 +109,9 @@ inline TExtremes ExtremesOf(const TTrajectory& t) {
 }
 
 // Sample i of X1, X2, X3 takes x[i], y[i], z[i].
-inline TTrajectory MakeTrajectory(const std::vector<double>& x, const std::vector<double>& y,
-                                  const std::vector<double>& z, double h) {
-    TTrajectory t;
+inline TTestTrajectory MakeTrajectory(const std::vector<double>& x, const std::vector<double>& y,
+                                      const std::vector<double>& z, double h) {
+    TTestTrajectory t;
     t.h = h;
     for (std::size_t i = 0; i < x.size(); ++i) {
         const double time = static_cast<double>(i) * h;
@@ -121,7 +125,7 @@ inline TTrajectory MakeTrajectory(const std::vector<double>& x, const std::vecto
 
 // A Lorenz-like loop of lastStep + 1 samples: x and y swing through both
 // signs, z stays positive; deterministic, so pictures compare run to run.
-inline TTrajectory MakeSwingingTrajectory(std::int32_t lastStep, double h) {
+inline TTestTrajectory MakeSwingingTrajectory(std::int32_t lastStep, double h) {
     std::vector<double> x, y, z;
     for (std::int32_t i = 0; i <= lastStep; ++i) {
         x.push_back(8.0 * std::fmod(0.37 * i, 6.0) - 20.0);
@@ -255,3 +259,113 @@ public:
 
     std::vector<TSurfaceOp> ops;
 };
+
+// The points of every curve, worked out here in extended arithmetic from the
+// formulas of the plots, and checked against the pixels: each point that lies
+// on the surface shows in its curve's colour unless something drawn later
+// (a later curve, the axes, a label) covers that pixel.
+namespace present_fixtures {
+
+inline std::int32_t Trunc32(TExtended v) {
+    return static_cast<std::int32_t>(v.TruncToInt64());
+}
+inline TExtended E(double v) {
+    return TExtended::FromDouble(v);
+}
+
+inline double FitScaleByHand(double span, double max, double min) {
+    const double m = min >= 0 ? min : -min;
+    const double s1 = (E(span) / (E(2.0) * E(max))).ToDouble();
+    const double s2 = (E(span) / (E(2.0) * E(m))).ToDouble();
+    return s1 > s2 ? s2 : s1;
+}
+
+struct TCurve {
+    const char* name;
+    const TRecordingSurface* surface;
+    std::size_t indexOnSurface;  // 0 for the first curve drawn on it
+    TColor color;
+    std::function<std::int32_t(std::int64_t)> column, row;
+};
+
+inline void ExpectCurveShows(const TCurve& curve, std::int32_t lastStep) {
+    SCOPED_TRACE(curve.name);
+    const TRecordingSurface& s = *curve.surface;
+    // The curve's operations run from its MoveTo to the next MoveTo.
+    std::size_t moves = 0, end = s.ops.size(), begin = s.ops.size();
+    for (std::size_t i = 0; i < s.ops.size(); ++i) {
+        if (s.ops[i].kind != TSurfaceOp::kMove)
+            continue;
+        if (moves == curve.indexOnSurface)
+            begin = i;
+        if (moves++ == curve.indexOnSurface + 1) {
+            end = i;
+            break;
+        }
+    }
+    ASSERT_LT(begin, end);
+    // The curve's own points, in the order drawn: the move, then one pixel per step.
+    std::vector<std::string> want, got;
+    for (std::int64_t i = 0; i <= lastStep; ++i) {
+        want.push_back(std::to_string(curve.column(i)) + " " + std::to_string(curve.row(i)));
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        const TSurfaceOp& op = s.ops[i];
+        if (op.kind == TSurfaceOp::kMove || op.kind == TSurfaceOp::kPixel) {
+            got.push_back(std::to_string(op.x) + " " + std::to_string(op.y));
+        }
+    }
+    ASSERT_EQ(got, want);
+
+    const std::vector<bool> covered = s.TouchedFrom(end);
+    int shown = 0;
+    for (std::int64_t i = 0; i <= lastStep; ++i) {
+        const std::int32_t x = curve.column(i), y = curve.row(i);
+        if (x < 0 || x >= s.Width() || y < 0 || y >= s.Height())
+            continue;
+        if (covered[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.Width()) +
+                    static_cast<std::size_t>(x)]) {
+            continue;
+        }
+        ASSERT_EQ(s.Pixel(x, y), curve.color) << "sample " << i << " at " << x << ", " << y;
+        ++shown;
+    }
+    EXPECT_GT(shown, 0);
+}
+
+}  // namespace present_fixtures
+
+inline void ExpectEveryPointShows(const TSample* X1, const TSample* X2, const TSample* X3,
+                                  std::int32_t lastStep, double h, const TExtremes& e,
+                                  const TRecordingSurface& s1, const TRecordingSurface& s2,
+                                  const TRecordingSurface& s3) {
+    using present_fixtures::E;
+    using present_fixtures::FitScaleByHand;
+    using present_fixtures::Trunc32;
+    const double sT = (E(s1.Width() - 30.0) / (TExtended::FromInt(lastStep) * E(h))).ToDouble();
+    const double sV1 = FitScaleByHand(2.0 * (s1.Height() / 2), e.maxAll, e.minAll);
+    const double sH2 = FitScaleByHand(2.0 * (s2.Width() / 2), e.maxX2, e.minX2);
+    const double sV2 = FitScaleByHand(2.0 * (s2.Height() / 2), e.maxX1, e.minX1);
+    const double sH3 = FitScaleByHand(2.0 * (s3.Width() / 2), e.maxX2, e.minX2);
+    const double sV3 = FitScaleByHand(2.0 * (s3.Height() / 2), e.maxX3, e.minX3);
+    const double cY1 = s1.Height() / 2;
+    const double cY2 = s2.Height() / 2, cX2 = s2.Width() / 2;
+    const double cY3 = s3.Height() / 2, cX3 = s3.Width() / 2;
+    const auto time = [=](std::int64_t i) { return Trunc32(E(X1[i].t) * E(sT) + E(30.0)); };
+    const auto row = [](const TSample* a, double cY, double sV) {
+        return [=](std::int64_t i) { return Trunc32(E(cY) - E(a[i].x) * E(sV)); };
+    };
+    const auto column = [](const TSample* a, double cX, double sH) {
+        return [=](std::int64_t i) { return Trunc32(E(a[i].x) * E(sH) + E(cX)); };
+    };
+    const present_fixtures::TCurve curves[] = {
+        {"plot_1_x", &s1, 0, clRed, time, row(X1, cY1, sV1)},
+        {"plot_1_y", &s1, 1, clBlue, time, row(X2, cY1, sV1)},
+        {"plot_1_z", &s1, 2, clGreen, time, row(X3, cY1, sV1)},
+        {"plot_2", &s2, 0, clBlue, column(X2, cX2, sH2), row(X1, cY2, sV2)},
+        {"plot_3", &s3, 0, clGreen, column(X2, cX3, sH3), row(X3, cY3, sV3)},
+    };
+    for (const present_fixtures::TCurve& curve : curves) {
+        present_fixtures::ExpectCurveShows(curve, lastStep);
+    }
+}
