@@ -29,7 +29,7 @@ public:
 bool IsSmallCount(const std::string& text, std::string_view separator) {
     try {
         const std::int32_t steps = ConvertStepCount(text, separator);
-        return steps >= -10 && steps <= 3000;
+        return steps >= -10 && steps <= 600;
     } catch (const Exception&) {
         return true;  // fails the same way inside the run
     }
