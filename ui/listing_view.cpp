@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +35,9 @@ constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kBlockLines = 4096;
 // Room left of the text and after the widest line, in pixels.
 constexpr int kMargin = 2;
+// Undo remembers this many edits, each removing at most this many bytes.
+constexpr std::size_t kUndoSteps = 100;
+constexpr std::uint64_t kUndoBytes = std::uint64_t{16} << 20;
 
 bool IsLowSurrogateAt(const QString& text, qsizetype i) {
     return i > 0 && i < text.size() && text.at(i).isLowSurrogate() &&
@@ -49,6 +53,13 @@ QString NormalizeBreaks(const QString& text) {
     result.replace(QChar(QChar::LineSeparator), QChar('\n'));
     result.replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
     return result;
+}
+
+// Ctrl+Y and Ctrl+Shift+Z redo whatever the desktop's key scheme says.
+bool IsRedoKey(const QKeyEvent* e) {
+    const auto modifiers = e->modifiers() & ~Qt::KeypadModifier;
+    return (e->key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+           (e->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
 bool IsWordChar(QChar c) {
@@ -285,6 +296,9 @@ void TListingView::Clear() {
     anchor_ = {};
     goalX_ = -1;
     selectingWithMouse_ = false;
+    dragScrollTimer_.stop();
+    undo_.clear();
+    redo_.clear();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     ScheduleSync();
@@ -364,6 +378,10 @@ void TListingView::Copy() const {
     QGuiApplication::clipboard()->setText(text);
 }
 
+void TListingView::CopySelection() {
+    Copy();
+}
+
 void TListingView::Cut() {
     if (!HasSelection())
         return;
@@ -379,35 +397,87 @@ void TListingView::Paste() {
 }
 
 void TListingView::InsertText(const QString& text) {
+    ReplaceText(text, false);
+}
+
+void TListingView::ReplaceText(const QString& text, bool typing) {
     const TTextPos from = SelectionStart();
     const TTextPos to = SelectionEnd();
     const QString inserted = NormalizeBreaks(text);
+    // Undo keeps what an edit removed; an edit that removes more than this
+    // cannot be undone, rather than holding a second copy of a huge listing.
+    const bool undoable = from.line == to.line || TotalBytes(from.line, to.line + 1) <= kUndoBytes;
+    const QString removed = undoable ? TextBetween(from, to) : QString();
+    const TTextPos end = ReplaceRange(from, to, inserted);
+    redo_.clear();
+    if (!undoable) {
+        undo_.clear();
+    } else if (typing && !undo_.empty() && undo_.back().typing && removed.isEmpty() &&
+               PosAfter(undo_.back().from, undo_.back().inserted) == from) {
+        undo_.back().inserted += inserted;
+    } else {
+        if (undo_.size() >= kUndoSteps)
+            undo_.erase(undo_.begin());
+        undo_.push_back({from, removed, inserted, typing});
+    }
+    AfterEdit(end, end);
+}
+
+TListingView::TTextPos TListingView::PosAfter(TTextPos from, const QString& text) {
+    const qsizetype lastBreak = text.lastIndexOf(QChar('\n'));
+    if (lastBreak < 0)
+        return {from.line, from.column + text.size()};
+    return {from.line + static_cast<std::size_t>(text.count(QChar('\n'))),
+            text.size() - lastBreak - 1};
+}
+
+TListingView::TTextPos TListingView::ReplaceRange(TTextPos from, TTextPos to, const QString& text) {
     const QString firstLine = LineText(from.line);
     const QString lastLine = from.line == to.line ? firstLine : LineText(to.line);
     // The new lines as UTF-8, with the conversion that makes them.
-    CheckFits(static_cast<std::uint64_t>(inserted.size()) * 6 + 2 * kBlockBytes);
+    CheckFits(static_cast<std::uint64_t>(text.size()) * 6 + 2 * kBlockBytes);
     try {
         const QByteArray utf8 =
-            (firstLine.left(from.column) + inserted + lastLine.mid(to.column)).toUtf8();
+            (firstLine.left(from.column) + text + lastLine.mid(to.column)).toUtf8();
         ReplaceLines(from.line, to.line - from.line + 1,
                      {utf8.constData(), static_cast<std::size_t>(utf8.size())});
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
-    const qsizetype breaks = inserted.count(QChar('\n'));
-    TTextPos caret;
-    if (breaks == 0) {
-        caret = {from.line, from.column + inserted.size()};
-    } else {
-        caret = {from.line + static_cast<std::size_t>(breaks),
-                 inserted.size() - inserted.lastIndexOf(QChar('\n')) - 1};
-    }
+    return PosAfter(from, text);
+}
+
+void TListingView::AfterEdit(TTextPos anchor, TTextPos caret) {
+    anchor_ = anchor;
     caret_ = caret;
-    anchor_ = caret;
     goalX_ = -1;
     SyncScrollBars();
     EnsureCaretVisible();
     RestartBlink();
+}
+
+void TListingView::Undo() {
+    if (undo_.empty())
+        return;
+    const TEdit edit = undo_.back();
+    const TTextPos end = ReplaceRange(ClampPos(edit.from),
+                                      ClampPos(PosAfter(edit.from, edit.inserted)), edit.removed);
+    undo_.pop_back();
+    redo_.push_back(edit);
+    // What comes back shows selected.
+    AfterEdit(edit.from, end);
+}
+
+void TListingView::Redo() {
+    if (redo_.empty())
+        return;
+    TEdit edit = redo_.back();
+    const TTextPos end = ReplaceRange(ClampPos(edit.from),
+                                      ClampPos(PosAfter(edit.from, edit.removed)), edit.inserted);
+    redo_.pop_back();
+    edit.typing = false;
+    undo_.push_back(edit);
+    AfterEdit(end, end);
 }
 
 void TListingView::DeleteSelection() {
@@ -654,7 +724,8 @@ bool TListingView::event(QEvent* e) {
         const bool ours = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) ||
                           key->matches(QKeySequence::Paste) ||
                           key->matches(QKeySequence::SelectAll) ||
-                          key->matches(QKeySequence::MoveToStartOfDocument) ||
+                          key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                          IsRedoKey(key) || key->matches(QKeySequence::MoveToStartOfDocument) ||
                           key->matches(QKeySequence::MoveToEndOfDocument) ||
                           key->matches(QKeySequence::SelectStartOfDocument) ||
                           key->matches(QKeySequence::SelectEndOfDocument) ||
@@ -724,6 +795,10 @@ void TListingView::keyPressEvent(QKeyEvent* e) {
             Paste();
         } else if (e->matches(QKeySequence::SelectAll)) {
             SelectAll();
+        } else if (e->matches(QKeySequence::Undo)) {
+            Undo();
+        } else if (e->matches(QKeySequence::Redo) || IsRedoKey(e)) {
+            Redo();
         } else if (e->matches(QKeySequence::MoveToNextChar)) {
             moveFlat(HasSelection() ? SelectionEnd() : nextChar(), false);
         } else if (e->matches(QKeySequence::MoveToPreviousChar)) {
@@ -797,7 +872,7 @@ void TListingView::keyPressEvent(QKeyEvent* e) {
         } else if (!keyText.isEmpty() && keyText.at(0).isPrint() &&
                    (!(e->modifiers() & Qt::ControlModifier) ||
                     (e->modifiers() & Qt::AltModifier))) {
-            InsertText(keyText);
+            ReplaceText(keyText, true);
         } else {
             e->ignore();
             return;
@@ -852,8 +927,13 @@ void TListingView::mouseMoveEvent(QMouseEvent* e) {
         QAbstractScrollArea::mouseMoveEvent(e);
         return;
     }
-    MoveCaret(PosAt(e->position().toPoint()), true);
+    dragPoint_ = e->position().toPoint();
+    MoveCaret(PosAt(dragPoint_), true);
     goalX_ = -1;
+    if (viewport()->rect().contains(dragPoint_))
+        dragScrollTimer_.stop();
+    else if (!dragScrollTimer_.isActive())
+        dragScrollTimer_.start(50, this);
     e->accept();
 }
 
@@ -863,6 +943,7 @@ void TListingView::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     selectingWithMouse_ = false;
+    dragScrollTimer_.stop();
     e->accept();
 }
 
@@ -886,6 +967,31 @@ void TListingView::mouseDoubleClickEvent(QMouseEvent* e) {
     e->accept();
 }
 
+void TListingView::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu menu(this);
+    auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
+                   void (TListingView::*action)()) {
+        QAction* item = menu.addAction(text);
+        item->setShortcut(QKeySequence(key));
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, this,
+                [this, action] { ShowFailures([&] { (this->*action)(); }); });
+    };
+    const bool selection = HasSelection();
+    add(QStringLiteral("&Undo"), QKeySequence::Undo, !undo_.empty(), &TListingView::Undo);
+    add(QStringLiteral("&Redo"), QKeySequence::Redo, !redo_.empty(), &TListingView::Redo);
+    menu.addSeparator();
+    add(QStringLiteral("Cu&t"), QKeySequence::Cut, selection, &TListingView::Cut);
+    add(QStringLiteral("&Copy"), QKeySequence::Copy, selection, &TListingView::CopySelection);
+    add(QStringLiteral("&Paste"), QKeySequence::Paste,
+        !QGuiApplication::clipboard()->text().isEmpty(), &TListingView::Paste);
+    add(QStringLiteral("Delete"), QKeySequence::Delete, selection, &TListingView::DeleteSelection);
+    menu.addSeparator();
+    add(QStringLiteral("Select &All"), QKeySequence::SelectAll, true, &TListingView::SelectAll);
+    menu.exec(e->globalPos());
+    e->accept();
+}
+
 // ---- focus and the blinking caret
 
 void TListingView::RestartBlink() {
@@ -906,11 +1012,25 @@ void TListingView::focusInEvent(QFocusEvent* e) {
 void TListingView::focusOutEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusOutEvent(e);
     blinkTimer_.stop();
+    dragScrollTimer_.stop();
     selectingWithMouse_ = false;
     viewport()->update();
 }
 
 void TListingView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == dragScrollTimer_.timerId()) {
+        if (!selectingWithMouse_) {
+            dragScrollTimer_.stop();
+            return;
+        }
+        // One line per tick, more the farther the pointer is past the edge.
+        const int height = viewport()->height();
+        const int past = dragPoint_.y() < 0 ? dragPoint_.y() : std::max(0, dragPoint_.y() - height);
+        const int lines = past / LineHeight() + (past < 0 ? -1 : past > 0 ? 1 : 0);
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
+        MoveCaret(PosAt(dragPoint_), true);
+        return;
+    }
     if (e->timerId() == blinkTimer_.timerId()) {
         caretShown_ = !caretShown_;
         viewport()->update();

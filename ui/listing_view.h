@@ -60,8 +60,12 @@ public:
     void Cut();
     void Paste();
     // Replaces the selection (or inserts at the caret) with text whose lines
-    // are separated by '\n'.
+    // are separated by '\n'; any other line break counts as '\n' too.
     void InsertText(const QString& text);
+
+    // Take back the last edits and do them again, as Ctrl+Z and Ctrl+Y do.
+    void Undo();
+    void Redo();
 
     // Tests hand in a small budget; the window keeps FitsInMemory.
     void SetFitsInMemory(TFitsInMemory fits);
@@ -77,6 +81,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
@@ -89,6 +94,15 @@ private:
     struct TBlock {
         std::string bytes;
         std::vector<std::uint32_t> ends;
+    };
+
+    // One edit as undo needs it: at from, removed was replaced by inserted.
+    struct TEdit {
+        TTextPos from;
+        QString removed;
+        QString inserted;
+        // Typed characters merge into one edit, as a user types a word.
+        bool typing = false;
     };
 
     std::string_view LineBytes(std::size_t i) const;
@@ -110,6 +124,14 @@ private:
     TTextPos WordLeft(TTextPos pos) const;
     TTextPos WordRight(TTextPos pos) const;
     void DeleteSelection();
+    // Copy() as a plain member, for the context menu.
+    void CopySelection();
+    void ReplaceText(const QString& text, bool typing);
+    // Replaces [from, to) by text (lines separated by '\n'); returns the place
+    // just after the new text.
+    TTextPos ReplaceRange(TTextPos from, TTextPos to, const QString& text);
+    static TTextPos PosAfter(TTextPos from, const QString& text);
+    void AfterEdit(TTextPos anchor, TTextPos caret);
     void MoveCaret(TTextPos pos, bool keepAnchor);
     void EnsureCaretVisible();
     void ScheduleSync();
@@ -132,6 +154,13 @@ private:
     bool caretShown_ = true;
     bool selectingWithMouse_ = false;
     QBasicTimer blinkTimer_;
+    // While a drag selection is held outside the view, the view scrolls
+    // towards the pointer.
+    QBasicTimer dragScrollTimer_;
+    QPoint dragPoint_;
+
+    std::vector<TEdit> undo_;
+    std::vector<TEdit> redo_;
 
     // The line with the most bytes, measured exactly once it changes, and the
     // widest line painted so far: together they size the horizontal bar.

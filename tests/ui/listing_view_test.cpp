@@ -343,6 +343,48 @@ const TEditCase kEditCases[] = {
      },
      "a\n\nb",
      {2, 1}},
+    {"ctrl_z_takes_back_a_typed_word",
+     {"ab"},
+     {0, 1},
+     [](TListingView& v) {
+         QTest::keyClicks(&v, QStringLiteral("xyz"));
+         QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
+     },
+     "ab\n",
+     {0, 1}},
+    {"ctrl_z_takes_back_a_line_break",
+     {"abcdef"},
+     {0, 3},
+     [](TListingView& v) {
+         QTest::keyClick(&v, Qt::Key_Return);
+         QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
+     },
+     "abcdef\n",
+     {0, 3}},
+    {"ctrl_z_twice_takes_back_two_edits_in_turn",
+     {"abc"},
+     {0, 3},
+     [](TListingView& v) {
+         QTest::keyClicks(&v, QStringLiteral("d"));
+         QTest::keyClick(&v, Qt::Key_Home);
+         QTest::keyClick(&v, Qt::Key_Delete);
+         QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
+         QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
+         QTest::keyClick(&v, Qt::Key_End);
+     },
+     "abc\n",
+     {0, 3}},
+    {"ctrl_y_does_an_undone_deletion_again",
+     {"abc", "def"},
+     {0, 1},
+     [](TListingView& v) {
+         QTest::keyClick(&v, Qt::Key_Down, Qt::ShiftModifier);
+         QTest::keyClick(&v, Qt::Key_Delete);
+         QTest::keyClick(&v, Qt::Key_Z, Qt::ControlModifier);
+         QTest::keyClick(&v, Qt::Key_Y, Qt::ControlModifier);
+     },
+     "aef\n",
+     {0, 1}},
 };
 
 class TEditing : public TListingViewTest, public ::testing::WithParamInterface<TEditCase> {};
@@ -528,6 +570,48 @@ TEST_F(TListingViewTest, DragSelectsFromPressToPointer) {
     QApplication::sendEvent(view.viewport(), &move);
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, LineStart(2));
     EXPECT_EQ(view.SelectedText(), QStringLiteral("\nsecond\n"));
+}
+
+TEST_F(TListingViewTest, UndoBringsBackADeletedSelectionSelected) {
+    Append({"abc", "def"});
+    view.SetCaretPos({0, 1});
+    view.SetCaretPos({1, 2}, true);
+    Key(Qt::Key_Backspace);
+    ASSERT_EQ(view.PlainText(), QStringLiteral("af\n"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.PlainText(), QStringLiteral("abc\ndef\n"));
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("bc\nde"));
+}
+
+TEST_F(TListingViewTest, ClearForgetsTheEditsToUndo) {
+    Append({"abc"});
+    view.SetCaretPos({0, 3});
+    QTest::keyClicks(&view, QStringLiteral("x"));
+    view.Clear();
+    Append({"run"});
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.PlainText(), QStringLiteral("run\n"));
+}
+
+TEST_F(TListingViewTest, DragPastTheBottomScrollsAndSelects) {
+    TLines lines;
+    for (std::size_t i = 0; i < 200; ++i)
+        lines.push_back(ListingLine(i));
+    Append(lines);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, LineStart(0));
+    const QPoint below(5, view.viewport()->height() + 40);
+    QMouseEvent move(QEvent::MouseMove, below, view.viewport()->mapToGlobal(below), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    const int visible = view.verticalScrollBar()->pageStep();
+    QTRY_VERIFY(view.verticalScrollBar()->value() > 3);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_GT(view.CaretPos().line, static_cast<std::size_t>(visible));
+    // The selection still starts where the button went down.
+    EXPECT_EQ(view.SelectedText().count(QChar('\n')), static_cast<qsizetype>(view.CaretPos().line));
+    EXPECT_TRUE(view.SelectedText().startsWith(view.LineText(0) + QChar('\n')));
 }
 
 TEST_F(TListingViewTest, DoubleClickSelectsAWord) {
