@@ -13,6 +13,8 @@ packages=(
     # error box read through the accessibility bus
     xvfb xdotool xclip x11-utils imagemagick dbus-x11 at-spi2-core python3-pyatspi
     locales
+    # the tests on 64-bit ARM, cross-compiled and run under qemu
+    g++-aarch64-linux-gnu qemu-user-static
 )
 
 missing=()
