@@ -1,0 +1,163 @@
+// The cost of the extended real behind TExtended: the default step loop over
+// 10^6 steps, and each operation on its own over operands of the sizes a run
+// meets. Built twice where long double is x87: extended_bench on the x87 unit
+// and extended_bench_portable on the soft-float; the portable step should
+// stay within 10 times the x87 one.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/extended.h"
+#include "core/run_params.h"
+#include "core/step_scheme.h"
+
+namespace {
+
+constexpr std::int32_t kSteps = 1000000;
+
+void StepLoop(benchmark::State& state) {
+    const TRunParams params{10.0, 28.0, 3.0, 0.007, kSteps, 0.1, 0.1, 0.1};
+    const auto size = static_cast<std::size_t>(kSteps) + 2;
+    const std::unique_ptr<TSample[]> X1 = std::make_unique<TSample[]>(size);
+    const std::unique_ptr<TSample[]> X2 = std::make_unique<TSample[]>(size);
+    const std::unique_ptr<TSample[]> X3 = std::make_unique<TSample[]>(size);
+    for (auto _ : state) {
+        TSchemeState scheme{};
+        StartScheme(params, X1.get(), X2.get(), X3.get(), scheme);
+        scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
+        const TStepFactors factors = MakeStepFactors(params, scheme.det);
+        for (std::int32_t k = 1; k <= kSteps; ++k) {
+            AdvanceStep(k, factors, scheme, X1.get(), X2.get(), X3.get());
+        }
+        benchmark::DoNotOptimize(X1[kSteps].x);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_step"] = benchmark::Counter(
+        static_cast<double>(kSteps),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StepLoop)->Unit(benchmark::kMillisecond);
+
+// Operands like a run's: a trajectory's values and products of them and h.
+constexpr std::size_t kOperands = 1024;
+
+std::vector<double> RunLikeDoubles() {
+    std::vector<double> values(kOperands);
+    std::uint64_t seed = 0x243F6A8885A308D3u;
+    for (double& v : values) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const auto unit = static_cast<double>(seed >> 11) * 0x1.0p-53;  // [0, 1)
+        v = (unit - 0.3) * 50.0;
+    }
+    return values;
+}
+
+std::vector<TExtended> RunLikeExtendeds() {
+    std::vector<TExtended> values;
+    const TExtended h = TExtended::FromDouble(0.007);
+    for (const double v : RunLikeDoubles())
+        values.push_back(TExtended::FromDouble(v) * h);
+    return values;
+}
+
+void ReportPerOperation(benchmark::State& state) {
+    state.counters["ns_per_op"] = benchmark::Counter(
+        static_cast<double>(kOperands),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// One operation over all operand pairs; results go to memory so that none
+// is dropped, and the operations are independent of one another.
+template <class TOperation>
+void Binary(benchmark::State& state, TOperation operation) {
+    const std::vector<TExtended> a = RunLikeExtendeds();
+    std::vector<TExtended> b = RunLikeExtendeds();
+    std::rotate(b.begin(), b.begin() + 7, b.end());
+    std::vector<TExtended> result(kOperands);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kOperands; ++i)
+            result[i] = operation(a[i], b[i]);
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerOperation(state);
+}
+
+void Add(benchmark::State& state) {
+    Binary(state, [](TExtended x, TExtended y) { return x + y; });
+}
+void Subtract(benchmark::State& state) {
+    Binary(state, [](TExtended x, TExtended y) { return x - y; });
+}
+void Multiply(benchmark::State& state) {
+    Binary(state, [](TExtended x, TExtended y) { return x * y; });
+}
+void Divide(benchmark::State& state) {
+    Binary(state, [](TExtended x, TExtended y) { return x / y; });
+}
+BENCHMARK(Add);
+BENCHMARK(Subtract);
+BENCHMARK(Multiply);
+BENCHMARK(Divide);
+
+void ToDouble(benchmark::State& state) {
+    const std::vector<TExtended> a = RunLikeExtendeds();
+    std::vector<double> result(kOperands);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kOperands; ++i)
+            result[i] = Dbl(a[i]);
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerOperation(state);
+}
+BENCHMARK(ToDouble);
+
+void FromDouble(benchmark::State& state) {
+    const std::vector<double> a = RunLikeDoubles();
+    std::vector<TExtended> result(kOperands);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kOperands; ++i)
+            result[i] = TExtended::FromDouble(a[i]);
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerOperation(state);
+}
+BENCHMARK(FromDouble);
+
+void FromInt(benchmark::State& state) {
+    std::vector<TExtended> result(kOperands);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kOperands; ++i) {
+            result[i] = TExtended::FromInt(static_cast<std::int64_t>(i) * 977 - 300000);
+        }
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerOperation(state);
+}
+BENCHMARK(FromInt);
+
+void TruncToInt64(benchmark::State& state) {
+    std::vector<TExtended> a = RunLikeExtendeds();
+    const TExtended scale = TExtended::FromInt(1000);
+    for (TExtended& v : a)
+        v = v * scale;
+    std::vector<std::int64_t> result(kOperands);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kOperands; ++i)
+            result[i] = a[i].TruncToInt64();
+        benchmark::DoNotOptimize(result.data());
+        benchmark::ClobberMemory();
+    }
+    ReportPerOperation(state);
+}
+BENCHMARK(TruncToInt64);
+
+}  // namespace
+
+BENCHMARK_MAIN();
