@@ -22,7 +22,11 @@ TColor ToColor(QRgb rgb) {
 
 TQtSurface::TQtSurface(std::int32_t width, std::int32_t height, const QFont& font,
                        const QColor& textColor)
-    : TRasterSurface(width, height), font_(font), textColor_(textColor) {}
+    : TRasterSurface(width, height), font_(font), textColor_(textColor) {
+    // Whole pixels in the text colour, as the labels of a bitmap canvas are,
+    // and the same picture on every screen.
+    font_.setStyleStrategy(QFont::NoAntialias);
+}
 
 TQtSurface::TTextBox TQtSurface::MeasureText(std::string_view text) const {
     const QFontMetrics metrics(font_);

@@ -1,0 +1,77 @@
+// Shared helpers of the window tests: a listing that records its lines, a
+// recorder standing in for the error box, and a shown, active window.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include "present/listing.h"
+#include "ui/error_box.h"
+#include "ui/listing_view.h"
+#include "ui/uMain.h"
+
+// Readable failures: gtest prints a QString as text, not as code units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+class TRecordingListing : public TListing {
+public:
+    void Clear() override { lines.clear(); }
+    void Append(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+// Collects what the error box would show, for as long as it lives.
+class TErrorRecorder {
+public:
+    TErrorRecorder() {
+        SetErrorSink([this](const QString& text) { texts.append(text); });
+    }
+    ~TErrorRecorder() { SetErrorSink({}); }
+    TErrorRecorder(const TErrorRecorder&) = delete;
+    TErrorRecorder& operator=(const TErrorRecorder&) = delete;
+    QStringList texts;
+};
+
+// The window as the user meets it: shown and active, so that keys, focus and
+// accelerators behave as on the screen.
+inline std::unique_ptr<TfMain> ShowWindow() {
+    auto window = std::make_unique<TfMain>();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    if (!QTest::qWaitForWindowActive(window.get())) {
+        ADD_FAILURE() << "the window did not become active";
+    }
+    return window;
+}
+
+// The listing's lines as the user sees them, the trailing empty editor line
+// left out.
+inline QStringList ListingLines(const TListingView& view) {
+    QStringList lines;
+    for (std::size_t i = 0; i + 1 < view.LineCount(); ++i) {
+        lines.append(view.LineText(i));
+    }
+    return lines;
+}
+
+// The listing of the default run with "," as the separator.
+inline const QStringList kDefaultRunLines = {QStringLiteral("X1.x [ 1500 ]= 4,96650248938901"),
+                                             QStringLiteral("X2.x [ 1500 ]= 8,33416779155454"),
+                                             QStringLiteral("X3.x [ 1500 ]= 16,0284253307036"),
+                                             QStringLiteral("X.t  [ 1500 ]= 10,5"),
+                                             QStringLiteral(" ")};
