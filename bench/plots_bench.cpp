@@ -53,7 +53,7 @@ const TBenchTrajectory& Trajectory() {
 void BM_DrawPlots1e6(benchmark::State& state) {
     const TBenchTrajectory& t = Trajectory();
     TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
         DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), kSteps, t.h, t.extremes, timePlot, xyPlot,
                   zyPlot);
         benchmark::DoNotOptimize(timePlot.Pixels().data());
@@ -63,26 +63,20 @@ void BM_DrawPlots1e6(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlots1e6)->Unit(benchmark::kMillisecond);
 
-void DrawOneSegment(benchmark::State& state, std::int32_t x1, std::int32_t y1) {
+// One line from (0, 0) to (x, 5) on a 618 x 337 surface, x the argument:
+// 2^31 - 1 reaches far beyond the surface, and only the 618 pixels on it are
+// walked; 617 covers the same pixels with the line wholly on the surface. The
+// first must not take longer than the second.
+void BM_Segment(benchmark::State& state) {
+    const auto x = static_cast<std::int32_t>(state.range(0));
     TRasterSurface surface(618, 337);
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
         surface.MoveTo(0, 0);
-        surface.LineTo(x1, y1);
+        surface.LineTo(x, 5);
         benchmark::DoNotOptimize(surface.Pixels().data());
     }
 }
-
-// From (0, 0) to (2^31 - 1, 5): only the 618 pixels on the surface are walked.
-void BM_SegmentToTheFarEnd(benchmark::State& state) {
-    DrawOneSegment(state, std::numeric_limits<std::int32_t>::max(), 5);
-}
-BENCHMARK(BM_SegmentToTheFarEnd);
-
-// From (0, 0) to (617, 5): the same pixels, the line wholly on the surface.
-void BM_SegmentAcrossTheSurface(benchmark::State& state) {
-    DrawOneSegment(state, 617, 5);
-}
-BENCHMARK(BM_SegmentAcrossTheSurface);
+BENCHMARK(BM_Segment)->Arg(std::numeric_limits<std::int32_t>::max())->Arg(617);
 
 }  // namespace
 

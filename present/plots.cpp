@@ -48,8 +48,11 @@ void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::
 // One curve of `vertical` over X2; the caller has fixed the order of the scales.
 void DrawPhaseCurve(const TSample* X2, const TSample* vertical, std::int32_t lastStep, double sH,
                     double sV, TColor color, TSurface& surface) {
-    const double cX = surface.Width() / 2;
-    const double cY = surface.Height() / 2;
+    // hw and hh are whole pixels; the centre is that pixel as a real.
+    const std::int32_t hw = surface.Width() / 2;
+    const std::int32_t hh = surface.Height() / 2;
+    const double cX = hw;
+    const double cY = hh;
     DrawPolyline(surface, lastStep, color, [&](std::int64_t i) {
         return TPoint{HorizontalPixel(X2[i].x, sH, cX), VerticalPixel(cY, vertical[i].x, sV)};
     });

@@ -71,14 +71,11 @@ TColor TRasterSurface::Pixel(std::int32_t x, std::int32_t y) const {
 }
 
 TRasterSurface::TTextBox TRasterSurface::MeasureText(std::string_view text) const {
-    std::int32_t characters = 0;
-    for (const char c : text) {
-        // Continuation bytes (10xxxxxx) do not start a character.
-        if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
-            ++characters;
-        }
-    }
-    return {6 * characters, 13};
+    // Continuation bytes (10xxxxxx) do not start a character.
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    });
+    return {static_cast<std::int32_t>(6 * characters), 13};
 }
 
 void TRasterSurface::DrawGlyphs(std::int32_t, std::int32_t, std::string_view) {}

@@ -3,6 +3,7 @@
 // sizes of the three plot surfaces.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -137,11 +138,7 @@ inline TTestTrajectory MakeSwingingTrajectory(std::int32_t lastStep, double h) {
 
 // True when every pixel of the surface is white.
 inline bool AllWhite(const TRasterSurface& s) {
-    for (const TColor c : s.Pixels()) {
-        if (c != clWhite)
-            return false;
-    }
-    return true;
+    return std::all_of(s.Pixels().begin(), s.Pixels().end(), [](TColor c) { return c == clWhite; });
 }
 
 // One operation on a surface, as a recording surface saw it.
@@ -234,9 +231,9 @@ public:
     }
 
     std::vector<std::string> Log() const {
-        std::vector<std::string> lines;
-        for (const TSurfaceOp& op : ops)
-            lines.push_back(op.ToString());
+        std::vector<std::string> lines(ops.size());
+        std::transform(ops.begin(), ops.end(), lines.begin(),
+                       [](const TSurfaceOp& op) { return op.ToString(); });
         return lines;
     }
 
@@ -251,9 +248,9 @@ public:
         }
         for (std::size_t i = first; i < ops.size(); ++i)
             ops[i].ApplyTo(replay);
-        std::vector<bool> touched;
-        for (const TColor c : replay.Pixels())
-            touched.push_back(c != kUnused);
+        std::vector<bool> touched(replay.Pixels().size());
+        std::transform(replay.Pixels().begin(), replay.Pixels().end(), touched.begin(),
+                       [](TColor c) { return c != kUnused; });
         return touched;
     }
 

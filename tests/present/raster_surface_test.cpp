@@ -94,9 +94,9 @@ TMask ReferenceByWalk(std::int32_t w, std::int32_t h, const TSegment& s) {
 }
 
 TMask Drawn(const TRasterSurface& surface) {
-    TMask mask;
-    for (const TColor c : surface.Pixels())
-        mask.push_back(c != clWhite);
+    TMask mask(surface.Pixels().size());
+    std::transform(surface.Pixels().begin(), surface.Pixels().end(), mask.begin(),
+                   [](TColor c) { return c != clWhite; });
     return mask;
 }
 
