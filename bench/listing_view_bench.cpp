@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPaintEvent>
 #include <QTest>
 #include <cstddef>
@@ -46,7 +47,7 @@ TCountingView& View() {
     return *view;
 }
 
-void WaitForFirstPaint(TCountingView& view) {
+void WaitForFirstPaint(const TCountingView& view) {
     while (view.paints == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
@@ -101,7 +102,9 @@ BENCHMARK(BM_AppendLinesToFirstPaint)
 void BM_DetailedRunToFirstPaint(benchmark::State& state) {
     TCountingView& view = View();
     TViewListing listing(view);
-    TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    TRasterSurface timePlot(345, 249);
+    TRasterSurface xyPlot(618, 337);
+    TRasterSurface zyPlot(617, 337);
     const TFixedSeparator comma(",");
     const TRunTexts texts{
         std::to_string(state.range(0)), "10", "28", "3", "0,007", "0,1", "0,1", "0,1"};
@@ -118,6 +121,43 @@ BENCHMARK(BM_DetailedRunToFirstPaint)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A listing of a detailed run of 10^6 steps, filled once for the edit cases.
+TCountingView& LongListing() {
+    static TCountingView& view = []() -> TCountingView& {
+        TCountingView& v = View();
+        TViewListing listing(v);
+        listing.Clear();
+        AppendRunLikeLines(listing, 1000000);
+        WaitForFirstPaint(v);
+        return v;
+    }();
+    return view;
+}
+
+// One key typed in the middle of 5,000,016 lines and taken back by Backspace.
+// cppcheck-suppress constParameterCallback
+void BM_TypeInTheMiddleOfALongListing(benchmark::State& state) {
+    TCountingView& view = LongListing();
+    for (auto _ : state) {
+        view.SetCaretPos({2500000, 5});
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTest::keyClick(&view, Qt::Key_Backspace);
+    }
+}
+BENCHMARK(BM_TypeInTheMiddleOfALongListing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ctrl+A and Ctrl+C over 5,000,016 lines: the whole text onto the clipboard.
+void BM_CopyALongListing(benchmark::State& state) {
+    TCountingView& view = LongListing();
+    for (auto _ : state) {
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    }
+    state.counters["units"] = static_cast<double>(QGuiApplication::clipboard()->text().size());
+    QGuiApplication::clipboard()->clear();
+}
+BENCHMARK(BM_CopyALongListing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

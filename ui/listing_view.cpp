@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -261,8 +263,7 @@ void TListingView::ReplaceLines(std::size_t first, std::size_t count, std::strin
     // Nothing below throws: moves only, into reserved room.
     for (std::size_t b = 0; b < bFirst; ++b)
         blocks.push_back(std::move(blocks_[b]));
-    for (TBlock& block : built)
-        blocks.push_back(std::move(block));
+    std::move(built.begin(), built.end(), std::back_inserter(blocks));
     for (std::size_t b = bLast + 1; b < blocks_.size(); ++b)
         blocks.push_back(std::move(blocks_[b]));
     std::size_t line = 0;
@@ -376,10 +377,6 @@ void TListingView::Copy() const {
         return;
     const QString text = SelectedText();
     QGuiApplication::clipboard()->setText(text);
-}
-
-void TListingView::CopySelection() {
-    Copy();
 }
 
 void TListingView::Cut() {
@@ -970,24 +967,24 @@ void TListingView::mouseDoubleClickEvent(QMouseEvent* e) {
 void TListingView::contextMenuEvent(QContextMenuEvent* e) {
     QMenu menu(this);
     auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
-                   void (TListingView::*action)()) {
+                   std::function<void()> action) {
         QAction* item = menu.addAction(text);
         item->setShortcut(QKeySequence(key));
         item->setEnabled(enabled);
         connect(item, &QAction::triggered, this,
-                [this, action] { ShowFailures([&] { (this->*action)(); }); });
+                [action = std::move(action)] { ShowFailures(action); });
     };
     const bool selection = HasSelection();
-    add(QStringLiteral("&Undo"), QKeySequence::Undo, !undo_.empty(), &TListingView::Undo);
-    add(QStringLiteral("&Redo"), QKeySequence::Redo, !redo_.empty(), &TListingView::Redo);
+    add(QStringLiteral("&Undo"), QKeySequence::Undo, !undo_.empty(), [this] { Undo(); });
+    add(QStringLiteral("&Redo"), QKeySequence::Redo, !redo_.empty(), [this] { Redo(); });
     menu.addSeparator();
-    add(QStringLiteral("Cu&t"), QKeySequence::Cut, selection, &TListingView::Cut);
-    add(QStringLiteral("&Copy"), QKeySequence::Copy, selection, &TListingView::CopySelection);
+    add(QStringLiteral("Cu&t"), QKeySequence::Cut, selection, [this] { Cut(); });
+    add(QStringLiteral("&Copy"), QKeySequence::Copy, selection, [this] { Copy(); });
     add(QStringLiteral("&Paste"), QKeySequence::Paste,
-        !QGuiApplication::clipboard()->text().isEmpty(), &TListingView::Paste);
-    add(QStringLiteral("Delete"), QKeySequence::Delete, selection, &TListingView::DeleteSelection);
+        !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
+    add(QStringLiteral("Delete"), QKeySequence::Delete, selection, [this] { DeleteSelection(); });
     menu.addSeparator();
-    add(QStringLiteral("Select &All"), QKeySequence::SelectAll, true, &TListingView::SelectAll);
+    add(QStringLiteral("Select &All"), QKeySequence::SelectAll, true, [this] { SelectAll(); });
     menu.exec(e->globalPos());
     e->accept();
 }

@@ -124,8 +124,6 @@ private:
     TTextPos WordLeft(TTextPos pos) const;
     TTextPos WordRight(TTextPos pos) const;
     void DeleteSelection();
-    // Copy() as a plain member, for the context menu.
-    void CopySelection();
     void ReplaceText(const QString& text, bool typing);
     // Replaces [from, to) by text (lines separated by '\n'); returns the place
     // just after the new text.

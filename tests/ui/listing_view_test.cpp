@@ -99,6 +99,7 @@ protected:
 // ---- what the view holds after Clear and AppendLine
 
 struct TModelCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
     const char* name;
     TLines lines;
 };
@@ -169,6 +170,7 @@ TEST_F(TListingViewTest, AppendAfterTypingInTheLastLineKeepsTheTypedLine) {
 // ---- typing
 
 struct TEditCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
     const char* name;
     TLines lines;
     TListingView::TTextPos caret;
@@ -719,6 +721,7 @@ TEST_F(TListingViewTest, ViewListingClearsAndAppends) {
 }
 
 struct TBudgetCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
     const char* name;
     // Bytes the fake budget gives before it refuses.
     std::uint64_t budget;
