@@ -45,7 +45,9 @@ public:
     EOutOfMemory() : Exception("Out of memory") {}
 };
 
-// Out of line, so that the checks in hot arithmetic stay small.
-[[noreturn]] void ThrowInvalidOp();
-[[noreturn]] void ThrowZeroDivide();
-[[noreturn]] void ThrowOverflow();
+// Out of line, so that the checks in hot arithmetic stay small. Marked cold:
+// without it the compiler lays out the step loop around the throw paths and
+// the exact scheme runs about a fifth slower.
+[[noreturn]] [[gnu::cold]] void ThrowInvalidOp();
+[[noreturn]] [[gnu::cold]] void ThrowZeroDivide();
+[[noreturn]] [[gnu::cold]] void ThrowOverflow();

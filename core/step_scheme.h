@@ -125,6 +125,19 @@ inline void AdvanceStep(std::int32_t k, const TStepFactors& f, TSchemeState& sta
     state.zRhs = Dbl((hx * TExtended::FromDouble(y)) + TExtended::FromDouble(z));
 }
 
+// Steps first to last in increasing order, as one loop. The carried values
+// live in a copy that nothing else can reach, so they stay in registers
+// instead of going through memory that the sample stores might alias. After a
+// failure the arrays keep what was stored; the state is then left unspecified.
+inline void AdvanceSteps(std::int32_t first, std::int32_t last, const TStepFactors& f,
+                         TSchemeState& state, TSample* X1, TSample* X2, TSample* X3) {
+    TSchemeState carried = state;
+    for (std::int32_t k = first; k <= last; ++k) {
+        AdvanceStep(k, f, carried, X1, X2, X3);
+    }
+    state = carried;
+}
+
 // The same step from the parameters themselves, with state.det already set.
 inline void AdvanceStep(std::int32_t k, const TRunParams& params, TSchemeState& state, TSample* X1,
                         TSample* X2, TSample* X3) {
