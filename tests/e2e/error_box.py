@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""A text that does not convert: the error box, titled "Vitrell", reads the
+message with its full stop (read through the accessibility bus); after it the
+window takes a corrected run at once."""
+
+import os
+import signal
+import subprocess
+import sys
+
+from x_session import EDITS, XSession, wait_for
+
+MESSAGE = "'abc' is not a valid floating point value."
+
+
+def start_accessibility_bus(session):
+    """A private session bus with the accessibility bus launcher on it."""
+    out = subprocess.run(["dbus-launch", "--sh-syntax"], env=session.env, check=True,
+                         capture_output=True, timeout=30).stdout.decode()
+    values = {}
+    for part in out.replace("\n", ";").split(";"):
+        if "=" in part and not part.strip().startswith("export"):
+            name, value = part.strip().split("=", 1)
+            values[name] = value.strip("'")
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = values["DBUS_SESSION_BUS_ADDRESS"]
+    dbus_pid = int(values["DBUS_SESSION_BUS_PID"])
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                env=session.env, start_new_session=True,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return dbus_pid, launcher
+
+
+def texts_of_box(pyatspi):
+    """The names of every node under the program's dialog titled Vitrell."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None:
+            continue
+        for window in app:
+            if window is not None and window.name == "Vitrell":
+                names = []
+                stack = [window]
+                while stack:
+                    node = stack.pop()
+                    names.append(node.name)
+                    stack.extend(child for child in node if child is not None)
+                return names
+    return None
+
+
+def main(program):
+    session = XSession({"LC_ALL": "ru_RU.UTF-8", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                        "QT_ACCESSIBILITY": "1"})
+    dbus_pid, launcher = None, None
+    try:
+        dbus_pid, launcher = start_accessibility_bus(session)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ["DISPLAY"] = session.display
+        session.start(program)
+        session.set_edit("ef2", "abc")
+        session.key("Return")
+        box = session.find_window("^Vitrell$")
+
+        import pyatspi  # after the bus address is known
+        names = wait_for(lambda: texts_of_box(pyatspi), what="the box on the accessibility bus")
+        assert MESSAGE in names, names
+
+        session.dismiss_box(box)
+        wait_for(lambda: not session.windows_named("^Vitrell$"), what="the box to close")
+
+        session.set_edit("ef2", "0,1")
+        session.key("Return")
+        lines = session.listing_lines(expected_count=5)
+        assert lines[0] == "X1.x [ 1500 ]= 4,96650248938901", lines
+    finally:
+        session.close()
+        if launcher is not None:
+            os.killpg(launcher.pid, signal.SIGTERM)
+            launcher.wait(timeout=10)
+        if dbus_pid is not None:
+            os.kill(dbus_pid, signal.SIGTERM)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
