@@ -25,6 +25,7 @@ void StepLoop(benchmark::State& state) {
     const std::unique_ptr<TSample[]> X2 = std::make_unique<TSample[]>(size);
     const std::unique_ptr<TSample[]> X3 = std::make_unique<TSample[]>(size);
     for (auto _ : state) {
+        static_cast<void>(_);
         TSchemeState scheme{};
         StartScheme(params, X1.get(), X2.get(), X3.get(), scheme);
         scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
@@ -56,10 +57,11 @@ std::vector<double> RunLikeDoubles() {
 }
 
 std::vector<TExtended> RunLikeExtendeds() {
-    std::vector<TExtended> values;
+    const std::vector<double> doubles = RunLikeDoubles();
+    std::vector<TExtended> values(doubles.size());
     const TExtended h = TExtended::FromDouble(0.007);
-    for (const double v : RunLikeDoubles())
-        values.push_back(TExtended::FromDouble(v) * h);
+    std::transform(doubles.begin(), doubles.end(), values.begin(),
+                   [h](double v) { return TExtended::FromDouble(v) * h; });
     return values;
 }
 
@@ -78,6 +80,7 @@ void Binary(benchmark::State& state, TOperation operation) {
     std::rotate(b.begin(), b.begin() + 7, b.end());
     std::vector<TExtended> result(kOperands);
     for (auto _ : state) {
+        static_cast<void>(_);
         for (std::size_t i = 0; i < kOperands; ++i)
             result[i] = operation(a[i], b[i]);
         benchmark::DoNotOptimize(result.data());
@@ -107,6 +110,7 @@ void ToDouble(benchmark::State& state) {
     const std::vector<TExtended> a = RunLikeExtendeds();
     std::vector<double> result(kOperands);
     for (auto _ : state) {
+        static_cast<void>(_);
         for (std::size_t i = 0; i < kOperands; ++i)
             result[i] = Dbl(a[i]);
         benchmark::DoNotOptimize(result.data());
@@ -120,6 +124,7 @@ void FromDouble(benchmark::State& state) {
     const std::vector<double> a = RunLikeDoubles();
     std::vector<TExtended> result(kOperands);
     for (auto _ : state) {
+        static_cast<void>(_);
         for (std::size_t i = 0; i < kOperands; ++i)
             result[i] = TExtended::FromDouble(a[i]);
         benchmark::DoNotOptimize(result.data());
@@ -132,6 +137,7 @@ BENCHMARK(FromDouble);
 void FromInt(benchmark::State& state) {
     std::vector<TExtended> result(kOperands);
     for (auto _ : state) {
+        static_cast<void>(_);
         for (std::size_t i = 0; i < kOperands; ++i) {
             result[i] = TExtended::FromInt(static_cast<std::int64_t>(i) * 977 - 300000);
         }
@@ -145,10 +151,10 @@ BENCHMARK(FromInt);
 void TruncToInt64(benchmark::State& state) {
     std::vector<TExtended> a = RunLikeExtendeds();
     const TExtended scale = TExtended::FromInt(1000);
-    for (TExtended& v : a)
-        v = v * scale;
+    std::transform(a.begin(), a.end(), a.begin(), [scale](TExtended v) { return v * scale; });
     std::vector<std::int64_t> result(kOperands);
     for (auto _ : state) {
+        static_cast<void>(_);
         for (std::size_t i = 0; i < kOperands; ++i)
             result[i] = a[i].TruncToInt64();
         benchmark::DoNotOptimize(result.data());

@@ -16,7 +16,11 @@
 
 #include <cfloat>
 
-#if defined(VITRELL_PORTABLE_EXTENDED) || LDBL_MANT_DIG != 64
+#if defined(VITRELL_TRACE_EXTENDED)
+// Tests only: the x87 result, checked against the soft-float on every operation.
+#include "core/extended_trace.h"
+using TExtended = TTraceExtended;
+#elif defined(VITRELL_PORTABLE_EXTENDED) || LDBL_MANT_DIG != 64
 #include "core/extended_soft.h"
 using TExtended = TSoftExtended;
 #else

@@ -52,9 +52,9 @@ public:
         if (v == 0)
             return TSoftExtended();
         const std::uint32_t sign = v < 0 ? kSignBit : 0;
-        // Two's complement negation in unsigned arithmetic also covers -2^63.
-        const std::uint64_t magnitude = v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v)
-                                              : static_cast<std::uint64_t>(v);
+        // Negated in unsigned arithmetic, which also covers -2^63.
+        const auto bits = static_cast<std::uint64_t>(v);
+        const std::uint64_t magnitude = v < 0 ? ~bits + 1 : bits;
         const int shift = std::countl_zero(magnitude);
         return TSoftExtended(static_cast<std::uint16_t>(sign | (kBias + 63 - shift)),
                              magnitude << shift);
@@ -162,19 +162,22 @@ private:
         const auto high = static_cast<std::uint64_t>(m >> 64);
         const int shift = high != 0 ? std::countl_zero(high)
                                     : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
-        m <<= shift;
+        // The analyzer does not follow 128-bit products and takes m as unset.
+        m <<= shift;  // NOLINT(clang-analyzer-core.uninitialized.Assign)
         exponent -= shift;
         if (exponent < 1 || exponent >= kMaxExponent)
             return RoundPackOutsideNormal(sign, exponent, m);
         auto significand = static_cast<std::uint64_t>(m >> 64);
         const auto rest = static_cast<std::uint64_t>(m);
         if (rest > kHalf || (rest == kHalf && (significand & 1) != 0)) {
-            ++significand;
-            if (significand == 0) {
+            if (significand == ~std::uint64_t{0}) {
+                // Rounds up to the next power of two, possibly past the range.
                 significand = kIntegerBit;
                 ++exponent;
                 if (exponent == kMaxExponent)
                     return TSoftExtended(sign | kMaxExponent, kIntegerBit);
+            } else {
+                ++significand;
             }
         }
         return TSoftExtended(static_cast<std::uint16_t>(sign | exponent), significand);

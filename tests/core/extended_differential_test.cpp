@@ -73,7 +73,7 @@ public:
 
 private:
     static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    std::uint64_t s_[4];
+    std::uint64_t s_[4] = {};
 };
 
 // The raw ten bytes of an operand.
