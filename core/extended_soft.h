@@ -149,7 +149,7 @@ private:
         std::int32_t exponent;
         std::uint64_t significand;
     };
-    static TUnpacked Unpack(TSoftExtended v) {
+    [[gnu::always_inline]] static TUnpacked Unpack(TSoftExtended v) {
         const std::int32_t exponent = v.signExponent_ & kMaxExponent;
         if (exponent != 0)
             return {exponent, v.significand_};
@@ -158,7 +158,8 @@ private:
     }
 
     // Rounds m * 2^(exponent - kBias - 127) (m non-zero) to the format.
-    static TSoftExtended RoundPack(std::uint16_t sign, std::int32_t exponent, TUInt128 m) {
+    [[gnu::always_inline]] static TSoftExtended RoundPack(std::uint16_t sign, std::int32_t exponent,
+                                                          TUInt128 m) {
         const auto high = static_cast<std::uint64_t>(m >> 64);
         const int shift = high != 0 ? std::countl_zero(high)
                                     : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
@@ -184,7 +185,8 @@ private:
     }
 
     // sign is 0 for a sum and kSignBit for a difference.
-    static TSoftExtended Add(TSoftExtended a, TSoftExtended b, std::uint16_t negate) {
+    [[gnu::always_inline]] static TSoftExtended Add(TSoftExtended a, TSoftExtended b,
+                                                    std::uint16_t negate) {
         if (!a.IsFinite() || !b.IsFinite() || a.IsZero() || b.IsZero()) {
             return AddSpecial(a, b, negate);
         }
@@ -214,7 +216,7 @@ private:
         return RoundPack(signX, x.exponent + 2, m);
     }
 
-    static TSoftExtended Multiply(TSoftExtended a, TSoftExtended b) {
+    [[gnu::always_inline]] static TSoftExtended Multiply(TSoftExtended a, TSoftExtended b) {
         const auto sign =
             static_cast<std::uint16_t>((a.signExponent_ ^ b.signExponent_) & kSignBit);
         if (!a.IsFinite() || !b.IsFinite())
@@ -227,7 +229,7 @@ private:
         return RoundPack(sign, x.exponent + y.exponent - kBias + 1, product);
     }
 
-    static TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
+    [[gnu::always_inline]] static TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
         const auto sign =
             static_cast<std::uint16_t>((a.signExponent_ ^ b.signExponent_) & kSignBit);
         if (!a.IsFinite() || !b.IsFinite())
@@ -254,7 +256,7 @@ private:
         return RoundPack(sign, x.exponent - y.exponent + kBias - 1 + (notBelow ? 1 : 0), m);
     }
 
-    static TUInt128 ShiftRightSticky(TUInt128 m, std::int32_t shift) {
+    [[gnu::always_inline]] static TUInt128 ShiftRightSticky(TUInt128 m, std::int32_t shift) {
         if (shift == 0)
             return m;
         if (shift >= 128)
