@@ -4,17 +4,38 @@
 #include "present/clipped_line.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 __extension__ typedef __int128 TInt128;
 
+bool Fits64(TInt128 v) {
+    return v >= std::numeric_limits<std::int64_t>::min() &&
+           v <= std::numeric_limits<std::int64_t>::max();
+}
+
+// The divisors are at most 2^33; 64-bit division, far cheaper than 128-bit,
+// serves whenever the numerator fits as well, as it does for every line
+// whose ends lie within a few thousand pixels of the grid.
 TInt128 FloorDiv(TInt128 n, TInt128 d) {  // d > 0
+    if (Fits64(n)) {
+        const auto n64 = static_cast<std::int64_t>(n);
+        const auto d64 = static_cast<std::int64_t>(d);
+        const std::int64_t q = n64 / d64;
+        return (n64 % d64 != 0 && n64 < 0) ? q - 1 : q;
+    }
     const TInt128 q = n / d;
     return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 
 TInt128 CeilDiv(TInt128 n, TInt128 d) {  // d > 0
+    if (Fits64(n)) {
+        const auto n64 = static_cast<std::int64_t>(n);
+        const auto d64 = static_cast<std::int64_t>(d);
+        const std::int64_t q = n64 / d64;
+        return (n64 % d64 != 0 && n64 > 0) ? q + 1 : q;
+    }
     const TInt128 q = n / d;
     return (n % d != 0 && n > 0) ? q + 1 : q;
 }
@@ -99,9 +120,10 @@ TClippedLine ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
         }
     }
 
+    // numerator >= 0, so its floor quotient and remainder are the plain ones.
     const TInt128 numerator = TInt128{2} * first * minor + major;
-    const auto offset = static_cast<std::int64_t>(numerator / line.errorSpan);
-    line.error = static_cast<std::int64_t>(numerator % line.errorSpan);
+    const auto offset = static_cast<std::int64_t>(FloorDiv(numerator, line.errorSpan));
+    line.error = static_cast<std::int64_t>(numerator - TInt128{offset} * line.errorSpan);
     const auto majorPixel = static_cast<std::int32_t>(majorStart + line.majorStep * first);
     const auto minorPixel = static_cast<std::int32_t>(minorStart + line.minorStep * offset);
     line.x = line.xMajor ? majorPixel : minorPixel;

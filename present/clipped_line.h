@@ -28,28 +28,22 @@ TClippedLine ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
 // Calls put(x, y) for every visible pixel of the line, in order from its start.
 template <class TPut>
 void WalkLine(const TClippedLine& line, TPut put) {
-    std::int32_t x = line.x;
-    std::int32_t y = line.y;
+    // Only pixels that show are walked, so the coordinates stay within the
+    // grid and never wrap. One loop per major axis keeps the test out of it.
+    std::int32_t major = line.xMajor ? line.x : line.y;
+    std::int32_t minor = line.xMajor ? line.y : line.x;
     std::int64_t error = line.error;
     for (std::int64_t n = 0; n < line.count; ++n) {
-        put(x, y);
-        error += line.errorStep;
-        const bool minorMove = error >= line.errorSpan;
-        if (minorMove) {
-            error -= line.errorSpan;
-        }
-        // Only pixels that show are walked, so the coordinates stay within
-        // the grid and never wrap.
         if (line.xMajor) {
-            x += line.majorStep;
-            if (minorMove) {
-                y += line.minorStep;
-            }
+            put(major, minor);
         } else {
-            y += line.majorStep;
-            if (minorMove) {
-                x += line.minorStep;
-            }
+            put(minor, major);
+        }
+        major += line.majorStep;
+        error += line.errorStep;
+        if (error >= line.errorSpan) {
+            error -= line.errorSpan;
+            minor += line.minorStep;
         }
     }
 }
