@@ -3,6 +3,7 @@
 #include "ui/listing_view.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -68,6 +69,8 @@ bool IsWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QChar('_');
 }
 
+QAccessibleInterface* ListingAccessibleFactory(const QString& className, QObject* object);
+
 }  // namespace
 
 TListingView::TListingView(QWidget* parent)
@@ -83,6 +86,11 @@ TListingView::TListingView(QWidget* parent)
         if (accessibleName().isEmpty())
             setAccessibleName(name);
     });
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(ListingAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     ResetText();
     SyncScrollBars();
 }
@@ -103,6 +111,7 @@ void TListingView::ResetText() {
     longestBytes_ = 0;
     longestWidth_ = -1;
     widestSeen_ = 0;
+    unitsCounted_ = false;
 }
 
 std::size_t TListingView::BlockOf(std::size_t line) const {
@@ -208,6 +217,7 @@ void TListingView::AppendLine(std::string_view utf8) {
     last->ends.push_back(end);
     ++lineCount_;
     NoteLineLength(lineCount_ - 2, utf8.size());
+    unitsCounted_ = false;
     ScheduleSync();
 }
 
@@ -273,6 +283,7 @@ void TListingView::ReplaceLines(std::size_t first, std::size_t count, std::strin
     }
     blocks_.swap(blocks);
     firstLine_.swap(firstLines);
+    unitsCounted_ = false;
     lineCount_ = lineCount_ - removedLines + newLines;
     if (longestLine_ >= lineCount_) {
         longestLine_ = 0;
@@ -312,6 +323,81 @@ void TListingView::SetFitsInMemory(TFitsInMemory fits) {
 void TListingView::CheckFits(std::uint64_t bytes) const {
     if (fitsInMemory_ && !fitsInMemory_(bytes))
         throw EOutOfMemory();
+}
+
+// ---- offsets for assistive tools
+
+namespace {
+
+// UTF-16 code units of UTF-8 bytes: one per character, two for those beyond
+// the basic plane (four-byte sequences).
+std::size_t Utf16Units(std::string_view bytes) {
+    std::size_t units = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80)
+            ++units;
+        if (b >= 0xF0)
+            ++units;
+    }
+    return units;
+}
+
+}  // namespace
+
+void TListingView::CountUnits() const {
+    if (unitsCounted_)
+        return;
+    unitsBefore_.assign(blocks_.size() + 1, 0);
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+        unitsBefore_[b + 1] =
+            unitsBefore_[b] + Utf16Units(blocks_[b].bytes) + blocks_[b].ends.size();
+    unitsCounted_ = true;
+}
+
+std::size_t TListingView::CharacterCount() const {
+    CountUnits();
+    // Every line but the last ends in a break.
+    return unitsBefore_.back() - 1;
+}
+
+std::size_t TListingView::OffsetOf(TTextPos pos) const {
+    pos = ClampPos(pos);
+    CountUnits();
+    const std::size_t b = BlockOf(pos.line);
+    const TBlock& block = blocks_[b];
+    const std::size_t local = pos.line - firstLine_[b];
+    const std::size_t start = local == 0 ? 0 : block.ends[local - 1];
+    return unitsBefore_[b] + Utf16Units({block.bytes.data(), start}) + local +
+           static_cast<std::size_t>(pos.column);
+}
+
+TListingView::TTextPos TListingView::PosAtOffset(std::size_t offset) const {
+    CountUnits();
+    offset = std::min(offset, CharacterCount());
+    const auto it = std::upper_bound(unitsBefore_.begin(), unitsBefore_.end() - 1, offset);
+    const auto b = static_cast<std::size_t>(it - unitsBefore_.begin()) - 1;
+    const TBlock& block = blocks_[b];
+    std::size_t left = offset - unitsBefore_[b];
+    for (std::size_t i = 0; i < block.ends.size(); ++i) {
+        const std::size_t start = i == 0 ? 0 : block.ends[i - 1];
+        const std::size_t units = Utf16Units({block.bytes.data() + start, block.ends[i] - start});
+        if (left <= units || i + 1 == block.ends.size())
+            return ClampPos({firstLine_[b] + i, static_cast<qsizetype>(left)});
+        left -= units + 1;
+    }
+    return ClampPos({firstLine_[b], 0});
+}
+
+QRect TListingView::CharacterRect(TTextPos pos) const {
+    pos = ClampPos(pos);
+    const QString text = LineText(pos.line);
+    const int x = TextX(pos.line, pos.column);
+    const int width = pos.column < text.size()
+                          ? fontMetrics().horizontalAdvance(text.mid(pos.column, 1))
+                          : fontMetrics().horizontalAdvance(QChar(' '));
+    const long long row = static_cast<long long>(pos.line) - verticalScrollBar()->value();
+    return {x, static_cast<int>(row) * LineHeight(), width, LineHeight()};
 }
 
 // ---- text between two places
@@ -1035,3 +1121,167 @@ void TListingView::timerEvent(QTimerEvent* e) {
     }
     QAbstractScrollArea::timerEvent(e);
 }
+
+// ---- what assistive tools see: an editable, multi-line text
+
+namespace {
+
+class TListingAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TListingAccessible(TListingView* view)
+        : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State result = QAccessibleWidget::state();
+        result.editable = true;
+        result.multiLine = true;
+        result.selectableText = true;
+        return result;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value)
+            return Between(0, View()->CharacterCount());
+        return QAccessibleWidget::text(kind);
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = 0;
+        if (selectionIndex == 0 && View()->HasSelection()) {
+            *startOffset = Offset(View()->SelectionStart());
+            *endOffset = Offset(View()->SelectionEnd());
+        }
+    }
+    int selectionCount() const override { return View()->HasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int /*selectionIndex*/) override {
+        View()->SetCaretPos(View()->CaretPos());
+    }
+    void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override {
+        View()->SetCaretPos(Pos(startOffset));
+        View()->SetCaretPos(Pos(endOffset), true);
+    }
+    int cursorPosition() const override { return Offset(View()->CaretPos()); }
+    void setCursorPosition(int position) override { View()->SetCaretPos(Pos(position)); }
+    QString text(int startOffset, int endOffset) const override {
+        return Between(static_cast<std::size_t>(std::max(0, startOffset)),
+                       static_cast<std::size_t>(std::max(0, endOffset)));
+    }
+    // Within one line, since a listing may hold millions of them: the
+    // default answers would build the whole text for every question.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override {
+        return Around(offset, boundary, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override {
+        int start = 0;
+        int end = 0;
+        Around(offset, boundary, &start, &end);
+        return start > 0 ? Around(start - 1, boundary, startOffset, endOffset)
+                         : Empty(startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override {
+        int start = 0;
+        int end = 0;
+        Around(offset, boundary, &start, &end);
+        return end < characterCount() ? Around(end, boundary, startOffset, endOffset)
+                                      : Empty(startOffset, endOffset);
+    }
+    int characterCount() const override { return Clamp(View()->CharacterCount()); }
+    QRect characterRect(int offset) const override {
+        const QRect rect = View()->CharacterRect(Pos(offset));
+        return {View()->viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return Offset(View()->PosAt(View()->viewport()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int startIndex, int /*endIndex*/) override {
+        View()->SetCaretPos(Pos(startIndex));
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = offset;
+        *endOffset = offset;
+        return {};
+    }
+
+private:
+    TListingView* View() const { return static_cast<TListingView*>(widget()); }
+    static int Clamp(std::size_t value) {
+        return static_cast<int>(std::min<std::size_t>(value, INT_MAX));
+    }
+    int Offset(TListingView::TTextPos pos) const { return Clamp(View()->OffsetOf(pos)); }
+    TListingView::TTextPos Pos(int offset) const {
+        return View()->PosAtOffset(static_cast<std::size_t>(std::max(0, offset)));
+    }
+    static QString Empty(int* startOffset, int* endOffset) {
+        *startOffset = -1;
+        *endOffset = -1;
+        return {};
+    }
+    // A tool's question must not fail: a text too big to build reads empty.
+    QString Between(std::size_t from, std::size_t to) const {
+        if (to <= from)
+            return {};
+        try {
+            return View()->TextBetween(View()->PosAtOffset(from), View()->PosAtOffset(to));
+        } catch (const Exception&) {
+            return {};
+        }
+    }
+    QString Around(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                   int* endOffset) const {
+        const int count = characterCount();
+        if (offset < 0 || offset > count)
+            return Empty(startOffset, endOffset);
+        if (boundary == QAccessible::NoBoundary) {
+            *startOffset = 0;
+            *endOffset = count;
+            return Between(0, static_cast<std::size_t>(count));
+        }
+        const TListingView::TTextPos pos = Pos(offset);
+        const QString line = View()->LineText(pos.line);
+        const int lineStart = offset - static_cast<int>(pos.column);
+        // The line with its break; the last line has none.
+        const int lineEnd =
+            lineStart + static_cast<int>(line.size()) + (pos.line + 1 < View()->LineCount());
+        int from = lineStart;
+        int to = lineEnd;
+        if (boundary == QAccessible::CharBoundary) {
+            from = offset;
+            to = std::min(offset + 1, count);
+        } else if (boundary == QAccessible::WordBoundary) {
+            qsizetype a = pos.column;
+            qsizetype b = pos.column;
+            while (a > 0 && IsWordChar(line.at(a - 1)))
+                --a;
+            while (b < line.size() && IsWordChar(line.at(b)))
+                ++b;
+            if (a == b)
+                b = std::min<qsizetype>(b + 1, line.size());
+            from = lineStart + static_cast<int>(a);
+            to = lineStart + static_cast<int>(b);
+        }
+        *startOffset = from;
+        *endOffset = to;
+        return Between(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+    }
+};
+
+QAccessibleInterface* ListingAccessibleFactory(const QString& /*className*/, QObject* object) {
+    if (auto* view = qobject_cast<TListingView*>(object))
+        return new TListingAccessible(view);
+    return nullptr;
+}
+
+}  // namespace

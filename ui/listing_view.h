@@ -5,7 +5,9 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QRect>
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,10 +47,15 @@ public:
     std::size_t LineCount() const;
     QString LineText(std::size_t i) const;
     QString PlainText() const;
+    // The text from one place to a later one; throws EOutOfMemory when it
+    // would not fit.
+    QString TextBetween(TTextPos from, TTextPos to) const;
 
     void SelectAll();
     QString SelectedText() const;
     bool HasSelection() const;
+    TTextPos SelectionStart() const { return std::min(anchor_, caret_); }
+    TTextPos SelectionEnd() const { return std::max(anchor_, caret_); }
     TTextPos CaretPos() const { return caret_; }
     // Moves the caret, clamped to the text; with keepAnchor the selection
     // stretches from the old anchor to it.
@@ -66,6 +73,17 @@ public:
     // Take back the last edits and do them again, as Ctrl+Z and Ctrl+Y do.
     void Undo();
     void Redo();
+
+    // Places as assistive tools count them: UTF-16 code units from the start
+    // of the text, each line break one unit. Counting walks the bytes once
+    // after a change; nothing counts while no tool asks.
+    std::size_t CharacterCount() const;
+    std::size_t OffsetOf(TTextPos pos) const;
+    TTextPos PosAtOffset(std::size_t offset) const;
+    // The place nearest a point of the viewport, and the box of the
+    // character at a place, in viewport coordinates.
+    TTextPos PosAt(QPoint viewportPoint) const;
+    QRect CharacterRect(TTextPos pos) const;
 
     // Tests hand in a small budget; the window keeps FitsInMemory.
     void SetFitsInMemory(TFitsInMemory fits);
@@ -111,16 +129,12 @@ private:
     // Replaces lines [first, first + count) by the lines of utf8, which are
     // separated by '\n'; returns nothing and changes nothing when it throws.
     void ReplaceLines(std::size_t first, std::size_t count, std::string_view utf8);
-    void RebuildFirstLines();
+    void CountUnits() const;
     void NoteLineLength(std::size_t line, std::size_t bytes);
     void ResetText();
 
-    QString TextBetween(TTextPos from, TTextPos to) const;
     void CheckFits(std::uint64_t bytes) const;
-    TTextPos SelectionStart() const { return std::min(anchor_, caret_); }
-    TTextPos SelectionEnd() const { return std::max(anchor_, caret_); }
     TTextPos ClampPos(TTextPos pos) const;
-    TTextPos PosAt(QPoint viewportPoint) const;
     TTextPos WordLeft(TTextPos pos) const;
     TTextPos WordRight(TTextPos pos) const;
     void DeleteSelection();
@@ -167,6 +181,11 @@ private:
     int longestWidth_ = -1;
     int widestSeen_ = 0;
     bool syncPending_ = false;
+
+    // unitsBefore_[b]: UTF-16 units, line breaks included, before block b;
+    // counted on demand for assistive tools.
+    mutable std::vector<std::size_t> unitsBefore_;
+    mutable bool unitsCounted_ = false;
 
     TFitsInMemory fitsInMemory_;
 };

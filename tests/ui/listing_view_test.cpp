@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -707,6 +708,56 @@ TEST(ListingViewPaint, AppendsPaintOnceTheEventLoopRuns) {
             text = shot.pixelColor(x, y).lightness() < 80;
     EXPECT_TRUE(text);
     EXPECT_EQ(shot.pixelColor(shot.width() - 1, shot.height() - 1), QColor(0xF0, 0xF0, 0xF0));
+}
+
+// ---- what assistive tools read
+
+TEST_F(TListingViewTest, AssistiveToolsReadTheTextByOffsets) {
+    // Cyrillic, a character beyond the basic plane, empty lines, and enough
+    // lines to span blocks.
+    TLines lines = {"ab", "жё", "", "\xF0\x9F\x98\x80x"};
+    for (std::size_t i = 0; i < 6000; ++i)
+        lines.push_back(ListingLine(i));
+    Append(lines);
+    view.setObjectName(QStringLiteral("mmemo"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("mmemo"));
+    EXPECT_TRUE(accessible->state().editable);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+
+    const QString whole = Joined(lines);
+    ASSERT_EQ(text->characterCount(), whole.size());
+    EXPECT_EQ(accessible->text(QAccessible::Value), whole);
+    const int size = static_cast<int>(whole.size());
+    for (const auto& [from, to] : {std::pair{0, 2}, std::pair{1, 7}, std::pair{3, 12},
+                                   std::pair{size - 40, size}, std::pair{70000, 90000}}) {
+        SCOPED_TRACE(from);
+        EXPECT_EQ(text->text(from, to), whole.mid(from, to - from));
+    }
+    // Places and offsets agree everywhere but inside the surrogate pair.
+    for (int offset = 0; offset < 200; ++offset) {
+        if (offset == 8)
+            continue;
+        text->setCursorPosition(offset);
+        EXPECT_EQ(text->cursorPosition(), offset);
+    }
+    text->setCursorPosition(size);
+    EXPECT_EQ(view.CaretPos(), (TListingView::TTextPos{lines.size(), 0}));
+
+    text->setSelection(0, 3, 12);
+    EXPECT_EQ(view.SelectedText(), whole.mid(3, 9));
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(3, 12));
+    EXPECT_EQ(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("жё\n"));
+    EXPECT_EQ(std::pair(start, end), std::pair(3, 6));
+    EXPECT_EQ(text->textAtOffset(whole.indexOf(QStringLiteral("X2.x")) + 1,
+                                 QAccessible::WordBoundary, &start, &end),
+              QStringLiteral("X2"));
 }
 
 // ---- the run's listing over the view
