@@ -232,18 +232,24 @@ void TListingView::ReplaceLines(std::size_t first, std::size_t count, std::strin
     const TBlock& head = blocks_[bFirst];
     const TBlock& tail = blocks_[bLast];
 
-    std::vector<TBlock> built(1);
+    // Each new block takes room for a full block at once, so that growing
+    // it never holds two copies and its capacity stays near its size.
+    std::vector<TBlock> built;
     std::size_t newLines = 0;
     auto addLine = [&](std::string_view line) {
-        TBlock* block = &built.back();
-        if (!block->ends.empty() && (block->bytes.size() + line.size() > kBlockBytes ||
-                                     block->ends.size() >= kBlockLines)) {
-            built.emplace_back();
-            block = &built.back();
+        if (line.size() > std::numeric_limits<std::uint32_t>::max() - kBlockBytes)
+            throw std::bad_alloc();
+        if (built.empty() || built.back().bytes.size() + line.size() > kBlockBytes ||
+            built.back().ends.size() >= kBlockLines) {
+            TBlock fresh;
+            fresh.bytes.reserve(std::max(kBlockBytes, line.size()));
+            fresh.ends.reserve(kBlockLines);
+            built.push_back(std::move(fresh));
         }
-        block->bytes.append(line);
-        block->ends.push_back(static_cast<std::uint32_t>(block->bytes.size()));
-        NoteLineLength(first + newLines, line.size());
+        TBlock& block = built.back();
+        block.bytes.append(line);
+        block.ends.push_back(static_cast<std::uint32_t>(block.bytes.size()));
+        NoteLineLength(firstLine_[bFirst] + newLines, line.size());
         ++newLines;
     };
     for (std::size_t i = 0; i < keptBefore; ++i) {
@@ -518,7 +524,8 @@ TListingView::TTextPos TListingView::ReplaceRange(TTextPos from, TTextPos to, co
     const QString firstLine = LineText(from.line);
     const QString lastLine = from.line == to.line ? firstLine : LineText(to.line);
     // The new lines as UTF-8, with the conversion that makes them.
-    CheckFits(static_cast<std::uint64_t>(text.size()) * 6 + 2 * kBlockBytes);
+    // The joined lines in UTF-16 and UTF-8, and the blocks made of them.
+    CheckFits(static_cast<std::uint64_t>(text.size()) * 8 + 2 * kBlockBytes);
     try {
         const QByteArray utf8 =
             (firstLine.left(from.column) + text + lastLine.mid(to.column)).toUtf8();

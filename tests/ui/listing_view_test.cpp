@@ -425,6 +425,34 @@ TEST_F(TListingViewTest, EditsDeepInsideALongListingTouchOnlyTheirLines) {
     EXPECT_EQ(view.LineText(lines.size()), QStringLiteral("after"));
 }
 
+TEST_F(TListingViewTest, PastingManyLinesIntoALongListingKeepsEveryLine) {
+    TLines lines;
+    for (std::size_t i = 0; i < 8000; ++i)
+        lines.push_back(ListingLine(i));
+    Append(lines);
+    TLines pasted;
+    QString clip;
+    for (std::size_t i = 0; i < 9000; ++i) {
+        pasted.push_back(i % 3 == 0 ? std::string() : "p" + std::to_string(i));
+        clip += QString::fromStdString(pasted.back()) + QChar('\n');
+    }
+    QGuiApplication::clipboard()->setText(clip);
+    view.SetCaretPos({4000, 0});
+    Key(Qt::Key_V, Qt::ControlModifier);
+    lines.insert(lines.begin() + 4000, pasted.begin(), pasted.end());
+    EXPECT_EQ(view.LineCount(), lines.size() + 1);
+    EXPECT_EQ(view.PlainText(), Joined(lines));
+    EXPECT_EQ(view.CaretPos(), (TListingView::TTextPos{4000 + pasted.size(), 0}));
+
+    // Everything selected and deleted leaves the one empty line.
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(view.LineCount(), 1u);
+    EXPECT_EQ(view.PlainText(), QString());
+    Append({"a"});
+    EXPECT_EQ(view.PlainText(), QStringLiteral("a\n"));
+}
+
 // ---- the clipboard
 
 TEST_F(TListingViewTest, CtrlCCopiesTheSelectionExactly) {
