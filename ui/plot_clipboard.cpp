@@ -7,7 +7,7 @@
 #include "core/exceptions.h"
 #include "ui/plot_image.h"
 
-void CopyPlotToClipboard(TPlotImage& image) {
+void CopyPlotToClipboard(const TPlotImage& image) {
     // Without an application object Qt has no clipboard to give.
     QClipboard* clipboard = qApp != nullptr ? QGuiApplication::clipboard() : nullptr;
     if (clipboard == nullptr) {

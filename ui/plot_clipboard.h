@@ -6,4 +6,4 @@ class TPlotImage;
 // Empties the clipboard and, once a run has drawn the plot, puts its whole
 // bitmap there. Fails with Exception("Cannot open clipboard") when there is
 // no clipboard to open.
-void CopyPlotToClipboard(TPlotImage& image);
+void CopyPlotToClipboard(const TPlotImage& image);

@@ -16,6 +16,7 @@ EDITS = {
     "ea3": (88, 600), "ef1": (88, 472), "ef2": (88, 496), "ei": (256, 504),
 }
 CDAT = (240 + 8, 576 + 8)
+FORM = (200, 268)  # between plot 1 and the listing: no control there
 MMEMO = (8 + 150, 280 + 80)
 IIMG2 = (360 + 150, 8 + 100)
 BOK = (32 + 44, 648 + 12)
@@ -78,6 +79,11 @@ class XSession:
         values = dict(line.split("=", 1) for line in geometry.decode().split())
         self.origin = (int(values["X"]), int(values["Y"]))
         self.size = (int(values["WIDTH"]), int(values["HEIGHT"]))
+        # A click on the bare form gives the window the keyboard; wait until
+        # the server says so, so no key is lost to a window still starting.
+        self.click(FORM)
+        wait_for(lambda: self.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
+                 == self.window.encode(), what="the window to take the keyboard")
 
     def find_window(self, pattern, timeout=20.0):
         """A shown window whose name matches the regular expression (ASCII only)."""
@@ -127,11 +133,18 @@ class XSession:
         return result.stdout if result.returncode == 0 else None
 
     def listing_lines(self, expected_count=None, timeout=20.0):
-        """Selects the whole listing, copies it and reads it back as lines."""
-        self.click(MMEMO)
-        self.key("ctrl+a", "ctrl+c")
+        """Selects the whole listing, copies it and reads it back as lines.
+
+        The copy is repeated every second until the lines are as many as
+        expected, since a run may still be on its way when it is first made.
+        """
+        last_copy = [0.0]
 
         def copied():
+            if time.monotonic() - last_copy[0] > 1.0:
+                self.click(MMEMO)
+                self.key("ctrl+a", "ctrl+c")
+                last_copy[0] = time.monotonic()
             data = self.clipboard()
             if data is None:
                 return None
