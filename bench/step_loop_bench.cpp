@@ -33,7 +33,7 @@ void ReportPerStep(benchmark::State& state) {
 void ExactStepLoop(benchmark::State& state) {
     const TRunParams params = DefaultParams();
     TArrays a;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         TSchemeState scheme{};
         StartScheme(params, a.X1.get(), a.X2.get(), a.X3.get(), scheme);
         scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
@@ -51,7 +51,7 @@ BENCHMARK(ExactStepLoop)->Unit(benchmark::kMillisecond);
 void PlainStepLoop(benchmark::State& state) {
     const TRunParams p = DefaultParams();
     TArrays a;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         TSample* const X1 = a.X1.get();
         TSample* const X2 = a.X2.get();
         TSample* const X3 = a.X3.get();

@@ -20,6 +20,7 @@ using vitrell_test::Bits;
 enum class TOutcome { kValue, kConvertError, kOverflowOnStore };
 
 struct TParseCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
     const char* name;
     std::string text;
     const char* separator;
@@ -158,6 +159,7 @@ TEST(ParseReal, SignOfZeroFollowsTheText) {
 }
 
 struct TStepCountCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
     const char* name;
     const char* text;
     const char* separator;

@@ -60,6 +60,7 @@ TEST(RunListing, DefaultRunListsOnlyTheFinalBlock) {
 
 // The detailed flag is asked lastStep + 2 times; counts below 1 make one step.
 struct TCountCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
     const char* name;
     const char* steps;
     std::int32_t lastStep;
@@ -177,6 +178,7 @@ enum class TFailure { kConvert, kInvalidOp, kZeroDivide, kOverflow, kOutOfMemory
 
 // A failure before the first step: which text the user hears about first.
 struct TEarlyFailureCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
     const char* name;
     std::function<void(TRunTexts&)> edit;
     const char* separator;
@@ -318,24 +320,25 @@ TEST(RunRecovery, CorrectedTextRunsAsAFirstRun) {
 
 // A failure in the steps: the step it happens in, and what stays listed.
 struct TStepFailureCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
     const char* name;
     std::function<void(TRunTexts&)> edit;
-    TFailure failure;
     const char* message;
+    TFailure failure;
     std::int32_t failingStep;  // 0: at the determinant, before step 1
 };
 
 const TStepFailureCase kStepFailures[] = {
-    {"negative_step_overflows_at_77", [](TRunTexts& t) { t.h = "-0,007"; }, TFailure::kOverflow,
-     "Floating point overflow", 77},
-    {"step_005_overflows_at_17", [](TRunTexts& t) { t.h = "0,05"; }, TFailure::kOverflow,
-     "Floating point overflow", 17},
+    {"negative_step_overflows_at_77", [](TRunTexts& t) { t.h = "-0,007"; },
+     "Floating point overflow", TFailure::kOverflow, 77},
+    {"step_005_overflows_at_17", [](TRunTexts& t) { t.h = "0,05"; }, "Floating point overflow",
+     TFailure::kOverflow, 17},
     {"zero_beta_is_invalid_at_1",
      [](TRunTexts& t) {
          t.b = "2";
          t.h = "-0,5";
      },
-     TFailure::kInvalidOp, "Invalid floating point operation", 1},
+     "Invalid floating point operation", TFailure::kInvalidOp, 1},
     {"zero_det_divides_by_zero_at_1",
      [](TRunTexts& t) {
          t.q = "2";
@@ -343,11 +346,11 @@ const TStepFailureCase kStepFailures[] = {
          t.b = "3";
          t.h = "-0,5";
      },
-     TFailure::kZeroDivide, "Floating point division by zero", 1},
+     "Floating point division by zero", TFailure::kZeroDivide, 1},
     {"tiny_det_overflows_at_5", [](TRunTexts& t) { t.h = "-0,333333333333333"; },
-     TFailure::kOverflow, "Floating point overflow", 5},
-    {"huge_step_overflows_at_det", [](TRunTexts& t) { t.h = "1e200"; }, TFailure::kOverflow,
-     "Floating point overflow", 0},
+     "Floating point overflow", TFailure::kOverflow, 5},
+    {"huge_step_overflows_at_det", [](TRunTexts& t) { t.h = "1e200"; }, "Floating point overflow",
+     TFailure::kOverflow, 0},
     {"time_beyond_double_at_2",
      [](TRunTexts& t) {
          t.h = "1e308";
@@ -356,7 +359,7 @@ const TStepFailureCase kStepFailures[] = {
          t.b = "0";
          t.x0 = "0";
      },
-     TFailure::kOverflow, "Floating point overflow", 2},
+     "Floating point overflow", TFailure::kOverflow, 2},
 };
 
 class RunStepFailure : public testing::TestWithParam<TStepFailureCase> {};

@@ -67,8 +67,8 @@ private:
 // A surface that keeps no pixels, only the calls made on it, as text.
 class TRecordingSurface : public TSurface {
 public:
-    TRecordingSurface(std::string name, TCallLog* log = nullptr, std::int32_t width = 40,
-                      std::int32_t height = 30)
+    explicit TRecordingSurface(std::string name, TCallLog* log = nullptr, std::int32_t width = 40,
+                               std::int32_t height = 30)
         : name_(std::move(name)), log_(log), width_(width), height_(height) {}
 
     std::int32_t Width() const override { return width_; }
