@@ -101,10 +101,14 @@ TEST_F(MainWindow, EveryControlStandsWhereTheFormPutsIt) {
         EXPECT_EQ(control->pos(), QPoint(row.x, row.y));
         if (row.width >= 0) {
             EXPECT_EQ(control->size(), QSize(row.width, row.height));
+            EXPECT_EQ(control->font().pixelSize(), 11);
         } else {
             // A label is as large as its text in the label font.
             EXPECT_EQ(control->size(), control->sizeHint());
             EXPECT_EQ(control->font().pixelSize(), 19);
+        }
+        if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+            EXPECT_FALSE(edit->isReadOnly());
         }
         EXPECT_EQ(TextOf(control), QString::fromUtf8(row.text));
         const auto at = std::find(cycle.begin(), cycle.end(), control);
