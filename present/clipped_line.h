@@ -47,34 +47,3 @@ void WalkLine(const TClippedLine& line, TPut put) {
         }
     }
 }
-
-// The common case of the plots, without the clipping arithmetic: when both
-// ends lie on the grid every pixel between them does too. Walks the line and
-// returns true then; returns false, having drawn nothing, otherwise.
-template <class TPut>
-bool WalkLineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                    std::int32_t width, std::int32_t height, TPut put) {
-    if (x0 < 0 || x0 >= width || y0 < 0 || y0 >= height || x1 < 0 || x1 >= width || y1 < 0 ||
-        y1 >= height) {
-        return false;
-    }
-    // Differences of two coordinates on the grid fit 32 bits.
-    const std::int32_t dx = x1 - x0;
-    const std::int32_t dy = y1 - y0;
-    const std::int32_t ax = dx < 0 ? -dx : dx;
-    const std::int32_t ay = dy < 0 ? -dy : dy;
-    TClippedLine line;
-    line.x = x0;
-    line.y = y0;
-    line.xMajor = ax >= ay;
-    const std::int32_t major = line.xMajor ? ax : ay;
-    const std::int32_t minor = line.xMajor ? ay : ax;
-    line.majorStep = (line.xMajor ? dx : dy) < 0 ? -1 : 1;
-    line.minorStep = (line.xMajor ? dy : dx) < 0 ? -1 : 1;
-    line.errorStep = 2 * std::int64_t{minor};
-    line.errorSpan = 2 * std::int64_t{major};
-    line.error = major;  // step 0: (2 * 0 * minor + major) mod 2 major
-    line.count = major;
-    WalkLine(line, put);
-    return true;
-}

@@ -39,17 +39,53 @@ void TRasterSurface::MoveTo(std::int32_t x, std::int32_t y) {
 }
 
 void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
+    const std::int32_t x0 = positionX_;
+    const std::int32_t y0 = positionY_;
+    positionX_ = x;
+    positionY_ = y;
+    if (x0 >= 0 && x0 < width_ && y0 >= 0 && y0 < height_ && x >= 0 && x < width_ && y >= 0 &&
+        y < height_) {
+        // Both ends on the surface, as nearly every segment of a plot is.
+        LineWithin(x0, y0, x, y);
+        return;
+    }
     TColor* const pixels = pixels_.data();
     const auto stride = static_cast<std::size_t>(width_);
     const TColor color = penColor_;
-    const auto put = [&](std::int32_t px, std::int32_t py) {
+    WalkLine(ClipLine(x0, y0, x, y, width_, height_), [&](std::int32_t px, std::int32_t py) {
         pixels[static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(px)] = color;
-    };
-    if (!WalkLineWithin(positionX_, positionY_, x, y, width_, height_, put)) {
-        WalkLine(ClipLine(positionX_, positionY_, x, y, width_, height_), put);
+    });
+}
+
+void TRasterSurface::LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                std::int32_t y1) {
+    // The same steps as ClipLine and WalkLine take, without the clipping: every
+    // pixel between two ends on the surface is on it too. Differences of two
+    // coordinates on the surface fit 32 bits.
+    const std::int32_t dx = x1 - x0;
+    const std::int32_t dy = y1 - y0;
+    const std::int32_t ax = dx < 0 ? -dx : dx;
+    const std::int32_t ay = dy < 0 ? -dy : dy;
+    const std::ptrdiff_t xStep = dx < 0 ? -1 : 1;
+    const std::ptrdiff_t yStep = dy < 0 ? -static_cast<std::ptrdiff_t>(width_) : width_;
+    const bool xMajor = ax >= ay;
+    const std::int64_t major = xMajor ? ax : ay;
+    const std::int64_t errorStep = 2 * std::int64_t{xMajor ? ay : ax};
+    const std::int64_t errorSpan = 2 * major;
+    const std::ptrdiff_t majorStep = xMajor ? xStep : yStep;
+    const std::ptrdiff_t minorStep = xMajor ? yStep : xStep;
+    TColor* pixel = pixels_.data() + static_cast<std::ptrdiff_t>(y0) * width_ + x0;
+    const TColor color = penColor_;
+    std::int64_t error = major;
+    for (std::int64_t n = 0; n < major; ++n) {
+        *pixel = color;
+        pixel += majorStep;
+        error += errorStep;
+        if (error >= errorSpan) {
+            error -= errorSpan;
+            pixel += minorStep;
+        }
     }
-    positionX_ = x;
-    positionY_ = y;
 }
 
 void TRasterSurface::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {

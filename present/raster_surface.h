@@ -50,6 +50,8 @@ protected:
     }
 
 private:
+    // A line whose two ends lie on the surface: no clipping needed.
+    void LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
     // The rectangle clipped to the surface, in 64 bits so that no edge wraps.
     void FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
