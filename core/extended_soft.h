@@ -184,7 +184,7 @@ private:
         return TSoftExtended(static_cast<std::uint16_t>(sign | exponent), significand);
     }
 
-    // sign is 0 for a sum and kSignBit for a difference.
+    // negate is 0 for a sum and kSignBit for a difference.
     [[gnu::always_inline]] static TSoftExtended Add(TSoftExtended a, TSoftExtended b,
                                                     std::uint16_t negate) {
         if (!a.IsFinite() || !b.IsFinite() || a.IsZero() || b.IsZero()) {
@@ -246,7 +246,9 @@ private:
         const auto remainder =
             static_cast<std::uint64_t>(dividend - static_cast<TUInt128>(quotient) * y.significand);
         // The remainder decides only on which side of one half the dropped part
-        // lies, and whether it is zero: 1, a half, or a half and 1 stand in.
+        // lies, and whether it is zero: 1, a half, or a half and 1 stand in. (A
+        // quotient of two 64-bit significands never lies exactly halfway; a
+        // tie can arise only where a subnormal result drops more bits.)
         std::uint64_t rest = 0;
         if (remainder != 0) {
             const std::uint64_t other = y.significand - remainder;
