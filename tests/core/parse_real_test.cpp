@@ -158,6 +158,33 @@ TEST(ParseReal, SignOfZeroFollowsTheText) {
     EXPECT_TRUE(ParseReal("-1e-4999", ",").SignBit());
 }
 
+// Any text over the characters of the grammar either converts to a finite
+// value or fails with EConvertError; nothing else leaves ParseReal.
+TEST(ParseReal, ArbitraryTextsGiveAFiniteValueOrAConvertError) {
+    const std::string alphabet = "0123456789,.eE+- \t9";
+    std::uint64_t seed = 0x9E3779B97F4A7C15U;
+    const auto next = [&seed] {
+        seed ^= seed << 13U;
+        seed ^= seed >> 7U;
+        seed ^= seed << 17U;
+        return seed;
+    };
+    int converted = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::string text(next() % 14, ' ');
+        for (char& c : text)
+            c = alphabet[next() % alphabet.size()];
+        try {
+            const TExtended value = ParseReal(text, ",");
+            ASSERT_TRUE(value.IsFinite()) << "'" << text << "'";
+            ++converted;
+        } catch (const EConvertError& e) {
+            ASSERT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+        }
+    }
+    EXPECT_GT(converted, 1000);
+}
+
 struct TStepCountCase {
     // cppcheck-suppress unusedStructMember ; read by TRowName
     const char* name;
