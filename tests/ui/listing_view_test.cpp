@@ -783,7 +783,7 @@ TEST_F(TListingViewTest, AssistiveToolsReadTheTextByOffsets) {
     EXPECT_EQ(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end),
               QStringLiteral("жё\n"));
     EXPECT_EQ(std::pair(start, end), std::pair(3, 6));
-    EXPECT_EQ(text->textAtOffset(whole.indexOf(QStringLiteral("X2.x")) + 1,
+    EXPECT_EQ(text->textAtOffset(static_cast<int>(whole.indexOf(QStringLiteral("X2.x"))) + 1,
                                  QAccessible::WordBoundary, &start, &end),
               QStringLiteral("X2"));
 }
