@@ -30,6 +30,10 @@ QImage TPlotImage::Picture() const {
     const std::int32_t w = surface_->Width();
     const std::int32_t h = surface_->Height();
     QImage image(w, h, QImage::Format_RGB32);
+    // Qt reports an image it could not allocate as null rather than throwing.
+    if (image.isNull()) {
+        return image;
+    }
     const TColor* pixel = surface_->Pixels().data();
     for (std::int32_t row = 0; row < h; ++row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));

@@ -60,6 +60,23 @@ TPlotImage* MakeImage(QWidget* parent, const char* name, int x, int y, int width
     return image;
 }
 
+// Shows the images' rasters when it goes out of scope, by return or by throw.
+class TShowPicturesAtEnd {
+public:
+    TShowPicturesAtEnd(TPlotImage* first, TPlotImage* second, TPlotImage* third)
+        : images_{first, second, third} {}
+    ~TShowPicturesAtEnd() {
+        for (TPlotImage* image : images_) {
+            image->ShowPicture();
+        }
+    }
+    TShowPicturesAtEnd(const TShowPicturesAtEnd&) = delete;
+    TShowPicturesAtEnd& operator=(const TShowPicturesAtEnd&) = delete;
+
+private:
+    TPlotImage* images_[3];
+};
+
 std::string Text(const QLineEdit* edit) {
     return edit->text().toUtf8().toStdString();
 }
@@ -151,16 +168,15 @@ TfMain::~TfMain() = default;
 
 void TfMain::bOkClick() {
     ShowFailures([&] {
+        // However the run ends, the images take what it drew before any box
+        // opens, so a failure's box stands beside the plots drawn so far.
+        const TShowPicturesAtEnd show{iimg, iimg2, iimg3};
         const TRunTexts texts{Text(ei), Text(ea1), Text(ea2), Text(ea3),
                               Text(eh), Text(ef1), Text(ef2), Text(ef3)};
         const TDetailedQuery detailed = [this] { return cdat->isChecked(); };
         RunCalculation(texts, detailed, separator_, *listing_, iimg->Surface(), iimg2->Surface(),
                        iimg3->Surface());
     });
-    // Also after a failure: what the run drew before it stays and shows.
-    iimg->ShowPicture();
-    iimg2->ShowPicture();
-    iimg3->ShowPicture();
 }
 
 void TfMain::bhelpClick() {

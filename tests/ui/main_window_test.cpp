@@ -305,6 +305,22 @@ TEST_F(MainWindow, FailedRunShowsTheBoxAndTheNextRunRecovers) {
     EXPECT_EQ(errors.texts.size(), 1);
 }
 
+TEST_F(MainWindow, TheBoxOpensBesideWhatTheFailedRunLeft) {
+    window->bOk->click();
+    QImage white(618, 337, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    ASSERT_NE(window->iimg2->grab().toImage().convertToFormat(QImage::Format_RGB32), white);
+    // A bad text blanks the plots before it fails; the box must not open over
+    // the previous run's pictures.
+    QImage shownWhenBoxOpened;
+    SetErrorSink([&](const QString&) {
+        shownWhenBoxOpened = window->iimg2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    window->ef1->setText(QStringLiteral("?"));
+    window->bOk->click();
+    EXPECT_EQ(shownWhenBoxOpened, white);
+}
+
 TEST_F(MainWindow, RunFailingInThePlotsKeepsTheListing) {
     // h = 0: the steps complete, then the time scale divides by zero.
     window->eh->setText(QStringLiteral("0"));
