@@ -46,6 +46,8 @@ void ShowErrorBox(std::string_view message) {
     // Parented to the active window so that focus returns there afterwards.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Vitrell"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // A typed text such as "<b>" comes back in the message; it is shown as typed.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -76,6 +76,7 @@ TEST(ErrorBox, TheBoxHasTheTitleTheStopIconAndOneOkButton) {
         int buttons = 0;
         bool ok = false;
         Qt::WindowModality modality = Qt::NonModal;
+        Qt::TextFormat format = Qt::AutoText;
     } box;
     QTimer::singleShot(0, [&] {
         auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -89,12 +90,14 @@ TEST(ErrorBox, TheBoxHasTheTitleTheStopIconAndOneOkButton) {
         box.buttons = static_cast<int>(shown->buttons().size());
         box.ok = shown->button(QMessageBox::Ok) != nullptr;
         box.modality = shown->windowModality();
+        box.format = shown->textFormat();
         shown->accept();
     });
-    ShowErrorBox("Floating point overflow");
+    ShowErrorBox("'<b>1</b>' is not a valid floating point value");
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.title, QStringLiteral("Vitrell"));
-    EXPECT_EQ(box.text, QStringLiteral("Floating point overflow."));
+    EXPECT_EQ(box.text, QStringLiteral("'<b>1</b>' is not a valid floating point value."));
+    EXPECT_EQ(box.format, Qt::PlainText);
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, 1);
     EXPECT_TRUE(box.ok);
