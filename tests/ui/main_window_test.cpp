@@ -305,6 +305,40 @@ TEST_F(MainWindow, FailedRunShowsTheBoxAndTheNextRunRecovers) {
     EXPECT_EQ(errors.texts.size(), 1);
 }
 
+// A run that fails, by the edit whose text makes it fail.
+struct TFailedRunCase {
+    const char* name;
+    const char* edit;
+    const char* text;
+    const char* shown;
+};
+
+const TFailedRunCase kFailedRuns[] = {
+    {"text_not_a_number", "ef2", "abc", "'abc' is not a valid floating point value."},
+    {"step_count_beyond_64_bits", "ei", "1e19", "Invalid floating point operation."},
+    {"value_beyond_double", "ea1", "1e400", "Floating point overflow."},
+    {"zero_step", "eh", "0", "Floating point division by zero."},
+    {"arrays_beyond_memory", "ei", "2000000000", "Out of memory."},
+};
+
+TEST_F(MainWindow, FailedRunsShowTheirMessageAndTheWindowGoesOn) {
+    for (const TFailedRunCase& row : kFailedRuns) {
+        SCOPED_TRACE(row.name);
+        auto* edit = window->findChild<QLineEdit*>(QString::fromLatin1(row.edit));
+        ASSERT_NE(edit, nullptr);
+        const QString before = edit->text();
+        edit->setText(QString::fromUtf8(row.text));
+        window->bOk->click();
+        EXPECT_EQ(errors.texts, QStringList{QString::fromUtf8(row.shown)});
+        EXPECT_EQ(edit->text(), QString::fromUtf8(row.text));
+        errors.texts.clear();
+        edit->setText(before);
+        window->bOk->click();
+        EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
+        EXPECT_TRUE(errors.texts.isEmpty());
+    }
+}
+
 TEST_F(MainWindow, TheBoxOpensBesideWhatTheFailedRunLeft) {
     window->bOk->click();
     QImage white(618, 337, QImage::Format_RGB32);
