@@ -19,6 +19,14 @@ def main(program):
     session = XSession({"LC_ALL": "ru_RU.UTF-8", "LC_NUMERIC": "ru_RU.UTF-8"})
     try:
         session.start(program)
+        # The window as it first shows: caption, client size, centred on the
+        # 1280 x 1024 screen, with the program's 32 x 32 icon.
+        name = session.run(["xdotool", "getwindowname", session.window]).stdout.decode()
+        assert name.strip() == "Программа для изучения Vitrell", name
+        assert session.size == (983, 689), session.size
+        assert session.origin == ((1280 - 983) // 2, (1024 - 689) // 2), session.origin
+        icon = session.run(["xprop", "-id", session.window, "_NET_WM_ICON"]).stdout.decode()
+        assert "Icon (32 x 32)" in icon, icon[:200]
         x, y = EDITS["ef1"]
         session.click((x + 40, y + 10))
         session.key("Return")
