@@ -36,6 +36,9 @@ namespace {
 // only a few thousand blocks.
 constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t kBlockLines = 4096;
+// Lines up to this many UTF-16 units are shaped whole for measuring and
+// drawing; longer ones are measured per character and drawn in part.
+constexpr qsizetype kShapedLine = 2000;
 // Room left of the text and after the widest line, in pixels.
 constexpr int kMargin = 2;
 // Undo remembers this many edits, each removing at most this many bytes.
@@ -399,9 +402,8 @@ QRect TListingView::CharacterRect(TTextPos pos) const {
     pos = ClampPos(pos);
     const QString text = LineText(pos.line);
     const int x = TextX(pos.line, pos.column);
-    const int width = pos.column < text.size()
-                          ? fontMetrics().horizontalAdvance(text.mid(pos.column, 1))
-                          : fontMetrics().horizontalAdvance(QChar(' '));
+    const int width = pos.column < text.size() ? CharAdvance(text, pos.column)
+                                               : fontMetrics().horizontalAdvance(QChar(' '));
     const long long row = static_cast<long long>(pos.line) - verticalScrollBar()->value();
     return {x, static_cast<int>(row) * LineHeight(), width, LineHeight()};
 }
@@ -632,10 +634,92 @@ int TListingView::VisibleLines() const {
     return std::max(1, viewport()->height() / LineHeight());
 }
 
+int TListingView::CharAdvance(const QString& text, qsizetype i) const {
+    const char16_t unit = text.at(i).unicode();
+    if (QChar::isSurrogate(unit)) {
+        // A pair measures as one character, on its first half.
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size())
+            return fontMetrics().horizontalAdvance(text.mid(i, 2));
+        return 0;
+    }
+    if (charAdvance_.empty())
+        charAdvance_.assign(0x10000, -1);
+    int& advance = charAdvance_[unit];
+    if (advance < 0)
+        advance = fontMetrics().horizontalAdvance(QChar(unit));
+    return advance;
+}
+
+int TListingView::ColumnX(const QString& text, qsizetype column) const {
+    if (text.size() <= kShapedLine)
+        return fontMetrics().horizontalAdvance(text, static_cast<int>(column));
+    // A long line is measured character by character: shaping all of it
+    // for every caret move or paint would take seconds.
+    long long x = 0;
+    for (qsizetype i = 0; i < column; ++i)
+        x += CharAdvance(text, i);
+    return static_cast<int>(std::min<long long>(x, INT_MAX / 2));
+}
+
+qsizetype TListingView::ColumnAt(const QString& text, int x) const {
+    qsizetype column = 0;
+    if (text.size() <= kShapedLine) {
+        // The last column whose left edge lies at or before x, then the
+        // nearer of it and the next.
+        const QFontMetrics metrics = fontMetrics();
+        qsizetype high = text.size();
+        while (column < high) {
+            const qsizetype mid = (column + high + 1) / 2;
+            if (metrics.horizontalAdvance(text, static_cast<int>(mid)) <= x)
+                column = mid;
+            else
+                high = mid - 1;
+        }
+        if (column < text.size()) {
+            const int left = metrics.horizontalAdvance(text, static_cast<int>(column));
+            const int right = metrics.horizontalAdvance(text, static_cast<int>(column + 1));
+            if (x - left > right - x)
+                ++column;
+        }
+    } else {
+        long long left = 0;
+        while (column < text.size()) {
+            const int advance = CharAdvance(text, column);
+            if (x - left <= left + advance - x)
+                break;
+            left += advance;
+            ++column;
+        }
+    }
+    if (IsLowSurrogateAt(text, column))
+        --column;
+    return column;
+}
+
+void TListingView::DrawLine(QPainter& painter, const QString& text, int left, int baseline) const {
+    if (text.size() <= kShapedLine) {
+        painter.drawText(left, baseline, text);
+        return;
+    }
+    // Only the part of a long line that falls on screen.
+    const int width = viewport()->width();
+    long long x = left;
+    qsizetype from = 0;
+    while (from < text.size() && x + CharAdvance(text, from) < 0)
+        x += CharAdvance(text, from++);
+    if (IsLowSurrogateAt(text, from))
+        x -= CharAdvance(text, --from);
+    qsizetype to = from;
+    long long right = x;
+    while (to < text.size() && right <= width)
+        right += CharAdvance(text, to++);
+    if (to < text.size() && IsLowSurrogateAt(text, to))
+        ++to;
+    painter.drawText(static_cast<int>(x), baseline, text.mid(from, to - from));
+}
+
 int TListingView::TextX(std::size_t line, qsizetype column) const {
-    const QString text = LineText(line);
-    return kMargin - horizontalScrollBar()->value() +
-           fontMetrics().horizontalAdvance(text, static_cast<int>(column));
+    return kMargin - horizontalScrollBar()->value() + ColumnX(LineText(line), column);
 }
 
 TListingView::TTextPos TListingView::PosAt(QPoint point) const {
@@ -645,28 +729,8 @@ TListingView::TTextPos TListingView::PosAt(QPoint point) const {
     const long long line = std::clamp<long long>(verticalScrollBar()->value() + row, 0,
                                                  static_cast<long long>(lineCount_) - 1);
     const QString text = LineText(static_cast<std::size_t>(line));
-    const QFontMetrics metrics = fontMetrics();
     const int x = point.x() + horizontalScrollBar()->value() - kMargin;
-    // The last column whose left edge lies at or before x, then the nearer
-    // of it and the next.
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text, static_cast<int>(mid)) <= x)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    if (low < text.size()) {
-        const int left = metrics.horizontalAdvance(text, static_cast<int>(low));
-        const int right = metrics.horizontalAdvance(text, static_cast<int>(low + 1));
-        if (x - left > right - x)
-            ++low;
-    }
-    if (IsLowSurrogateAt(text, low))
-        --low;
-    return {static_cast<std::size_t>(line), low};
+    return {static_cast<std::size_t>(line), ColumnAt(text, x)};
 }
 
 void TListingView::EnsureCaretVisible() {
@@ -681,14 +745,13 @@ void TListingView::EnsureCaretVisible() {
         vertical->setValue(static_cast<int>(line - visible + 1));
 
     const QString text = LineText(caret_.line);
-    const QFontMetrics metrics = fontMetrics();
-    const int lineWidth = metrics.horizontalAdvance(text);
+    const int lineWidth = ColumnX(text, text.size());
     if (lineWidth > widestSeen_) {
         widestSeen_ = lineWidth;
         SyncScrollBars();
     }
     QScrollBar* horizontal = horizontalScrollBar();
-    const int x = kMargin + metrics.horizontalAdvance(text, static_cast<int>(caret_.column));
+    const int x = kMargin + ColumnX(text, caret_.column);
     const int width = viewport()->width();
     if (x < horizontal->value() + kMargin)
         horizontal->setValue(std::max(0, x - width / 3));
@@ -718,8 +781,10 @@ int TListingView::ContentWidth() const {
 
 void TListingView::SyncScrollBars() {
     syncPending_ = false;
-    if (longestWidth_ < 0 && longestLine_ < lineCount_)
-        longestWidth_ = fontMetrics().horizontalAdvance(LineText(longestLine_));
+    if (longestWidth_ < 0 && longestLine_ < lineCount_) {
+        const QString longest = LineText(longestLine_);
+        longestWidth_ = ColumnX(longest, longest.size());
+    }
     const int lines = static_cast<int>(std::min<std::size_t>(lineCount_, INT_MAX));
     const int visible = VisibleLines();
     QScrollBar* vertical = verticalScrollBar();
@@ -746,6 +811,7 @@ void TListingView::resizeEvent(QResizeEvent* e) {
 void TListingView::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
+        charAdvance_.clear();
         longestWidth_ = -1;
         widestSeen_ = 0;
         SyncScrollBars();
@@ -773,14 +839,13 @@ void TListingView::paintEvent(QPaintEvent* /*e*/) {
     for (std::size_t line = top; line < end; ++line) {
         const QString text = LineText(line);
         const int y = static_cast<int>(line - top) * lineHeight;
-        const int width = metrics.horizontalAdvance(text);
-        widest = std::max(widest, width);
-        painter.drawText(left, y + metrics.ascent(), text);
+        widest = std::max(widest, ColumnX(text, text.size()));
+        DrawLine(painter, text, left, y + metrics.ascent());
         if (selection && line >= selFrom.line && line <= selTo.line) {
             const qsizetype c0 = line == selFrom.line ? selFrom.column : 0;
             const qsizetype c1 = line == selTo.line ? selTo.column : text.size();
-            const int x0 = left + metrics.horizontalAdvance(text, static_cast<int>(c0));
-            int x1 = left + metrics.horizontalAdvance(text, static_cast<int>(c1));
+            const int x0 = left + ColumnX(text, c0);
+            int x1 = left + ColumnX(text, c1);
             // A selected line break shows as a blank's width.
             if (line < selTo.line)
                 x1 += metrics.horizontalAdvance(QChar(' '));
@@ -789,7 +854,7 @@ void TListingView::paintEvent(QPaintEvent* /*e*/) {
             painter.setClipRect(band);
             painter.fillRect(band, pal.color(QPalette::Highlight));
             painter.setPen(pal.color(QPalette::HighlightedText));
-            painter.drawText(left, y + metrics.ascent(), text);
+            DrawLine(painter, text, left, y + metrics.ascent());
             painter.restore();
         }
     }

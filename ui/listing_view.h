@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+class QPainter;
+
 class TListingView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -152,6 +154,11 @@ private:
     int VisibleLines() const;
     int ContentWidth() const;
     int TextX(std::size_t line, qsizetype column) const;
+    // Pixel measures within one line's text, from its left edge.
+    int CharAdvance(const QString& text, qsizetype i) const;
+    int ColumnX(const QString& text, qsizetype column) const;
+    qsizetype ColumnAt(const QString& text, int x) const;
+    void DrawLine(QPainter& painter, const QString& text, int left, int baseline) const;
     void RestartBlink();
 
     std::vector<TBlock> blocks_;
@@ -181,6 +188,8 @@ private:
     int longestWidth_ = -1;
     int widestSeen_ = 0;
     bool syncPending_ = false;
+    // Advance of each UTF-16 unit in the current font, -1 until measured.
+    mutable std::vector<int> charAdvance_;
 
     // unitsBefore_[b]: UTF-16 units, line breaks included, before block b;
     // counted on demand for assistive tools.

@@ -645,6 +645,30 @@ TEST_F(TListingViewTest, DragPastTheBottomScrollsAndSelects) {
     EXPECT_TRUE(view.SelectedText().startsWith(view.LineText(0) + QChar('\n')));
 }
 
+TEST_F(TListingViewTest, ClicksOnAVeryLongLineFindTheirColumn) {
+    const std::string longLine = [] {
+        std::string text;
+        for (int i = 0; i < 20000; ++i)
+            text += "ab cd ";
+        return text;
+    }();
+    Append({longLine, "short"});
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.SetCaretPos({0, 0});
+    Key(Qt::Key_End);
+    EXPECT_GT(view.horizontalScrollBar()->value(), 0);
+    // Past the end of the text, and at the left edge of what is in view.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, LineEnd(0));
+    EXPECT_EQ(view.CaretPos(), (TListingView::TTextPos{0, 120000}));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, LineStart(0));
+    const qsizetype column = view.CaretPos().column;
+    EXPECT_GT(column, 120000 - 100);
+    EXPECT_LT(column, 120000 - 10);
+    QTest::keyClicks(&view, QStringLiteral("Z"));
+    EXPECT_EQ(view.LineText(0), QString::fromStdString(longLine).insert(column, QChar('Z')));
+}
+
 TEST_F(TListingViewTest, DoubleClickSelectsAWord) {
     Append({"alpha beta"});
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, LineEnd(0));
