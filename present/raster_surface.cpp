@@ -49,18 +49,13 @@ void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
         LineWithin(x0, y0, x, y);
         return;
     }
-    TColor* const pixels = pixels_.data();
-    const auto stride = static_cast<std::size_t>(width_);
-    const TColor color = penColor_;
-    WalkLine(ClipLine(x0, y0, x, y, width_, height_), [&](std::int32_t px, std::int32_t py) {
-        pixels[static_cast<std::size_t>(py) * stride + static_cast<std::size_t>(px)] = color;
-    });
+    Walk(ClipLine(x0, y0, x, y, width_, height_));
 }
 
 void TRasterSurface::LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                 std::int32_t y1) {
-    // The same steps as ClipLine and WalkLine take, without the clipping: every
-    // pixel between two ends on the surface is on it too. Differences of two
+    // The steps that ClipLine and Walk take, without the clipping: every pixel
+    // between two ends on the surface is on it too. Differences of two
     // coordinates on the surface fit 32 bits.
     const std::int32_t dx = x1 - x0;
     const std::int32_t dy = y1 - y0;
@@ -76,13 +71,38 @@ void TRasterSurface::LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x
     const std::ptrdiff_t minorStep = xMajor ? yStep : xStep;
     TColor* pixel = pixels_.data() + static_cast<std::ptrdiff_t>(y0) * width_ + x0;
     const TColor color = penColor_;
-    std::int64_t error = major;
+    std::int64_t error = major;  // step 0: (2 * 0 * minor + major) mod (2 * major)
     for (std::int64_t n = 0; n < major; ++n) {
         *pixel = color;
         pixel += majorStep;
         error += errorStep;
         if (error >= errorSpan) {
             error -= errorSpan;
+            pixel += minorStep;
+        }
+    }
+}
+
+void TRasterSurface::Walk(const TClippedLine& line) {
+    // WalkLine's steps, on a pointer into the pixels: every pixel walked is on
+    // the surface.
+    if (line.count <= 0) {
+        return;
+    }
+    const std::ptrdiff_t xStep = line.xMajor ? line.majorStep : line.minorStep;
+    const std::ptrdiff_t yStep =
+        static_cast<std::ptrdiff_t>(line.xMajor ? line.minorStep : line.majorStep) * width_;
+    const std::ptrdiff_t majorStep = line.xMajor ? xStep : yStep;
+    const std::ptrdiff_t minorStep = line.xMajor ? yStep : xStep;
+    TColor* pixel = pixels_.data() + static_cast<std::ptrdiff_t>(line.y) * width_ + line.x;
+    const TColor color = penColor_;
+    std::int64_t error = line.error;
+    for (std::int64_t n = 0; n < line.count; ++n) {
+        *pixel = color;
+        pixel += majorStep;
+        error += line.errorStep;
+        if (error >= line.errorSpan) {
+            error -= line.errorSpan;
             pixel += minorStep;
         }
     }

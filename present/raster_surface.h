@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "present/clipped_line.h"
 #include "present/surface.h"
 
 class TRasterSurface : public TSurface {
@@ -52,6 +53,8 @@ protected:
 private:
     // A line whose two ends lie on the surface: no clipping needed.
     void LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+    // Puts the pen colour on the pixels of a clipped line.
+    void Walk(const TClippedLine& line);
     // The rectangle clipped to the surface, in 64 bits so that no edge wraps.
     void FillClipped(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
