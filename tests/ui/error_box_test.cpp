@@ -16,8 +16,10 @@
 namespace {
 
 struct TFailureCase {
+    // cppcheck-suppress unusedStructMember ; read through GetParam()
     const char* name;
     std::function<void()> fail;
+    // cppcheck-suppress unusedStructMember ; read through GetParam()
     const char* shown;
 };
 

@@ -8,8 +8,11 @@
 namespace {
 
 struct TPointCase {
+    // cppcheck-suppress unusedStructMember ; read through GetParam()
     const char* name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam()
     QString decimalPoint;
+    // cppcheck-suppress unusedStructMember ; read through GetParam()
     const char* separator;
 };
 
