@@ -1,6 +1,8 @@
 // Reads the decimal separator from the system locale.
 #include "ui/locale_separator.h"
 
+#include <utility>
+
 #include <QLocale>
 
 std::string SeparatorFromDecimalPoint(const QString& decimalPoint) {
@@ -14,10 +16,15 @@ std::string SeparatorFromDecimalPoint(const QString& decimalPoint) {
     return decimalPoint.toStdString();
 }
 
-TLocaleSeparator::TLocaleSeparator() {
+QString SystemDecimalPoint() {
+    return QLocale::system().decimalPoint();
+}
+
+TLocaleSeparator::TLocaleSeparator(TDecimalPointSource source)
+    : source_(source ? std::move(source) : TDecimalPointSource(SystemDecimalPoint)) {
     Reread();
 }
 
 void TLocaleSeparator::Reread() {
-    separator_ = SeparatorFromDecimalPoint(QLocale::system().decimalPoint());
+    separator_ = SeparatorFromDecimalPoint(source_());
 }

@@ -2,6 +2,8 @@
 // connects each control to its handler.
 #include "ui/uMain.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -83,7 +85,8 @@ std::string Text(const QLineEdit* edit) {
 
 }  // namespace
 
-TfMain::TfMain(QWidget* parent) : QWidget(parent) {
+TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
+    : QWidget(parent), separator_(std::move(decimalPoint)) {
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QStringLiteral("Программа для изучения Vitrell"));
     setFont(WindowFont());

@@ -30,7 +30,8 @@ class TfMain : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TfMain(QWidget* parent = nullptr);
+    // decimalPoint: where the separator is read; the system locale when empty.
+    explicit TfMain(QWidget* parent = nullptr, TDecimalPointSource decimalPoint = {});
     ~TfMain() override;
 
     // The controls, in the order of the form; the window owns them all.

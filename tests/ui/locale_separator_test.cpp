@@ -45,4 +45,17 @@ TEST(LocaleSeparator, ReadsTheSystemLocale) {
     EXPECT_EQ(separator.Current(), ",");
 }
 
+TEST(LocaleSeparator, KeepsItsSeparatorUntilReadAgain) {
+    QString point = QStringLiteral(",");
+    TLocaleSeparator separator([&] { return point; });
+    EXPECT_EQ(separator.Current(), ",");
+    point = QStringLiteral(".");
+    EXPECT_EQ(separator.Current(), ",");
+    separator.Reread();
+    EXPECT_EQ(separator.Current(), ".");
+    point = QStringLiteral("··");
+    separator.Reread();
+    EXPECT_EQ(separator.Current(), ".");
+}
+
 }  // namespace

@@ -373,11 +373,29 @@ TEST_F(MainWindow, TextsAreReadAsTheyStand) {
               QStringList{QStringLiteral("'1 0' is not a valid floating point value.")});
 }
 
-TEST_F(MainWindow, ALocaleChangeKeepsTheWindowWorking) {
+TEST_F(MainWindow, ALocaleChangeSwitchesTheSeparatorOfTheNextRun) {
+    QString point = QStringLiteral(",");
+    window = std::make_unique<TfMain>(nullptr, [&] { return point; });
+    window->bOk->click();
+    EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
+    // The setting changes; the window reads it when it is told.
+    point = QStringLiteral(".");
+    window->bOk->click();
+    EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(window.get(), &change);
     window->bOk->click();
-    EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
+    EXPECT_EQ(errors.texts,
+              QStringList{QStringLiteral("'0,007' is not a valid floating point value.")});
+    for (QLineEdit* edit : {window->ef1, window->ef2, window->ef3}) {
+        edit->setText(QStringLiteral("0.1"));
+    }
+    window->eh->setText(QStringLiteral("0.007"));
+    window->bOk->click();
+    QStringList withPoints = kDefaultRunLines;
+    withPoints.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
+    EXPECT_EQ(ListingLines(*window->mmemo), withPoints);
+    EXPECT_EQ(errors.texts.size(), 1);
 }
 
 }  // namespace
