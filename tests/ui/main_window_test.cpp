@@ -287,6 +287,28 @@ TEST_F(MainWindow, DetailedRunOfTwoStepsListsEveryBlock) {
     EXPECT_TRUE(errors.texts.isEmpty());
 }
 
+// Counts the paints a widget receives.
+class TPaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(MainWindow, TheListingPaintsOnceAfterTheRunNotPerLine) {
+    TPaintCounter counter;
+    window->mmemo->viewport()->installEventFilter(&counter);
+    window->cdat->setChecked(true);
+    window->bOk->click();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(window->mmemo->LineCount(), 7516u + 1u);
+    window->mmemo->viewport()->repaint();
+    EXPECT_GE(counter.paints, 1);
+    window->mmemo->viewport()->removeEventFilter(&counter);
+}
+
 TEST_F(MainWindow, FailedRunShowsTheBoxAndTheNextRunRecovers) {
     window->ef2->setText(QStringLiteral("abc"));
     window->bOk->click();
