@@ -30,6 +30,12 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --name 'Vitrell$' | head
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 100)) $((Y + 530)) click 1
 xdotool key Return
-sleep 1
+# The run is done once its listing can be copied; then the plots show too.
+for _ in $(seq 100); do
+    xdotool mousemove $((X + 150)) $((Y + 360)) click 1 key ctrl+a ctrl+c
+    xclip -o -selection clipboard 2>/dev/null | grep -q '^X1.x \[ ' && break
+    sleep 0.2
+done
+xdotool mousemove $((X + 100)) $((Y + 530)) click 1
 import -window root "$build/shot.png"
 echo "$build/shot.png"
