@@ -89,7 +89,21 @@ public:
 
     // Truncated toward zero to a signed 64-bit integer.
     std::int64_t TruncToInt64() const {
-        // -2^63 - 1 and 2^63 are exact in a 64-bit significand.
+        // A plain conversion makes the compiler switch the unit to truncation
+        // and back around every store, which costs more than the arithmetic
+        // of a plot point. Below 2^62 the store rounds in the unit's own mode
+        // without overflowing, and a rounding away from zero is undone: the
+        // rounded value differs from the truncated one by at most 1, with the
+        // sign of the value.
+        if (__builtin_fabsl(v_) < 0x1p62L) {
+            std::int64_t rounded = 0;
+            __asm__("fistpll %0" : "=m"(rounded) : "t"(v_) : "st");
+            const long double back = static_cast<long double>(rounded);
+            const std::int64_t away = __builtin_fabsl(back) > __builtin_fabsl(v_) ? 1 : 0;
+            // rounded is not 0 where it went away from zero, and has v_'s sign.
+            return rounded - away * ((rounded >> 63) | 1);
+        }
+        // -2^63 - 1 and 2^63 are exact in a 64-bit significand; NaN fails here.
         if (!(v_ > -9223372036854775809.0L && v_ < 9223372036854775808.0L))
             ThrowInvalidOp();
         return static_cast<std::int64_t>(v_);

@@ -2,28 +2,46 @@
 // failure leaves the plots before it whole and the later surfaces untouched.
 #include "present/plots.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "present/axes.h"
 #include "present/plot_scale.h"
 
 namespace {
 
-struct TPoint {
-    std::int32_t x;
-    std::int32_t y;
-};
+// Points handed to the surface at a time: enough that the call per chunk
+// does not count, few enough to sit on the stack (8 KiB).
+constexpr std::int64_t kChunkPoints = 1024;
 
 // The curve through P(0) to P(lastStep). Each point is evaluated once and
-// serves both the pixel and the line: the pixel puts in the end point that the
-// line leaves out, so the curve is one connected line.
+// serves both the pixel and the line. The points go to the surface in chunks,
+// which draws them as set pen colour, set pixel, line to, one point after the
+// other; a point that fails to evaluate ends the curve after the points
+// before it are drawn, just as drawing them one by one would.
 template <class TPointAt>
 void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPointAt pointAt) {
     const TPoint start = pointAt(0);
     surface.MoveTo(start.x, start.y);
-    for (std::int64_t i = 1; i <= lastStep; ++i) {
-        const TPoint p = pointAt(i);
-        surface.SetPenColor(color);
-        surface.SetPixel(p.x, p.y, color);
-        surface.LineTo(p.x, p.y);
+    std::array<TPoint, kChunkPoints> chunk;
+    std::int64_t i = 1;
+    while (i <= lastStep) {
+        const std::int64_t end =
+            std::min<std::int64_t>(std::int64_t{lastStep} + 1, i + kChunkPoints);
+        std::size_t count = 0;
+        try {
+            for (; i < end; ++i) {
+                const TPoint p = pointAt(i);
+                chunk[count] = p;
+                ++count;
+            }
+        } catch (...) {
+            // Not handled here: the failure goes on once the points before it show.
+            surface.PolylineTo({chunk.data(), count}, color);
+            throw;
+        }
+        surface.PolylineTo({chunk.data(), count}, color);
     }
 }
 

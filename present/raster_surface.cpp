@@ -52,6 +52,49 @@ void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
     Walk(ClipLine(x0, y0, x, y, width_, height_));
 }
 
+void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
+    if (points.empty()) {
+        return;
+    }
+    penColor_ = color;
+    // Unsigned compares put the negative coordinates beyond the far edge.
+    const auto width = static_cast<std::uint32_t>(width_);
+    const auto height = static_cast<std::uint32_t>(height_);
+    const auto onSurface = [&](std::int32_t x, std::int32_t y) {
+        return static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height;
+    };
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x;
+    };
+    std::int32_t x0 = positionX_;
+    std::int32_t y0 = positionY_;
+    bool startOn = onSurface(x0, y0);
+    for (const TPoint p : points) {
+        const bool endOn = onSurface(p.x, p.y);
+        if (startOn && endOn) {
+            const std::int32_t dx = p.x - x0;
+            const std::int32_t dy = p.y - y0;
+            // Most segments of a dense curve reach a neighbour of their start
+            // or stay on it: the line then covers its start pixel alone (none
+            // when it has no length, where the start is the end pixel anyway).
+            if (static_cast<std::uint32_t>(dx + 1) > 2 || static_cast<std::uint32_t>(dy + 1) > 2) {
+                LineWithin(x0, y0, p.x, p.y);
+            } else {
+                *at(x0, y0) = color;
+            }
+            *at(p.x, p.y) = color;
+        } else {
+            PutPixel(p.x, p.y, color);
+            Walk(ClipLine(x0, y0, p.x, p.y, width_, height_));
+        }
+        x0 = p.x;
+        y0 = p.y;
+        startOn = endOn;
+    }
+    positionX_ = x0;
+    positionY_ = y0;
+}
+
 void TRasterSurface::LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                 std::int32_t y1) {
     // The steps that ClipLine and Walk take, without the clipping: every pixel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     void LineTo(std::int32_t x, std::int32_t y) override;
     void SetPixel(std::int32_t x, std::int32_t y, TColor color) override { PutPixel(x, y, color); }
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+    // The same pixels, pen colour and position as the operations one by one,
+    // in one loop. A class that overrides the single operations to watch them
+    // must override this too.
+    void PolylineTo(std::span<const TPoint> points, TColor color) override;
 
     // (x, y) must lie on the surface; throws std::out_of_range otherwise.
     TColor Pixel(std::int32_t x, std::int32_t y) const;

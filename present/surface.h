@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // 24-bit colour, blue in the most significant byte.
@@ -13,6 +14,12 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
+
+// One point of a curve, in pixels.
+struct TPoint {
+    std::int32_t x;
+    std::int32_t y;
+};
 
 class TSurface {
 public:
@@ -30,4 +37,19 @@ public:
     // Text with its box's top-left corner at (x, y), on an opaque white box;
     // the current position becomes (x + the text's width, y).
     virtual void TextOut(std::int32_t x, std::int32_t y, std::string_view text) = 0;
+
+    // Carries a curve on from the current position through the points in
+    // order: for each, the pen takes the colour, the point's pixel takes it
+    // and a line runs to the point. The pixel puts in the end point that the
+    // line leaves out, so the curve is connected. A surface may override this
+    // to draw faster, but must leave the same pixels, pen colour and position
+    // as these operations do; one that watches the operations above must
+    // route this back to them.
+    virtual void PolylineTo(std::span<const TPoint> points, TColor color) {
+        for (const TPoint p : points) {
+            SetPenColor(color);
+            SetPixel(p.x, p.y, color);
+            LineTo(p.x, p.y);
+        }
+    }
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -228,6 +229,10 @@ public:
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override {
         ops.push_back({TSurfaceOp::kText, x, y, 0, 0, 0, std::string(text)});
         TRasterSurface::TextOut(x, y, text);
+    }
+    // One operation at a time, so that each is recorded.
+    void PolylineTo(std::span<const TPoint> points, TColor color) override {
+        TSurface::PolylineTo(points, color);  // NOLINT(bugprone-parent-virtual-call)
     }
 
     std::vector<std::string> Log() const {
