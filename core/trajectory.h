@@ -27,8 +27,16 @@ public:
     std::uint64_t Length() const { return length_; }
 
 private:
+    // The arrays come from the C allocator, so that the large ones can be
+    // placed on boundaries of huge pages.
+    struct TFree {
+        void operator()(TSample* samples) const noexcept;
+    };
+    using TSamples = std::unique_ptr<TSample[], TFree>;
+    static TSamples Allocate(std::uint64_t length);
+
     std::uint64_t length_;
-    std::unique_ptr<TSample[]> x1_;
-    std::unique_ptr<TSample[]> x2_;
-    std::unique_ptr<TSample[]> x3_;
+    TSamples x1_;
+    TSamples x2_;
+    TSamples x3_;
 };
