@@ -134,8 +134,11 @@ TBits WithSign(TRandom& random, std::uint32_t exponent, std::uint64_t significan
 // subnormal (or zero) with the integer bit clear, as the format wants.
 TBits Finite(TRandom& random, std::uint32_t exponent) {
     std::uint64_t s = RandomSignificand(random);
-    if (exponent == 0)
-        s >>= 1 + random.Below(64);
+    if (exponent == 0) {
+        // Shifts of 1 to 64: the last one leaves a zero.
+        const auto shift = 1 + random.Below(64);
+        s = shift < 64 ? s >> shift : 0;
+    }
     return WithSign(random, exponent, s);
 }
 
