@@ -1123,6 +1123,7 @@ void TListingView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TListingView::contextMenuEvent(QContextMenuEvent* e) {
+    // In the window's language, like its captions.
     QMenu menu(this);
     auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
                    std::function<void()> action) {
@@ -1133,16 +1134,16 @@ void TListingView::contextMenuEvent(QContextMenuEvent* e) {
                 [action = std::move(action)] { ShowFailures(action); });
     };
     const bool selection = HasSelection();
-    add(QStringLiteral("&Undo"), QKeySequence::Undo, !undo_.empty(), [this] { Undo(); });
-    add(QStringLiteral("&Redo"), QKeySequence::Redo, !redo_.empty(), [this] { Redo(); });
+    add(QStringLiteral("&Отменить"), QKeySequence::Undo, !undo_.empty(), [this] { Undo(); });
+    add(QStringLiteral("&Повторить"), QKeySequence::Redo, !redo_.empty(), [this] { Redo(); });
     menu.addSeparator();
-    add(QStringLiteral("Cu&t"), QKeySequence::Cut, selection, [this] { Cut(); });
-    add(QStringLiteral("&Copy"), QKeySequence::Copy, selection, [this] { Copy(); });
-    add(QStringLiteral("&Paste"), QKeySequence::Paste,
+    add(QStringLiteral("&Вырезать"), QKeySequence::Cut, selection, [this] { Cut(); });
+    add(QStringLiteral("&Копировать"), QKeySequence::Copy, selection, [this] { Copy(); });
+    add(QStringLiteral("Вст&авить"), QKeySequence::Paste,
         !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
-    add(QStringLiteral("Delete"), QKeySequence::Delete, selection, [this] { DeleteSelection(); });
+    add(QStringLiteral("&Удалить"), QKeySequence::Delete, selection, [this] { DeleteSelection(); });
     menu.addSeparator();
-    add(QStringLiteral("Select &All"), QKeySequence::SelectAll, true, [this] { SelectAll(); });
+    add(QStringLiteral("Выделить &всё"), QKeySequence::SelectAll, true, [this] { SelectAll(); });
     menu.exec(e->globalPos());
     e->accept();
 }
