@@ -893,8 +893,9 @@ bool TListingView::event(QEvent* e) {
                           key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                           key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
                           key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                          // Alt+letter stays the buttons' accelerator.
                           (!key->text().isEmpty() && key->text().at(0).isPrint() &&
-                           !(key->modifiers() & Qt::ControlModifier));
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
         if (ours) {
             e->accept();
             return true;

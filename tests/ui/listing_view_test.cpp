@@ -580,6 +580,16 @@ TEST_F(TListingViewTest, WindowShortcutsDoNotStealEditingKeys) {
     view.setParent(nullptr);
 }
 
+TEST_F(TListingViewTest, AltLetterIsLeftToTheButtonsAccelerators) {
+    // Alt+О must open the About text even while the listing has the focus.
+    for (const QString& letter : {QStringLiteral("о"), QStringLiteral("x")}) {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_unknown, Qt::AltModifier, letter);
+        override.ignore();
+        QCoreApplication::sendEvent(&view, &override);
+        EXPECT_FALSE(override.isAccepted()) << letter.toStdString();
+    }
+}
+
 // ---- the mouse
 
 TEST_F(TListingViewTest, ClickPlacesTheCaretAndShiftClickSelects) {
