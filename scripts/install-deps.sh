@@ -15,6 +15,8 @@ packages=(
     locales
     # the tests on 64-bit ARM, cross-compiled and run under qemu
     g++-aarch64-linux-gnu qemu-user-static
+    # the fuzzing smoke: libFuzzer comes with clang's runtime
+    clang libclang-rt-dev
 )
 
 missing=()
