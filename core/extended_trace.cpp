@@ -2,9 +2,9 @@
 // result on the same operands, and the comparison of the two.
 #include "core/extended_trace.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
+
+#include "core/extended_outcome.h"
 
 TExtendedTrace& ExtendedTrace() {
     static TExtendedTrace trace;
@@ -12,46 +12,6 @@ TExtendedTrace& ExtendedTrace() {
 }
 
 namespace {
-
-// A result's bits, or the failure it threw.
-struct TOutcome {
-    const char* failure = nullptr;
-    std::uint16_t signExponent = 0;
-    std::uint64_t bits = 0;
-    bool operator==(const TOutcome& other) const {
-        return failure == other.failure && signExponent == other.signExponent && bits == other.bits;
-    }
-};
-
-template <class F>
-TOutcome Capture(F operation) {
-    try {
-        return operation();
-    } catch (const EInvalidOp&) {
-        return {"EInvalidOp", 0, 0};
-    } catch (const EZeroDivide&) {
-        return {"EZeroDivide", 0, 0};
-    } catch (const EOverflow&) {
-        return {"EOverflow", 0, 0};
-    }
-}
-
-template <class T>
-TOutcome Of(T v) {
-    return {nullptr, v.SignExponent(), v.Significand()};
-}
-
-TOutcome OfBits(std::uint64_t bits) {
-    return {nullptr, 0, bits};
-}
-
-std::string Describe(const TOutcome& o) {
-    if (o.failure != nullptr)
-        return o.failure;
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016" PRIx64, o.signExponent, o.bits);
-    return text;
-}
 
 void Record(char operation, const TOutcome& a, const TOutcome& b, const TOutcome& x87,
             const TOutcome& soft) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "core/extended_outcome.h"
 #include "core/extended_soft.h"
 
 #if LDBL_MANT_DIG == 64
@@ -296,40 +297,13 @@ std::int64_t RandomInt(TRandom& random) {
     }
 }
 
-// What one operation gave: its bits, or which failure it threw.
-struct TOutcome {
-    const char* failure;  // nullptr when there was a result
-    std::uint16_t signExponent;
-    std::uint64_t bits;
-    bool operator==(const TOutcome& other) const {
-        return failure == other.failure && signExponent == other.signExponent && bits == other.bits;
-    }
-};
-
-template <class F>
-TOutcome Capture(F operation) {
-    try {
-        return operation();
-    } catch (const EInvalidOp&) {
-        return {"EInvalidOp", 0, 0};
-    } catch (const EZeroDivide&) {
-        return {"EZeroDivide", 0, 0};
-    } catch (const EOverflow&) {
-        return {"EOverflow", 0, 0};
-    }
-}
-
-template <class T>
-TOutcome Of(T v) {
-    return {nullptr, v.SignExponent(), v.Significand()};
-}
 TOutcome OfDouble(double d) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &d, sizeof bits);
-    return {nullptr, 0, bits};
+    return OfBits(bits);
 }
 TOutcome OfInt(std::int64_t v) {
-    return {nullptr, 0, static_cast<std::uint64_t>(v)};
+    return OfBits(static_cast<std::uint64_t>(v));
 }
 
 // The comparisons, the predicates and the negation packed into one outcome.
@@ -341,14 +315,6 @@ TOutcome Compared(T a, T b) {
                                 (a.IsFinite() ? 64u : 0u) | (a.SignBit() ? 128u : 0u) |
                                 (a != b ? 256u : 0u);
     return {nullptr, negated.SignExponent(), negated.Significand() ^ (flags << 1)};
-}
-
-std::string Describe(TOutcome o) {
-    char text[64];
-    if (o.failure != nullptr)
-        return o.failure;
-    std::snprintf(text, sizeof text, "%04x:%016" PRIx64, o.signExponent, o.bits);
-    return text;
 }
 
 std::string Describe(TBits v) {
