@@ -91,25 +91,43 @@ public:
     std::int64_t TruncToInt64() const {
         // A plain conversion makes the compiler switch the unit to truncation
         // and back around every store, which costs more than the arithmetic
-        // of a plot point. Below 2^62 the store rounds in the unit's own mode
-        // without overflowing, and a rounding away from zero is undone: the
-        // rounded value differs from the truncated one by at most 1, with the
-        // sign of the value.
-        if (__builtin_fabsl(v_) < 0x1p62L) {
-            std::int64_t rounded = 0;
-            __asm__("fistpll %0" : "=m"(rounded) : "t"(v_) : "st");
-            const long double back = static_cast<long double>(rounded);
-            const std::int64_t away = __builtin_fabsl(back) > __builtin_fabsl(v_) ? 1 : 0;
-            // rounded is not 0 where it went away from zero, and has v_'s sign.
-            return rounded - away * ((rounded >> 63) | 1);
+        // of a plot point.
+        std::int64_t result = 0;
+        if (__builtin_expect(hasTruncatingStore_, 1)) {
+            // fisttp (SSE3 on) truncates whatever the rounding mode. Outside the
+            // range, and for NaN, it stores -2^63 (the unit's exceptions stay
+            // masked, as everywhere here); -2^63 itself is sorted out there too.
+            __asm__("fisttpll %0" : "=m"(result) : "t"(v_) : "st");
+            if (__builtin_expect(result != INT64_MIN, 1))
+                return result;
+            return TruncLarge();
         }
+        // Otherwise the store rounds in the unit's own mode, which below 2^62
+        // cannot overflow, and a rounding away from zero is undone: the rounded
+        // value differs from the truncated one by at most 1, with the sign of
+        // the value.
+        if (!(__builtin_fabsl(v_) < 0x1p62L))
+            return TruncLarge();
+        __asm__("fistpll %0" : "=m"(result) : "t"(v_) : "st");
+        const long double back = static_cast<long double>(result);
+        const std::int64_t away = __builtin_fabsl(back) > __builtin_fabsl(v_) ? 1 : 0;
+        // result is not 0 where it went away from zero, and has v_'s sign.
+        return result - away * ((result >> 63) | 1);
+    }
+
+private:
+    constexpr explicit TX87Extended(long double v) : v_(v) {}
+
+    // Asked of the processor once, before main; a conversion made earlier in
+    // the start-up takes the other way, which gives the same results.
+    static inline const bool hasTruncatingStore_ = __builtin_cpu_supports("sse3");
+
+    // Values far out, -2^63 and NaN: rare in a plot, so kept out of the way.
+    [[gnu::noinline]] [[gnu::cold]] std::int64_t TruncLarge() const {
         // -2^63 - 1 and 2^63 are exact in a 64-bit significand; NaN fails here.
         if (!(v_ > -9223372036854775809.0L && v_ < 9223372036854775808.0L))
             ThrowInvalidOp();
         return static_cast<std::int64_t>(v_);
     }
-
-private:
-    constexpr explicit TX87Extended(long double v) : v_(v) {}
     long double v_ = 0.0L;
 };

@@ -5,6 +5,36 @@
 #include <stdexcept>
 
 #include "present/clipped_line.h"
+namespace {
+
+// The steps that ClipLine and Walk take, without the clipping, from the start
+// pixel over dx, dy (end left out): every pixel between two ends on the
+// surface is on it too, and their differences fit 32 bits. The minor step is
+// taken without a branch, as it comes at random along a curve.
+[[gnu::always_inline]] inline void WalkWithin(TColor* pixel, std::int32_t dx, std::int32_t dy,
+                                              std::ptrdiff_t stride, TColor color) {
+    const std::int32_t ax = dx < 0 ? -dx : dx;
+    const std::int32_t ay = dy < 0 ? -dy : dy;
+    const std::ptrdiff_t xStep = dx < 0 ? -1 : 1;
+    const std::ptrdiff_t yStep = dy < 0 ? -stride : stride;
+    const bool xMajor = ax >= ay;
+    const std::int64_t major = xMajor ? ax : ay;
+    const std::int64_t errorStep = 2 * std::int64_t{xMajor ? ay : ax};
+    const std::int64_t errorSpan = 2 * major;
+    const std::ptrdiff_t majorStep = xMajor ? xStep : yStep;
+    const std::ptrdiff_t minorStep = xMajor ? yStep : xStep;
+    std::int64_t error = major;  // step 0: (2 * 0 * minor + major) mod (2 * major)
+    for (std::int64_t n = 0; n < major; ++n) {
+        *pixel = color;
+        pixel += majorStep;
+        error += errorStep;
+        const bool carry = error >= errorSpan;
+        error -= carry ? errorSpan : 0;
+        pixel += carry ? minorStep : 0;
+    }
+}
+
+}  // namespace
 
 TRasterSurface::TRasterSurface(std::int32_t width, std::int32_t height)
     : width_(std::max(width, 0)),
@@ -78,7 +108,7 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
             // or stay on it: the line then covers its start pixel alone (none
             // when it has no length, where the start is the end pixel anyway).
             if (static_cast<std::uint32_t>(dx + 1) > 2 || static_cast<std::uint32_t>(dy + 1) > 2) {
-                LineWithin(x0, y0, p.x, p.y);
+                WalkWithin(at(x0, y0), dx, dy, width_, color);
             } else {
                 *at(x0, y0) = color;
             }
@@ -97,33 +127,8 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
 
 void TRasterSurface::LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                 std::int32_t y1) {
-    // The steps that ClipLine and Walk take, without the clipping: every pixel
-    // between two ends on the surface is on it too. Differences of two
-    // coordinates on the surface fit 32 bits.
-    const std::int32_t dx = x1 - x0;
-    const std::int32_t dy = y1 - y0;
-    const std::int32_t ax = dx < 0 ? -dx : dx;
-    const std::int32_t ay = dy < 0 ? -dy : dy;
-    const std::ptrdiff_t xStep = dx < 0 ? -1 : 1;
-    const std::ptrdiff_t yStep = dy < 0 ? -static_cast<std::ptrdiff_t>(width_) : width_;
-    const bool xMajor = ax >= ay;
-    const std::int64_t major = xMajor ? ax : ay;
-    const std::int64_t errorStep = 2 * std::int64_t{xMajor ? ay : ax};
-    const std::int64_t errorSpan = 2 * major;
-    const std::ptrdiff_t majorStep = xMajor ? xStep : yStep;
-    const std::ptrdiff_t minorStep = xMajor ? yStep : xStep;
-    TColor* pixel = pixels_.data() + static_cast<std::ptrdiff_t>(y0) * width_ + x0;
-    const TColor color = penColor_;
-    std::int64_t error = major;  // step 0: (2 * 0 * minor + major) mod (2 * major)
-    for (std::int64_t n = 0; n < major; ++n) {
-        *pixel = color;
-        pixel += majorStep;
-        error += errorStep;
-        if (error >= errorSpan) {
-            error -= errorSpan;
-            pixel += minorStep;
-        }
-    }
+    WalkWithin(pixels_.data() + static_cast<std::ptrdiff_t>(y0) * width_ + x0, x1 - x0, y1 - y0,
+               width_, penColor_);
 }
 
 void TRasterSurface::Walk(const TClippedLine& line) {
