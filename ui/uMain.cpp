@@ -16,6 +16,7 @@
 
 #include "core/run_calculation.h"
 #include "ui/about_text.h"
+#include "ui/busy_cursor.h"
 #include "ui/button_glyphs.h"
 #include "ui/error_box.h"
 #include "ui/listing_view.h"
@@ -174,6 +175,9 @@ void TfMain::bOkClick() {
         // However the run ends, the images take what it drew before any box
         // opens, so a failure's box stands beside the plots drawn so far.
         const TShowPicturesAtEnd show{iimg, iimg2, iimg3};
+        // Declared after show, so the pointer is back before the images
+        // repaint and before ShowFailures opens a box.
+        const TBusyCursor busy{RunTakesAMoment(Text(ei), separator_.Current(), cdat->isChecked())};
         const TRunTexts texts{Text(ei), Text(ea1), Text(ea2), Text(ea3),
                               Text(eh), Text(ef1), Text(ef2), Text(ef3)};
         const TDetailedQuery detailed = [this] { return cdat->isChecked(); };

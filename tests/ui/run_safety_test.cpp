@@ -1,0 +1,193 @@
+// A run's pointer and its failures in the window: the busy pointer is up while
+// a long run computes and back before the error box of a failed one, and a
+// listing that cannot grow mid-run ends the run in the box with every line
+// written before it kept.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include "core/decimal_separator.h"
+#include "core/run_calculation.h"
+#include "present/raster_surface.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/busy_cursor.h"
+#include "ui/view_listing.h"
+
+namespace {
+
+// The override cursor's shape, or -1 when none is set.
+int OverrideShape() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor == nullptr ? -1 : static_cast<int>(cursor->shape());
+}
+
+// A run by the count in ei and the text in ef2, and how it ends.
+struct TCursorCase {
+    const char* name;
+    const char* steps;
+    bool detailed;
+    const char* y0;
+    // Whether the run is long enough that the pointer is sent to the screen
+    // before it: then a timer queued before the click fires inside the run.
+    bool flushed;
+    const char* shown;  // the box text, empty for a run that completes
+};
+
+const TCursorCase kCursorCases[] = {
+    {"short_run", "1500", false, "0,1", false, ""},
+    {"long_plain_run", "600000", false, "0,1", true, ""},
+    {"long_detailed_run", "60000", true, "0,1", true, ""},
+    {"arrays_beyond_memory", "2147483647", false, "0,1", true, "Out of memory."},
+    {"arrays_beyond_memory_detailed", "2147483647", true, "0,1", true, "Out of memory."},
+    {"wrapped_count", "4294967295", false, "0,1", false, ""},
+    {"text_that_does_not_convert", "600000", false, "abc", true,
+     "'abc' is not a valid floating point value."},
+    {"count_that_does_not_convert", "x", false, "0,1", false,
+     "'x' is not a valid floating point value."},
+};
+
+class TBusyPointer : public ::testing::TestWithParam<TCursorCase> {
+protected:
+    void SetUp() override {
+        SetErrorSink([this](const QString& text) {
+            shown.append(text);
+            shapeAtBox.push_back(OverrideShape());
+        });
+        window = ShowWindow();
+    }
+    void TearDown() override { SetErrorSink({}); }
+
+    std::unique_ptr<TfMain> window;
+    QStringList shown;
+    std::vector<int> shapeAtBox;
+};
+
+TEST_P(TBusyPointer, IsUpDuringTheRunAndBackBeforeTheBox) {
+    const TCursorCase& row = GetParam();
+    window->ei->setText(QString::fromUtf8(row.steps));
+    window->ef2->setText(QString::fromUtf8(row.y0));
+    window->cdat->setChecked(row.detailed);
+    ASSERT_EQ(OverrideShape(), -1);
+
+    // Fires at the first pass of the event loop: inside the run when the
+    // pointer is flushed, after the click otherwise.
+    int shapeInTimer = -2;
+    QTimer::singleShot(0, [&] { shapeInTimer = OverrideShape(); });
+    window->bOk->click();
+    const bool firedInRun = shapeInTimer != -2;
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(firedInRun, row.flushed);
+    EXPECT_EQ(shapeInTimer, row.flushed ? static_cast<int>(Qt::WaitCursor) : -1);
+    EXPECT_EQ(OverrideShape(), -1);
+    if (row.shown[0] == '\0') {
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral("|")).toStdString();
+    } else {
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(row.shown)});
+        EXPECT_EQ(shapeAtBox, std::vector<int>{-1});
+    }
+
+    // The window goes on: the default run after any of them.
+    window->ei->setText(QStringLiteral("1500"));
+    window->ef2->setText(QStringLiteral("0,1"));
+    window->cdat->setChecked(false);
+    window->bOk->click();
+    EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
+    EXPECT_EQ(OverrideShape(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunSafety, TBusyPointer, ::testing::ValuesIn(kCursorCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Counts at the edges of the flush: the detailed flag lowers the count from
+// which a run is long.
+struct TMomentCase {
+    const char* name;
+    const char* steps;
+    bool detailed;
+    bool long_;
+};
+
+const TMomentCase kMomentCases[] = {
+    {"plain_below", "499999", false, false},  {"plain_at", "500000", false, true},
+    {"detailed_below", "49999", true, false}, {"detailed_at", "50000", true, true},
+    {"negative", "-5", true, false},          {"wrapped_to_one", "4294967297", true, false},
+    {"largest", "2147483647", false, true},   {"fraction", "50000,9", true, true},
+    {"not_a_number", "abc", true, false},
+};
+
+class TRunMoment : public ::testing::TestWithParam<TMomentCase> {};
+
+TEST_P(TRunMoment, ByTheConvertedCount) {
+    const TMomentCase& row = GetParam();
+    EXPECT_EQ(RunTakesAMoment(row.steps, ",", row.detailed), row.long_);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunSafety, TRunMoment, ::testing::ValuesIn(kMomentCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A detailed run into the listing area whose storage may grow only so much.
+struct TRefusedCase {
+    const char* name;
+    std::uint64_t budget;  // bytes the listing may add
+};
+
+const TRefusedCase kRefusedCases[] = {
+    {"at_the_first_block", 0},
+    {"after_some_blocks", 400000},
+    {"after_many_blocks", 3000000},
+};
+
+class TListingRefusesMidRun : public ::testing::TestWithParam<TRefusedCase> {};
+
+TEST_P(TListingRefusesMidRun, TheBoxSaysOutOfMemoryAndTheLinesStay) {
+    TListingView view;
+    std::uint64_t left = GetParam().budget;
+    TViewListing listing(view, [&](std::uint64_t bytes) {
+        if (bytes > left)
+            return false;
+        left -= bytes;
+        return true;
+    });
+    // The same run into a listing without limit, for the lines expected.
+    TRecordingListing full;
+    TRasterSurface timePlot(345, 249);
+    TRasterSurface xyPlot(618, 337);
+    TRasterSurface zyPlot(617, 337);
+    const TFixedSeparator comma(",");
+    const TRunTexts texts{"100000", "10", "28", "3", "0,007", "0,1", "0,1", "0,1"};
+    const TDetailedQuery detailed = [] { return true; };
+    RunCalculation(texts, detailed, comma, full, timePlot, xyPlot, zyPlot);
+    ASSERT_EQ(full.lines.size(), 500016u);
+
+    QStringList shown;
+    SetErrorSink([&](const QString& text) { shown.append(text); });
+    ShowFailures(
+        [&] { RunCalculation(texts, detailed, comma, listing, timePlot, xyPlot, zyPlot); });
+    SetErrorSink({});
+
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Out of memory.")});
+    const std::size_t kept = view.LineCount() - 1;
+    EXPECT_LT(kept, full.lines.size());
+    if (GetParam().budget > 0) {
+        EXPECT_GT(kept, 1000u);
+    }
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (view.LineText(i) != QString::fromStdString(full.lines[i])) {
+            ADD_FAILURE() << "line " << i << ": " << view.LineText(i).toStdString();
+            break;
+        }
+    }
+    EXPECT_EQ(view.LineText(kept), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(RunSafety, TListingRefusesMidRun, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
