@@ -90,32 +90,40 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     // Unsigned compares put the negative coordinates beyond the far edge.
     const auto width = static_cast<std::uint32_t>(width_);
     const auto height = static_cast<std::uint32_t>(height_);
-    const auto onSurface = [&](std::int32_t x, std::int32_t y) {
+    const auto onSurface = [=](std::int32_t x, std::int32_t y) {
         return static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height;
     };
-    const auto at = [&](std::int32_t x, std::int32_t y) {
-        return pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + x;
+    // Held in locals: the pixel stores could otherwise alias the members.
+    TColor* const pixels = pixels_.data();
+    const std::ptrdiff_t stride = width_;
+    const auto at = [=](std::int32_t x, std::int32_t y) {
+        return pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
     };
     std::int32_t x0 = positionX_;
     std::int32_t y0 = positionY_;
     bool startOn = onSurface(x0, y0);
+    // The start's pixel while it is on the surface: the end of the segment before.
+    TColor* start = startOn ? at(x0, y0) : nullptr;
     for (const TPoint p : points) {
         const bool endOn = onSurface(p.x, p.y);
         if (startOn && endOn) {
+            TColor* const end = at(p.x, p.y);
             const std::int32_t dx = p.x - x0;
             const std::int32_t dy = p.y - y0;
             // Most segments of a dense curve reach a neighbour of their start
             // or stay on it: the line then covers its start pixel alone (none
             // when it has no length, where the start is the end pixel anyway).
             if (static_cast<std::uint32_t>(dx + 1) > 2 || static_cast<std::uint32_t>(dy + 1) > 2) {
-                WalkWithin(at(x0, y0), dx, dy, width_, color);
+                WalkWithin(start, dx, dy, stride, color);
             } else {
-                *at(x0, y0) = color;
+                *start = color;
             }
-            *at(p.x, p.y) = color;
+            *end = color;
+            start = end;
         } else {
             PutPixel(p.x, p.y, color);
             Walk(ClipLine(x0, y0, p.x, p.y, width_, height_));
+            start = endOn ? at(p.x, p.y) : nullptr;
         }
         x0 = p.x;
         y0 = p.y;
