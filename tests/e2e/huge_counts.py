@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+"""Step counts up to 2^31 - 1, with the program under an address-space limit
+as `ulimit -v` sets it: a count whose arrays do not fit fails with "Out of
+memory." before any line; a detailed count whose arrays fit but whose listing
+does not fails mid-run with every line written before it kept; 4294967295
+wraps to -1 and runs one step. After each the program is alive and the
+default run gives its five lines. Every wait is bounded."""
+
+import os
+import re
+import resource
+import signal
+import sys
+import tempfile
+import time
+
+from error_box import start_accessibility_bus, texts_of_box
+from x_session import CDAT, MMEMO, XSession, wait_for
+
+MB = 1 << 20
+# Room enough for Qt, the X and accessibility libraries and a few runs of the
+# default size; the window starts in about 500 MB of address space.
+START_LIMIT = 2048 * MB
+# The detailed count whose three arrays (48 bytes a step) fit under the limit
+# set for it while its listing does not.
+MID_RUN_STEPS = 10_000_000
+# What the listing may take before it is refused: small, so the copy of what
+# was written fits once the run's arrays are freed, and the run fails in a
+# second or two.
+LISTING_ROOM = 24 * MB
+# The budget keeps 64 MB of the room back for the rest of the program.
+BUDGET_MARGIN = 64 * MB
+
+DEFAULT_LINES = ["X1.x [ 1500 ]= 4,96650248938901", "X2.x [ 1500 ]= 8,33416779155454",
+                 "X3.x [ 1500 ]= 16,0284253307036", "X.t  [ 1500 ]= 10,5", " "]
+OPENING = ["X1.x [ 0 ]= 0,1", "X1.t [ 0 ]= 0", " "]
+NUMBER = r"-?\d+(,\d+)?(E[+-]\d+)?"
+STEP_LINE = [re.compile(rf"X1\.x \[ (\d+) \]= {NUMBER}"), re.compile(rf"X2\.x \[ (\d+) \]= {NUMBER}"),
+             re.compile(rf"X3\.x \[ (\d+) \]= {NUMBER}"), re.compile(rf"X\.t \[ (\d+) \]= {NUMBER}"),
+             None]
+
+
+def vm_size(pid):
+    for line in open(f"/proc/{pid}/status"):
+        if line.startswith("VmSize:"):
+            return int(line.split()[1]) * 1024
+    raise AssertionError("no VmSize")
+
+
+class Window:
+    def __init__(self, session, pyatspi):
+        self.session = session
+        self.pyatspi = pyatspi
+        self.detailed = False
+
+    def alive(self):
+        assert self.session.app.poll() is None, "the program ended"
+
+    def run(self, steps, detailed):
+        s = self.session
+        if self.detailed != detailed:
+            s.click(CDAT)
+            self.detailed = detailed
+        s.set_edit("ei", steps)
+        s.key("Return")
+
+    def box_text(self, timeout):
+        """The error box's texts once it opens, after which it is dismissed."""
+        s = self.session
+        box = s.find_window("^Vitrell$", timeout=timeout)
+        names = wait_for(lambda: texts_of_box(self.pyatspi), what="the box on the bus")
+        s.dismiss_box(box)
+        wait_for(lambda: not s.windows_named("^Vitrell$"), what="the box to close")
+        return names
+
+    def listing(self, settle=2.0):
+        """The listing through Ctrl+A, Ctrl+C: [] when it is empty."""
+        s = self.session
+        s.set_clipboard_text("nothing copied")
+        s.click(MMEMO)
+        s.key("ctrl+a", "ctrl+c")
+        deadline = time.monotonic() + settle
+        data = s.clipboard()
+        while data in (None, b"nothing copied") and time.monotonic() < deadline:
+            time.sleep(0.1)
+            data = s.clipboard()
+        if data in (None, b"nothing copied", b"", b"\n"):
+            return []
+        lines = data.decode("utf-8").split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        return lines
+
+    def default_run_works(self):
+        self.run("1500", False)
+        lines = self.session.listing_lines(expected_count=5)
+        assert lines == DEFAULT_LINES, lines
+        self.alive()
+
+
+def check_step_lines(lines):
+    """Lines after the opening block: five a step, steps counting up from 1."""
+    for i, line in enumerate(lines):
+        pattern = STEP_LINE[i % 5]
+        if pattern is None:
+            assert line == " ", (i, line)
+            continue
+        match = pattern.fullmatch(line)
+        assert match, (i, line)
+        assert int(match.group(1)) == i // 5 + 1, (i, line)
+
+
+def main(program):
+    session = XSession({"LC_ALL": "ru_RU.UTF-8", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                        "QT_ACCESSIBILITY": "1"})
+    dbus_pid, launcher = None, None
+    try:
+        dbus_pid, launcher = start_accessibility_bus(session)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
+        os.environ["DISPLAY"] = session.display
+        # The program started from a shell under ulimit -v, as a user would.
+        with tempfile.TemporaryDirectory() as folder:
+            starter = os.path.join(folder, "vitrell-limited")
+            with open(starter, "w") as out:
+                out.write(f"#!/bin/sh\nulimit -v {START_LIMIT // 1024}\nexec '{program}'\n")
+            os.chmod(starter, 0o755)
+            session.start(starter)
+        import pyatspi  # after the bus address is known
+        window = Window(session, pyatspi)
+        pid = session.app.pid
+        assert resource.prlimit(pid, resource.RLIMIT_AS)[0] == START_LIMIT
+
+        # Arrays of 2^31 + 1 samples: refused before any line, detailed or not.
+        for detailed in (False, True):
+            window.run("2147483647", detailed)
+            names = window.box_text(timeout=20)
+            assert "Out of memory." in names, (detailed, names)
+            window.alive()
+            assert window.listing() == [], detailed
+            window.default_run_works()
+
+        # 4294967295 wraps to -1: one step, no box.
+        window.run("4294967295", True)
+        lines = window.session.listing_lines(expected_count=None)
+        assert lines[:3] == OPENING, lines
+        check_step_lines(lines[3:8])
+        assert not session.windows_named("^Vitrell$")
+        window.alive()
+        window.default_run_works()
+
+        # Arrays that fit, a listing that does not: the limit is brought down
+        # to what the program takes now plus the arrays and a little listing.
+        limit = vm_size(pid) + 48 * MID_RUN_STEPS + BUDGET_MARGIN + LISTING_ROOM
+        resource.prlimit(pid, resource.RLIMIT_AS, (limit, limit))
+        started = time.monotonic()
+        window.run(str(MID_RUN_STEPS), True)
+        names = window.box_text(timeout=60)
+        assert "Out of memory." in names, names
+        window.alive()
+        lines = window.listing(settle=20.0)
+        took = time.monotonic() - started
+        assert lines[:3] == OPENING, lines[:10]
+        body = lines[3:]
+        # Many lines, far fewer than the 50,000,016 of the whole run.
+        assert 50_000 < len(body) < 5 * MID_RUN_STEPS, len(body)
+        check_step_lines(body)
+        print(f"mid-run failure after {len(lines)} lines, {took:.1f} s to the copy")
+        window.default_run_works()
+    finally:
+        session.close()
+        if launcher is not None:
+            os.killpg(launcher.pid, signal.SIGTERM)
+            launcher.wait(timeout=10)
+        if dbus_pid is not None:
+            os.kill(dbus_pid, signal.SIGTERM)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
