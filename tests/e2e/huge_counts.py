@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Step counts up to 2^31 - 1, with the program under an address-space limit
-as `ulimit -v` sets it: a count whose arrays do not fit fails with "Out of
-memory." before any line; a detailed count whose arrays fit but whose listing
-does not fails mid-run with every line written before it kept; 4294967295
+as `ulimit -v` sets it: a count whose arrays do not fit (under the limit or
+at all) fails with "Out of memory." before any line; a detailed count whose
+arrays fit but whose listing does not fails mid-run with every line written before it kept; 4294967295
 wraps to -1 and runs one step. After each the program is alive and the
 default run gives its five lines. Every wait is bounded."""
 
@@ -130,14 +130,16 @@ def main(program):
         pid = session.app.pid
         assert resource.prlimit(pid, resource.RLIMIT_AS)[0] == START_LIMIT
 
-        # Arrays of 2^31 + 1 samples: refused before any line, detailed or not.
-        for detailed in (False, True):
-            window.run("2147483647", detailed)
-            names = window.box_text(timeout=20)
-            assert "Out of memory." in names, (detailed, names)
-            window.alive()
-            assert window.listing() == [], detailed
-            window.default_run_works()
+        # Arrays refused before any line, detailed or not: 4.8 GB, beyond the
+        # address-space limit only, and 103 GB for 2^31 + 1 samples.
+        for steps in ("100000000", "2147483647"):
+            for detailed in (False, True):
+                window.run(steps, detailed)
+                names = window.box_text(timeout=20)
+                assert "Out of memory." in names, (steps, detailed, names)
+                window.alive()
+                assert window.listing() == [], (steps, detailed)
+                window.default_run_works()
 
         # 4294967295 wraps to -1: one step, no box.
         window.run("4294967295", True)
