@@ -1,0 +1,206 @@
+// Runs through the window, offscreen: a click on bOk with the count in ei, up
+// to the handler's return (plain run of 10^6 steps, plots included) or up to
+// the listing's first painted screen (detailed runs of 10^5 and 10^6 steps,
+// 500,016 and 5,000,016 lines), beside the bare step loop of 10^6 steps. The
+// plain run should cost at most twice the step loop; after the benchmarks the
+// program prints that ratio from the fastest CPU and wall times seen.
+//
+// With --once-detailed COUNT the program makes one detailed run of COUNT
+// steps, waits for the listing's first paint and exits: run it under
+// /usr/bin/time -v for the whole process's peak resident size.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+
+#include "core/run_params.h"
+#include "core/step_scheme.h"
+#include "ui/error_box.h"
+#include "ui/listing_view.h"
+#include "ui/uMain.h"
+
+namespace {
+
+constexpr std::int32_t kLoopSteps = 1000000;
+
+// Counts the paints of the listing's viewport.
+class TPaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The window shown offscreen once for all benchmarks; a failed run prints its
+// message instead of opening a box that nobody closes.
+TfMain& Window() {
+    static TfMain* window = [] {
+        SetErrorSink([](const QString& text) {
+            std::fprintf(stderr, "run failed: %s\n", text.toUtf8().constData());
+        });
+        auto* w = new TfMain;
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            std::fprintf(stderr, "the window was never shown\n");
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+void ReportPerStep(benchmark::State& state, std::int64_t steps) {
+    state.counters["ns_per_step"] = benchmark::Counter(
+        static_cast<double>(steps),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The steps alone on arrays allocated once, as the run makes them.
+void BM_StepLoop(benchmark::State& state) {
+    const TRunParams params{10.0, 28.0, 3.0, 0.007, kLoopSteps, 0.1, 0.1, 0.1};
+    auto X1 = std::make_unique<TSample[]>(kLoopSteps + 2);
+    auto X2 = std::make_unique<TSample[]>(kLoopSteps + 2);
+    auto X3 = std::make_unique<TSample[]>(kLoopSteps + 2);
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        TSchemeState scheme{};
+        StartScheme(params, X1.get(), X2.get(), X3.get(), scheme);
+        scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
+        const TStepFactors factors = MakeStepFactors(params, scheme.det);
+        AdvanceSteps(1, kLoopSteps, factors, scheme, X1.get(), X2.get(), X3.get());
+        benchmark::DoNotOptimize(X1[kLoopSteps].x);
+        benchmark::ClobberMemory();
+    }
+    ReportPerStep(state, kLoopSteps);
+}
+BENCHMARK(BM_StepLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The click to the handler's return: texts read, arrays allocated, steps,
+// final block, extremes, three plots, images handed their rasters.
+void BM_WindowPlainRun(benchmark::State& state) {
+    TfMain& window = Window();
+    window.ei->setText(QString::number(state.range(0)));
+    window.cdat->setChecked(false);
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        window.bOk->click();
+    }
+    QCoreApplication::processEvents();
+    ReportPerStep(state, state.range(0));
+}
+BENCHMARK(BM_WindowPlainRun)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The click to the listing's first painted screen after a detailed run.
+void BM_WindowDetailedRun(benchmark::State& state) {
+    TfMain& window = Window();
+    window.ei->setText(QString::number(state.range(0)));
+    window.cdat->setChecked(true);
+    TPaintCounter counter;
+    window.mmemo->viewport()->installEventFilter(&counter);
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        counter.paints = 0;
+        window.bOk->click();
+        while (counter.paints == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    window.mmemo->viewport()->removeEventFilter(&counter);
+    state.counters["lines"] = static_cast<double>(window.mmemo->LineCount() - 1);
+    ReportPerStep(state, state.range(0));
+}
+BENCHMARK(BM_WindowDetailedRun)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3);
+
+// The console output as usual, and the fastest CPU and wall time per
+// iteration of each benchmark kept for the ratio; the machine is shared, so
+// the fastest repetition is the one least disturbed.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+            const auto n = static_cast<double>(run.iterations);
+            Keep(cpu_, run.run_name.function_name, run.cpu_accumulated_time / n);
+            Keep(wall_, run.run_name.function_name, run.real_accumulated_time / n);
+        }
+    }
+
+    void PrintRatio() const {
+        const auto loop = cpu_.find("BM_StepLoop");
+        const auto run = cpu_.find("BM_WindowPlainRun");
+        if (loop == cpu_.end() || run == cpu_.end())
+            return;
+        std::printf(
+            "fastest: step loop %.1f ms CPU %.1f ms wall; window run %.1f ms CPU %.1f ms "
+            "wall\nwindow run / step loop = %.2f CPU, %.2f wall (at most 2)\n",
+            loop->second * 1e3, wall_.at(loop->first) * 1e3, run->second * 1e3,
+            wall_.at(run->first) * 1e3, run->second / loop->second,
+            wall_.at(run->first) / wall_.at(loop->first));
+    }
+
+private:
+    static void Keep(std::map<std::string, double>& fastest, const std::string& name,
+                     double value) {
+        const auto found = fastest.find(name);
+        if (found == fastest.end() || value < found->second)
+            fastest[name] = value;
+    }
+    std::map<std::string, double> cpu_;
+    std::map<std::string, double> wall_;
+};
+
+// One detailed run to the first paint, then the peak resident size as the
+// kernel counts it.
+int OnceDetailed(const char* count) {
+    TfMain& window = Window();
+    window.ei->setText(QString::fromLatin1(count));
+    window.cdat->setChecked(true);
+    TPaintCounter counter;
+    window.mmemo->viewport()->installEventFilter(&counter);
+    window.bOk->click();
+    while (counter.paints == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    window.mmemo->viewport()->removeEventFilter(&counter);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%zu lines, peak resident %ld MiB\n", window.mmemo->LineCount() - 1,
+                usage.ru_maxrss / 1024);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    QApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--once-detailed") == 0)
+        return OnceDetailed(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    return 0;
+}
