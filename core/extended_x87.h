@@ -112,7 +112,8 @@ public:
         const long double back = static_cast<long double>(result);
         const std::int64_t away = __builtin_fabsl(back) > __builtin_fabsl(v_) ? 1 : 0;
         // result is not 0 where it went away from zero, and has v_'s sign.
-        return result - away * ((result >> 63) | 1);
+        const std::int64_t towardZero = result < 0 ? 1 : -1;
+        return result + away * towardZero;
     }
 
 private:
