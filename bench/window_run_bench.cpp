@@ -114,6 +114,7 @@ void BM_WindowDetailedRun(benchmark::State& state) {
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
         counter.paints = 0;
         window.bOk->click();
+        // cppcheck-suppress knownConditionTrueFalse ; the paint comes from the event loop
         while (counter.paints == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }

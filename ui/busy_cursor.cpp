@@ -13,13 +13,14 @@
 
 namespace {
 
-// Measured on this build with the window's plots (window_run_bench): a plain
-// run costs about 0.2 us per step and a detailed run about 1.5 us per step, so
-// these counts are where a run starts taking some 100 ms. Below them the
-// pointer change would be gone before the server showed it, and flushing it
-// would only paint whatever is pending in the window.
-constexpr std::int32_t kBusyStepsPlain = 500000;
-constexpr std::int32_t kBusyStepsDetailed = 50000;
+// Measured through the window offscreen (bench/window_run_bench, 2 shared
+// cores): a plain run costs about 100 ns a step with its plots (10^6 steps in
+// 102 ms CPU) and a detailed run about 750 ns a step with its listing (10^5
+// steps in 73 ms), so these counts are where a run starts taking some 100 ms.
+// Below them the pointer would be gone again before anyone saw it, and the
+// pass of the event loop that sends it would only paint what is pending.
+constexpr std::int32_t kBusyStepsPlain = 1000000;
+constexpr std::int32_t kBusyStepsDetailed = 130000;
 
 }  // namespace
 

@@ -2,9 +2,10 @@
 """Step counts up to 2^31 - 1, with the program under an address-space limit
 as `ulimit -v` sets it: a count whose arrays do not fit (under the limit or
 at all) fails with "Out of memory." before any line; a detailed count whose
-arrays fit but whose listing does not fails mid-run with every line written before it kept; 4294967295
-wraps to -1 and runs one step. After each the program is alive and the
-default run gives its five lines. Every wait is bounded."""
+arrays fit but whose listing does not fails mid-run with every line written
+before it kept; 4294967295 wraps to -1 and runs one step. After each the
+program is alive and the default run gives its five lines. Every wait is
+bounded."""
 
 import os
 import re

@@ -29,27 +29,28 @@ int OverrideShape() {
 
 // A run by the count in ei and the text in ef2, and how it ends.
 struct TCursorCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
     const char* name;
     const char* steps;
-    bool detailed;
     const char* y0;
+    const char* shown;  // the box text, empty for a run that completes
+    bool detailed;
     // Whether the run is long enough that the pointer is sent to the screen
     // before it: then a timer queued before the click fires inside the run.
     bool flushed;
-    const char* shown;  // the box text, empty for a run that completes
 };
 
 const TCursorCase kCursorCases[] = {
-    {"short_run", "1500", false, "0,1", false, ""},
-    {"long_plain_run", "600000", false, "0,1", true, ""},
-    {"long_detailed_run", "60000", true, "0,1", true, ""},
-    {"arrays_beyond_memory", "2147483647", false, "0,1", true, "Out of memory."},
-    {"arrays_beyond_memory_detailed", "2147483647", true, "0,1", true, "Out of memory."},
-    {"wrapped_count", "4294967295", false, "0,1", false, ""},
-    {"text_that_does_not_convert", "600000", false, "abc", true,
-     "'abc' is not a valid floating point value."},
-    {"count_that_does_not_convert", "x", false, "0,1", false,
-     "'x' is not a valid floating point value."},
+    {"short_run", "1500", "0,1", "", false, false},
+    {"long_plain_run", "1000000", "0,1", "", false, true},
+    {"long_detailed_run", "130000", "0,1", "", true, true},
+    {"arrays_beyond_memory", "2147483647", "0,1", "Out of memory.", false, true},
+    {"arrays_beyond_memory_detailed", "2147483647", "0,1", "Out of memory.", true, true},
+    {"wrapped_count", "4294967295", "0,1", "", false, false},
+    {"text_that_does_not_convert", "1000000", "abc", "'abc' is not a valid floating point value.",
+     false, true},
+    {"count_that_does_not_convert", "x", "0,1", "'x' is not a valid floating point value.", false,
+     false},
 };
 
 class TBusyPointer : public ::testing::TestWithParam<TCursorCase> {
@@ -78,7 +79,10 @@ TEST_P(TBusyPointer, IsUpDuringTheRunAndBackBeforeTheBox) {
     // Fires at the first pass of the event loop: inside the run when the
     // pointer is flushed, after the click otherwise.
     int shapeInTimer = -2;
-    QTimer::singleShot(0, [&] { shapeInTimer = OverrideShape(); });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { shapeInTimer = OverrideShape(); });
+    timer.start(0);
     window->bOk->click();
     const bool firedInRun = shapeInTimer != -2;
     QCoreApplication::processEvents();
@@ -108,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(RunSafety, TBusyPointer, ::testing::ValuesIn(kCursorCas
 // Counts at the edges of the flush: the detailed flag lowers the count from
 // which a run is long.
 struct TMomentCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
     const char* name;
     const char* steps;
     bool detailed;
@@ -115,10 +120,10 @@ struct TMomentCase {
 };
 
 const TMomentCase kMomentCases[] = {
-    {"plain_below", "499999", false, false},  {"plain_at", "500000", false, true},
-    {"detailed_below", "49999", true, false}, {"detailed_at", "50000", true, true},
-    {"negative", "-5", true, false},          {"wrapped_to_one", "4294967297", true, false},
-    {"largest", "2147483647", false, true},   {"fraction", "50000,9", true, true},
+    {"plain_below", "999999", false, false},   {"plain_at", "1000000", false, true},
+    {"detailed_below", "129999", true, false}, {"detailed_at", "130000", true, true},
+    {"negative", "-5", true, false},           {"wrapped_to_one", "4294967297", true, false},
+    {"largest", "2147483647", false, true},    {"fraction", "130000,9", true, true},
     {"not_a_number", "abc", true, false},
 };
 
@@ -134,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(RunSafety, TRunMoment, ::testing::ValuesIn(kMomentCases
 
 // A detailed run into the listing area whose storage may grow only so much.
 struct TRefusedCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
     const char* name;
     std::uint64_t budget;  // bytes the listing may add
 };
