@@ -18,6 +18,28 @@ void Blank(TSurface& surface) {
     surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
+// Steps 1 to the end, each followed by its listing blocks; returns lastStep.
+// Flattened, so that the step is inlined, and on a copy of the carried values
+// that nothing else can reach, so that they stay in registers across the
+// detailed query instead of going to memory at every step.
+[[gnu::flatten]] std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors,
+                                       const TSchemeState& start, TSample* X1, TSample* X2,
+                                       TSample* X3, const TDetailedQuery& detailed,
+                                       const TDecimalSeparator& separator, TListing& listing) {
+    TSchemeState carried = start;
+    // The test stands after the step: the first step is always made.
+    std::int32_t k = 0;
+    do {
+        ++k;
+        AdvanceStep(k, factors, carried, X1, X2, X3);
+        if (detailed())
+            AppendStepBlock(listing, k, X1[k], X2[k], X3[k], separator);
+        if (k == steps)
+            AppendFinalBlock(listing, k, X1[k], X2[k], X3[k], separator);
+    } while (k < steps);
+    return k;
+}
+
 }  // namespace
 
 void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
@@ -54,17 +76,8 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     state.det = StepDeterminant(params.q, params.r, params.b, params.h);
     const TStepFactors factors = MakeStepFactors(params, state.det);
 
-    // The test stands after the step: the first step is always made.
-    std::int32_t k = 0;
-    do {
-        ++k;
-        AdvanceStep(k, factors, state, X1, X2, X3);
-        if (detailed())
-            AppendStepBlock(listing, k, X1[k], X2[k], X3[k], separator);
-        if (k == params.steps)
-            AppendFinalBlock(listing, k, X1[k], X2[k], X3[k], separator);
-    } while (k < params.steps);
-    const std::int32_t lastStep = k;
+    const std::int32_t lastStep =
+        RunSteps(params.steps, factors, state, X1, X2, X3, detailed, separator, listing);
 
     TExtremes extremes{};
     FindExtremes(X1, X2, X3, lastStep, extremes);
