@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -194,6 +195,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "ru_RU.UTF-8");
     QApplication application(argc, argv);
+    // The window takes its separator from Qt's locale; the C library's stays
+    // "C", so benchmark flags and figures keep their decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     if (argc == 3 && std::strcmp(argv[1], "--once-detailed") == 0)
         return OnceDetailed(argv[2]);
     benchmark::Initialize(&argc, argv);
