@@ -36,8 +36,10 @@ bool RunTakesAMoment(std::string_view stepsText, std::string_view separator, boo
 TBusyCursor::TBusyCursor(bool flush) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     if (flush) {
-        // One pass of the event loop sends the new pointer to the server; the
-        // user's clicks and keys stay queued until the run is over.
+        // Under X, Qt writes the pointer change to the server at once (the
+        // end-to-end test sees the busy pointer without this pass); a platform
+        // that sends it from the event loop gets one pass here. The user's
+        // clicks and keys stay queued until the run is over.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }

@@ -7,6 +7,7 @@ before it kept; 4294967295 wraps to -1 and runs one step. After each the
 program is alive and the default run gives its five lines. Every wait is
 bounded."""
 
+import ctypes
 import os
 import re
 import resource
@@ -39,6 +40,45 @@ NUMBER = r"-?\d+(,\d+)?(E[+-]\d+)?"
 STEP_LINE = [re.compile(rf"X1\.x \[ (\d+) \]= {NUMBER}"), re.compile(rf"X2\.x \[ (\d+) \]= {NUMBER}"),
              re.compile(rf"X3\.x \[ (\d+) \]= {NUMBER}"), re.compile(rf"X\.t \[ (\d+) \]= {NUMBER}"),
              None]
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+class PointerShape:
+    """The pointer's image as the X server shows it, through XFixes."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xfixes = ctypes.CDLL("libXfixes.so.3")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xfixes.XFixesQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
+        self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+        self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        assert self.dpy, "no display"
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        assert self.xfixes.XFixesQueryExtension(self.dpy, ctypes.byref(event_base),
+                                                ctypes.byref(error_base)), "no XFixes"
+
+    def now(self):
+        image = self.xfixes.XFixesGetCursorImage(self.dpy)
+        assert image, "no cursor image"
+        c = image.contents
+        shape = (c.width, c.height, c.xhot, c.yhot,
+                 tuple(c.pixels[i] for i in range(c.width * c.height)))
+        self.x11.XFree(image)
+        return shape
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
 
 
 def vm_size(pid):
@@ -155,8 +195,20 @@ def main(program):
         # to what the program takes now plus the arrays and a little listing.
         limit = vm_size(pid) + 48 * MID_RUN_STEPS + BUDGET_MARGIN + LISTING_ROOM
         resource.prlimit(pid, resource.RLIMIT_AS, (limit, limit))
+        # The pointer rests on ei, whose I-beam it shows; during the run it
+        # shows the busy pointer instead, and the I-beam again afterwards.
+        pointer = PointerShape(session.display)
+        window.run("1500", True)
+        wait_for(lambda: len(session.listing_lines()) > 5, what="a detailed default run")
+        session.set_edit("ei", str(MID_RUN_STEPS))
+        idle = pointer.now()
         started = time.monotonic()
-        window.run(str(MID_RUN_STEPS), True)
+        session.key("Return")
+        shapes = set()
+        while not session.windows_named("^Vitrell$") and time.monotonic() - started < 60:
+            shapes.add(pointer.now())
+            time.sleep(0.02)
+        assert shapes - {idle}, "the pointer never changed during the run"
         names = window.box_text(timeout=60)
         assert "Out of memory." in names, names
         window.alive()
@@ -169,6 +221,9 @@ def main(program):
         check_step_lines(body)
         print(f"mid-run failure after {len(lines)} lines, {took:.1f} s to the copy")
         window.default_run_works()
+        session.set_edit("ei", "1500")
+        wait_for(lambda: pointer.now() == idle, what="the I-beam back over ei")
+        pointer.close()
     finally:
         session.close()
         if launcher is not None:
