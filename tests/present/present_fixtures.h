@@ -78,35 +78,11 @@ struct TTestTrajectory {
     TExtremes extremes{};
 };
 
+// The extremes as the run finds them.
 inline TExtremes ExtremesOf(const TTestTrajectory& t) {
     TExtremes e{};
-    e.minX1 = e.maxX1 = t.X1[0].x;
-    e.minX2 = e.maxX2 = t.X2[0].x;
-    e.minX3 = e.maxX3 = t.X3[0].x;
-    for (std::size_t i = 1; i < t.X1.size(); ++i) {
-        if (t.X1[i].x < e.minX1)
-            e.minX1 = t.X1[i].x;
-        if (t.X1[i].x > e.maxX1)
-            e.maxX1 = t.X1[i].x;
-        if (t.X2[i].x < e.minX2)
-            e.minX2 = t.X2[i].x;
-        if (t.X2[i].x > e.maxX2)
-            e.maxX2 = t.X2[i].x;
-        if (t.X3[i].x < e.minX3)
-            e.minX3 = t.X3[i].x;
-        if (t.X3[i].x > e.maxX3)
-            e.maxX3 = t.X3[i].x;
-    }
-    e.minAll = e.minX1;
-    if (e.minX2 < e.minAll)
-        e.minAll = e.minX2;
-    if (e.minX3 < e.minAll)
-        e.minAll = e.minX3;
-    e.maxAll = e.maxX1;
-    if (e.maxX2 > e.maxAll)
-        e.maxAll = e.maxX2;
-    if (e.maxX3 > e.maxAll)
-        e.maxAll = e.maxX3;
+    FindExtremes(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), e);
+    FindOverallExtremes(e);
     return e;
 }
 
