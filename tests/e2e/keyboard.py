@@ -27,8 +27,9 @@ def main(program):
                 # are pressed from an edit again.
                 session.click((x + 40, y + 10))
                 session.key("alt+Cyrillic_o")
-                lines = session.listing_lines(expected_count=5)
-                assert lines[0] == ABOUT_FIRST_LINE, lines
+                # The run's listing has five lines too: wait for the About text.
+                wait_for(lambda: session.listing_lines(expected_count=5)[0] == ABOUT_FIRST_LINE,
+                         what="the About text")
                 session.click((x + 40, y + 10))
                 session.key("alt+Cyrillic_ze")
             else:

@@ -85,7 +85,7 @@ class XSession:
         wait_for(lambda: self.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
                  == self.window.encode(), what="the window to take the keyboard")
 
-    def find_window(self, pattern, timeout=20.0):
+    def find_window(self, pattern, timeout=60.0):
         """A shown window whose name matches the regular expression (ASCII only)."""
         def found():
             result = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
