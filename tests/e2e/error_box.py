@@ -30,6 +30,15 @@ def start_accessibility_bus(session):
     return dbus_pid, launcher
 
 
+def stop_accessibility_bus(dbus_pid, launcher):
+    """Ends what start_accessibility_bus started; either may be None."""
+    if launcher is not None:
+        os.killpg(launcher.pid, signal.SIGTERM)
+        launcher.wait(timeout=10)
+    if dbus_pid is not None:
+        os.kill(dbus_pid, signal.SIGTERM)
+
+
 def texts_of_box(pyatspi):
     """The names of every node under the program's dialog titled Vitrell."""
     desktop = pyatspi.Registry.getDesktop(0)
@@ -74,11 +83,7 @@ def main(program):
         assert lines[0] == "X1.x [ 1500 ]= 4,96650248938901", lines
     finally:
         session.close()
-        if launcher is not None:
-            os.killpg(launcher.pid, signal.SIGTERM)
-            launcher.wait(timeout=10)
-        if dbus_pid is not None:
-            os.kill(dbus_pid, signal.SIGTERM)
+        stop_accessibility_bus(dbus_pid, launcher)
 
 
 if __name__ == "__main__":

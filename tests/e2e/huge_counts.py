@@ -11,12 +11,11 @@ import ctypes
 import os
 import re
 import resource
-import signal
 import sys
 import tempfile
 import time
 
-from error_box import start_accessibility_bus, texts_of_box
+from error_box import start_accessibility_bus, stop_accessibility_bus, texts_of_box
 from x_session import CDAT, MMEMO, XSession, wait_for
 
 MB = 1 << 20
@@ -226,11 +225,7 @@ def main(program):
         pointer.close()
     finally:
         session.close()
-        if launcher is not None:
-            os.killpg(launcher.pid, signal.SIGTERM)
-            launcher.wait(timeout=10)
-        if dbus_pid is not None:
-            os.kill(dbus_pid, signal.SIGTERM)
+        stop_accessibility_bus(dbus_pid, launcher)
 
 
 if __name__ == "__main__":

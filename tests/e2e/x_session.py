@@ -7,6 +7,7 @@ helper that types first moves the pointer onto the control and clicks it.
 import os
 import struct
 import subprocess
+import tempfile
 import time
 import zlib
 
@@ -72,9 +73,22 @@ class XSession:
                               **kwargs)
 
     def start(self, program):
-        self.app = subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-        self.window = self.find_window("Vitrell$")
+        # Seen now and then on a busy machine: the program cannot reach the
+        # fresh X server and ends at once. One more start tells that apart
+        # from a program that cannot start at all, whose output is then shown.
+        for attempt in (1, 2):
+            errors = tempfile.TemporaryFile()
+            self.app = subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=errors)
+            self.window = wait_for(lambda: self.app.poll() is not None or self.find_window(
+                "Vitrell$", timeout=0), timeout=60.0, what="the window")
+            if self.app.poll() is None:
+                break
+            errors.seek(0)
+            output = errors.read().decode(errors="replace")
+            if attempt == 2:
+                raise AssertionError(f"the program ended at start ({self.app.returncode}): "
+                                     f"{output}")
         geometry = self.run(["xdotool", "getwindowgeometry", "--shell", self.window]).stdout
         values = dict(line.split("=", 1) for line in geometry.decode().split())
         self.origin = (int(values["X"]), int(values["Y"]))
@@ -86,12 +100,15 @@ class XSession:
                  == self.window.encode(), what="the window to take the keyboard")
 
     def find_window(self, pattern, timeout=60.0):
-        """A shown window whose name matches the regular expression (ASCII only)."""
+        """A shown window whose name matches the regular expression (ASCII only);
+        with a timeout of 0, the window or None at once."""
         def found():
             result = self.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
                               check=False)
             ids = result.stdout.decode().split()
             return ids[0] if ids else None
+        if timeout == 0:
+            return found()
         return wait_for(found, timeout, f"a window named {pattern!r}")
 
     def windows_named(self, pattern):
