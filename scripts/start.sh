@@ -4,10 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-if [ ! -x build/ui/vitrell ]; then
-    echo "Built. The window is not part of the build yet."
-    exit 0
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display. Start one, e.g. 'Xvfb :99 & export DISPLAY=:99', or run over 'ssh -X'."
     exit 1
