@@ -7,38 +7,36 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/extended.h"
 #include "core/run_params.h"
 #include "core/step_scheme.h"
 
 namespace {
 
-constexpr std::int32_t kSteps = 1000000;
+using bench_support::kSteps;
 
 void StepLoop(benchmark::State& state) {
-    const TRunParams params{10.0, 28.0, 3.0, 0.007, kSteps, 0.1, 0.1, 0.1};
-    const auto size = static_cast<std::size_t>(kSteps) + 2;
-    const std::unique_ptr<TSample[]> X1 = std::make_unique<TSample[]>(size);
-    const std::unique_ptr<TSample[]> X2 = std::make_unique<TSample[]>(size);
-    const std::unique_ptr<TSample[]> X3 = std::make_unique<TSample[]>(size);
+    const TRunParams params = bench_support::DefaultParams();
+    const bench_support::TArrays a;
+    TSample* const X1 = a.X1.get();
+    TSample* const X2 = a.X2.get();
+    TSample* const X3 = a.X3.get();
     for (auto _ : state) {
         static_cast<void>(_);
         TSchemeState scheme{};
-        StartScheme(params, X1.get(), X2.get(), X3.get(), scheme);
+        StartScheme(params, X1, X2, X3, scheme);
         scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
         const TStepFactors factors = MakeStepFactors(params, scheme.det);
         for (std::int32_t k = 1; k <= kSteps; ++k) {
-            AdvanceStep(k, factors, scheme, X1.get(), X2.get(), X3.get());
+            AdvanceStep(k, factors, scheme, X1, X2, X3);
         }
         benchmark::DoNotOptimize(X1[kSteps].x);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(kSteps),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::ReportPerStep(state);
 }
 BENCHMARK(StepLoop)->Unit(benchmark::kMillisecond);
 

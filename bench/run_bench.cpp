@@ -5,54 +5,25 @@
 // benchmarks the program prints that ratio from the fastest CPU times seen.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
-#include <map>
-#include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "bench_support.h"
 #include "core/decimal_separator.h"
 #include "core/extremes.h"
 #include "core/run_calculation.h"
-#include "core/run_params.h"
-#include "core/step_scheme.h"
 #include "present/listing.h"
 #include "present/plots.h"
 #include "present/raster_surface.h"
 
 namespace {
 
-constexpr std::int32_t kSteps = 1000000;
-
-TRunParams DefaultParams() {
-    return TRunParams{10.0, 28.0, 3.0, 0.007, kSteps, 0.1, 0.1, 0.1};
-}
-
-struct TArrays {
-    std::unique_ptr<TSample[]> X1 = std::make_unique<TSample[]>(kSteps + 2);
-    std::unique_ptr<TSample[]> X2 = std::make_unique<TSample[]>(kSteps + 2);
-    std::unique_ptr<TSample[]> X3 = std::make_unique<TSample[]>(kSteps + 2);
-};
-
-// Steps 1 to kSteps of the default run into a; the arrays are written in
-// full, so later passes do not fault pages in.
-void StepLoop(const TRunParams& params, TArrays& a) {
-    TSchemeState scheme{};
-    StartScheme(params, a.X1.get(), a.X2.get(), a.X3.get(), scheme);
-    scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
-    const TStepFactors factors = MakeStepFactors(params, scheme.det);
-    AdvanceSteps(1, kSteps, factors, scheme, a.X1.get(), a.X2.get(), a.X3.get());
-}
-
-void ReportPerStep(benchmark::State& state) {
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(kSteps),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using bench_support::DefaultParams;
+using bench_support::kSteps;
+using bench_support::ReportPerStep;
+using bench_support::StepLoop;
+using bench_support::TArrays;
 
 // (a) The steps alone, on arrays allocated once.
 void BM_StepLoop(benchmark::State& state) {
@@ -113,47 +84,25 @@ void BM_DrawPlots(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlots)->Unit(benchmark::kMillisecond);
 
-// The console output as usual, and the fastest CPU time per iteration of
-// each benchmark kept for the ratio; the machine is shared, so the fastest
-// repetition is the one least disturbed.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
-                continue;
-            }
-            const double perIteration =
-                run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            const std::string name = run.run_name.function_name;
-            const auto found = fastest_.find(name);
-            if (found == fastest_.end() || perIteration < found->second) {
-                fastest_[name] = perIteration;
-            }
-        }
+// The fastest CPU times per step of the three benchmarks, then the ratio of
+// run to step loop.
+void PrintSummary(const bench_support::TRatioReporter& reporter) {
+    const auto loop = reporter.FastestCpu("BM_StepLoop");
+    const auto run = reporter.FastestCpu("BM_RunCalculation");
+    const auto plots = reporter.FastestCpu("BM_DrawPlots");
+    if (!loop || !run) {
+        return;
     }
-
-    void PrintRatio() const {
-        const auto loop = fastest_.find("BM_StepLoop");
-        const auto run = fastest_.find("BM_RunCalculation");
-        const auto plots = fastest_.find("BM_DrawPlots");
-        if (loop == fastest_.end() || run == fastest_.end()) {
-            return;
-        }
-        const double perStep = 1e9 / kSteps;
-        std::printf("fastest CPU: step loop %.1f ns/step, run %.1f ns/step", loop->second * perStep,
-                    run->second * perStep);
-        if (plots != fastest_.end()) {
-            std::printf(", plots %.1f ns/step (%.2f ns/point)", plots->second * perStep,
-                        plots->second * perStep / 5.0);
-        }
-        std::printf("\nrun / step loop = %.2f (at most 2)\n", run->second / loop->second);
+    const double perStep = 1e9 / kSteps;
+    std::printf("fastest CPU: step loop %.1f ns/step, run %.1f ns/step", *loop * perStep,
+                *run * perStep);
+    if (plots) {
+        std::printf(", plots %.1f ns/step (%.2f ns/point)", *plots * perStep,
+                    *plots * perStep / 5.0);
     }
-
-private:
-    std::map<std::string, double> fastest_;
-};
+    std::printf("\n");
+    reporter.PrintRatio(false, 2);
+}
 
 }  // namespace
 
@@ -162,9 +111,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    TRatioReporter reporter;
+    bench_support::TRatioReporter reporter("BM_StepLoop", "BM_RunCalculation", "run / step loop");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintSummary(reporter);
     benchmark::Shutdown();
     return 0;
 }

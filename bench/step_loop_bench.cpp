@@ -4,29 +4,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 
+#include "bench_support.h"
 #include "core/run_params.h"
 #include "core/step_scheme.h"
 
 namespace {
 
-constexpr std::int32_t kSteps = 1000000;
-
-TRunParams DefaultParams() {
-    return TRunParams{10.0, 28.0, 3.0, 0.007, kSteps, 0.1, 0.1, 0.1};
-}
-
-struct TArrays {
-    std::unique_ptr<TSample[]> X1 = std::make_unique<TSample[]>(kSteps + 2);
-    std::unique_ptr<TSample[]> X2 = std::make_unique<TSample[]>(kSteps + 2);
-    std::unique_ptr<TSample[]> X3 = std::make_unique<TSample[]>(kSteps + 2);
-};
+using bench_support::DefaultParams;
+using bench_support::kSteps;
+using bench_support::TArrays;
 
 void ReportPerStep(benchmark::State& state) {
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(kSteps),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::ReportPerStep(state);
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 
@@ -34,11 +24,7 @@ void ExactStepLoop(benchmark::State& state) {
     const TRunParams params = DefaultParams();
     TArrays a;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-        TSchemeState scheme{};
-        StartScheme(params, a.X1.get(), a.X2.get(), a.X3.get(), scheme);
-        scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
-        const TStepFactors factors = MakeStepFactors(params, scheme.det);
-        AdvanceSteps(1, kSteps, factors, scheme, a.X1.get(), a.X2.get(), a.X3.get());
+        bench_support::StepLoop(params, a);
         benchmark::DoNotOptimize(a.X1[kSteps].x);
         benchmark::ClobberMemory();
     }

@@ -13,13 +13,8 @@
 #include <sys/resource.h>
 
 #include <clocale>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,15 +24,15 @@
 #include <QString>
 #include <QTest>
 
+#include "bench_support.h"
 #include "core/run_params.h"
-#include "core/step_scheme.h"
 #include "ui/error_box.h"
 #include "ui/listing_view.h"
 #include "ui/uMain.h"
 
 namespace {
 
-constexpr std::int32_t kLoopSteps = 1000000;
+using bench_support::ReportPerStep;
 
 // Counts the paints of the listing's viewport.
 class TPaintCounter : public QObject {
@@ -66,28 +61,16 @@ TfMain& Window() {
     return *window;
 }
 
-void ReportPerStep(benchmark::State& state, std::int64_t steps) {
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(steps),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // The steps alone on arrays allocated once, as the run makes them.
 void BM_StepLoop(benchmark::State& state) {
-    const TRunParams params{10.0, 28.0, 3.0, 0.007, kLoopSteps, 0.1, 0.1, 0.1};
-    auto X1 = std::make_unique<TSample[]>(kLoopSteps + 2);
-    auto X2 = std::make_unique<TSample[]>(kLoopSteps + 2);
-    auto X3 = std::make_unique<TSample[]>(kLoopSteps + 2);
+    const TRunParams params = bench_support::DefaultParams();
+    bench_support::TArrays a;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
-        TSchemeState scheme{};
-        StartScheme(params, X1.get(), X2.get(), X3.get(), scheme);
-        scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
-        const TStepFactors factors = MakeStepFactors(params, scheme.det);
-        AdvanceSteps(1, kLoopSteps, factors, scheme, X1.get(), X2.get(), X3.get());
-        benchmark::DoNotOptimize(X1[kLoopSteps].x);
+        bench_support::StepLoop(params, a);
+        benchmark::DoNotOptimize(a.X1[bench_support::kSteps].x);
         benchmark::ClobberMemory();
     }
-    ReportPerStep(state, kLoopSteps);
+    ReportPerStep(state);
 }
 BENCHMARK(BM_StepLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -130,45 +113,19 @@ BENCHMARK(BM_WindowDetailedRun)
     ->UseRealTime()
     ->Repetitions(3);
 
-// The console output as usual, and the fastest CPU and wall time per
-// iteration of each benchmark kept for the ratio; the machine is shared, so
-// the fastest repetition is the one least disturbed.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const auto n = static_cast<double>(run.iterations);
-            Keep(cpu_, run.run_name.function_name, run.cpu_accumulated_time / n);
-            Keep(wall_, run.run_name.function_name, run.real_accumulated_time / n);
-        }
-    }
-
-    void PrintRatio() const {
-        const auto loop = cpu_.find("BM_StepLoop");
-        const auto run = cpu_.find("BM_WindowPlainRun");
-        if (loop == cpu_.end() || run == cpu_.end())
-            return;
-        std::printf(
-            "fastest: step loop %.1f ms CPU %.1f ms wall; window run %.1f ms CPU %.1f ms "
-            "wall\nwindow run / step loop = %.2f CPU, %.2f wall (at most 2)\n",
-            loop->second * 1e3, wall_.at(loop->first) * 1e3, run->second * 1e3,
-            wall_.at(run->first) * 1e3, run->second / loop->second,
-            wall_.at(run->first) / wall_.at(loop->first));
-    }
-
-private:
-    static void Keep(std::map<std::string, double>& fastest, const std::string& name,
-                     double value) {
-        const auto found = fastest.find(name);
-        if (found == fastest.end() || value < found->second)
-            fastest[name] = value;
-    }
-    std::map<std::string, double> cpu_;
-    std::map<std::string, double> wall_;
-};
+// The fastest CPU and wall times of the step loop and the plain run, then
+// their ratios.
+void PrintSummary(const bench_support::TRatioReporter& reporter) {
+    if (!reporter.HasRatio())
+        return;
+    std::printf(
+        "fastest: step loop %.1f ms CPU %.1f ms wall; window run %.1f ms CPU %.1f ms "
+        "wall\n",
+        *reporter.FastestCpu("BM_StepLoop") * 1e3, *reporter.FastestWall("BM_StepLoop") * 1e3,
+        *reporter.FastestCpu("BM_WindowPlainRun") * 1e3,
+        *reporter.FastestWall("BM_WindowPlainRun") * 1e3);
+    reporter.PrintRatio(true, 2);
+}
 
 // One detailed run to the first paint, then the peak resident size as the
 // kernel counts it.
@@ -203,9 +160,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TRatioReporter reporter;
+    bench_support::TRatioReporter reporter("BM_StepLoop", "BM_WindowPlainRun",
+                                           "window run / step loop");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintSummary(reporter);
     benchmark::Shutdown();
     return 0;
 }
