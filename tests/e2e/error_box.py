@@ -14,7 +14,8 @@ MESSAGE = "'abc' is not a valid floating point value."
 
 
 def start_accessibility_bus(session):
-    """A private session bus with the accessibility bus launcher on it."""
+    """A private session bus with the accessibility bus launcher on it; this
+    process (pyatspi) and the program both use it."""
     out = subprocess.run(["dbus-launch", "--sh-syntax"], env=session.env, check=True,
                          capture_output=True, timeout=30).stdout.decode()
     values = {}
@@ -27,6 +28,8 @@ def start_accessibility_bus(session):
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 env=session.env, start_new_session=True,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
+    os.environ["DISPLAY"] = session.display
     return dbus_pid, launcher
 
 
@@ -63,8 +66,6 @@ def main(program):
     dbus_pid, launcher = None, None
     try:
         dbus_pid, launcher = start_accessibility_bus(session)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
-        os.environ["DISPLAY"] = session.display
         session.start(program)
         session.set_edit("ef2", "abc")
         session.key("Return")

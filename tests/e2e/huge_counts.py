@@ -156,8 +156,6 @@ def main(program):
     dbus_pid, launcher = None, None
     try:
         dbus_pid, launcher = start_accessibility_bus(session)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
-        os.environ["DISPLAY"] = session.display
         # The program started from a shell under ulimit -v, as a user would.
         with tempfile.TemporaryDirectory() as folder:
             starter = os.path.join(folder, "vitrell-limited")
