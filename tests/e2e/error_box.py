@@ -13,6 +13,11 @@ from x_session import EDITS, XSession, wait_for
 MESSAGE = "'abc' is not a valid floating point value."
 
 
+# The program under a Russian locale, its widgets always on the accessibility bus.
+ACCESSIBLE_ENV = {"LC_ALL": "ru_RU.UTF-8", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                  "QT_ACCESSIBILITY": "1"}
+
+
 def start_accessibility_bus(session):
     """A private session bus with the accessibility bus launcher on it; this
     process (pyatspi) and the program both use it."""
@@ -61,8 +66,7 @@ def texts_of_box(pyatspi):
 
 
 def main(program):
-    session = XSession({"LC_ALL": "ru_RU.UTF-8", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                        "QT_ACCESSIBILITY": "1"})
+    session = XSession(ACCESSIBLE_ENV)
     dbus_pid, launcher = None, None
     try:
         dbus_pid, launcher = start_accessibility_bus(session)

@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from error_box import start_accessibility_bus, stop_accessibility_bus, texts_of_box
+from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus, texts_of_box
 from x_session import CDAT, MMEMO, XSession, wait_for
 
 MB = 1 << 20
@@ -151,8 +151,7 @@ def check_step_lines(lines):
 
 
 def main(program):
-    session = XSession({"LC_ALL": "ru_RU.UTF-8", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                        "QT_ACCESSIBILITY": "1"})
+    session = XSession(ACCESSIBLE_ENV)
     dbus_pid, launcher = None, None
     try:
         dbus_pid, launcher = start_accessibility_bus(session)
