@@ -8,6 +8,7 @@
 
 #include "present/axes.h"
 #include "present/plot_scale.h"
+#include "present/point_mapping.h"
 
 namespace {
 
@@ -18,10 +19,13 @@ constexpr std::int64_t kChunkPoints = 1024;
 // The curve through P(0) to P(lastStep). Each point is evaluated once and
 // serves both the pixel and the line. The points go to the surface in chunks,
 // which draws them as set pen colour, set pixel, line to, one point after the
-// other; a point that fails to evaluate ends the curve after the points
-// before it are drawn, just as drawing them one by one would.
-template <class TPointAt>
-void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPointAt pointAt) {
+// other. mapChunk(first, n, points) maps a chunk in doubles and says whether
+// that decided every point; where it did not, pointAt maps the chunk again
+// point by point, and a point that fails to evaluate ends the curve after the
+// points before it are drawn, just as drawing them one by one would.
+template <class TPointAt, class TMapChunk>
+void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPointAt pointAt,
+                  TMapChunk mapChunk) {
     const TPoint start = pointAt(0);
     surface.MoveTo(start.x, start.y);
     std::array<TPoint, kChunkPoints> chunk;
@@ -29,6 +33,12 @@ void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPoint
     while (i <= lastStep) {
         const std::int64_t end =
             std::min<std::int64_t>(std::int64_t{lastStep} + 1, i + kChunkPoints);
+        const auto n = static_cast<std::size_t>(end - i);
+        if (mapChunk(i, n, chunk.data())) {
+            surface.PolylineTo({chunk.data(), n}, color);
+            i = end;
+            continue;
+        }
         std::size_t count = 0;
         try {
             for (; i < end; ++i) {
@@ -53,9 +63,15 @@ void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::
     const double sV = FitScale(2.0 * hh, extremes.maxAll, extremes.minAll);
     // All three curves take their times from X1; the arrays hold equal times.
     const auto curve = [&](const TSample* values, TColor color) {
-        DrawPolyline(surface, lastStep, color, [&](std::int64_t i) {
-            return TPoint{TimePixel(X1[i].t, sT), VerticalPixel(cY, values[i].x, sV)};
-        });
+        DrawPolyline(
+            surface, lastStep, color,
+            [&](std::int64_t i) {
+                return TPoint{TimePixel(X1[i].t, sT), VerticalPixel(cY, values[i].x, sV)};
+            },
+            [&](std::int64_t first, std::size_t n, TPoint* points) {
+                return MapTimesToColumns(X1 + first, n, sT, 30.0, points) &
+                       MapValuesToRows(values + first, n, -sV, cY, points);
+            });
     };
     curve(X1, clRed);
     curve(X2, clBlue);
@@ -71,9 +87,15 @@ void DrawPhaseCurve(const TSample* X2, const TSample* vertical, std::int32_t las
     const std::int32_t hh = surface.Height() / 2;
     const double cX = hw;
     const double cY = hh;
-    DrawPolyline(surface, lastStep, color, [&](std::int64_t i) {
-        return TPoint{HorizontalPixel(X2[i].x, sH, cX), VerticalPixel(cY, vertical[i].x, sV)};
-    });
+    DrawPolyline(
+        surface, lastStep, color,
+        [&](std::int64_t i) {
+            return TPoint{HorizontalPixel(X2[i].x, sH, cX), VerticalPixel(cY, vertical[i].x, sV)};
+        },
+        [&](std::int64_t first, std::size_t n, TPoint* points) {
+            return MapValuesToColumns(X2 + first, n, sH, cX, points) &
+                   MapValuesToRows(vertical + first, n, -sV, cY, points);
+        });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "present/raster_surface.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "present/clipped_line.h"
@@ -31,6 +32,14 @@ namespace {
         const bool carry = error >= errorSpan;
         error -= carry ? errorSpan : 0;
         pixel += carry ? minorStep : 0;
+    }
+}
+
+// Rows top to bottom of one column, given its pixel in row 0.
+inline void FillColumn(TColor* column, std::ptrdiff_t stride, std::int32_t top, std::int32_t bottom,
+                       TColor color) {
+    for (std::int32_t y = top; y <= bottom; ++y) {
+        column[y * stride] = color;
     }
 }
 
@@ -99,36 +108,64 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     const auto at = [=](std::int32_t x, std::int32_t y) {
         return pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
     };
+    if (!shortLines_ && TShortLines::Fits(stride)) {
+        shortLines_.emplace(stride);
+    }
+    const TShortLines* const shortLines = shortLines_ ? &*shortLines_ : nullptr;
+    // A curve against time keeps to one column for thousands of points; the
+    // segments of such a run, all vertical, cover the rows from its lowest to
+    // its highest point and nothing else, so a run is drawn once at its end.
+    // Whether to look for runs is guessed from the previous polyline: where
+    // they are rare, the test would only cost its mispredictions.
+    const bool findRuns = columnRunsLikely_;
+    std::size_t vertical = 0;
+    // The rows of the run in column x0; none while top > bottom.
+    constexpr std::int32_t kNoTop = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kNoBottom = std::numeric_limits<std::int32_t>::min();
+    std::int32_t runTop = kNoTop;
+    std::int32_t runBottom = kNoBottom;
     std::int32_t x0 = positionX_;
     std::int32_t y0 = positionY_;
     bool startOn = onSurface(x0, y0);
-    // The start's pixel while it is on the surface: the end of the segment before.
-    TColor* start = startOn ? at(x0, y0) : nullptr;
     for (const TPoint p : points) {
         const bool endOn = onSurface(p.x, p.y);
-        if (startOn && endOn) {
-            TColor* const end = at(p.x, p.y);
-            const std::int32_t dx = p.x - x0;
-            const std::int32_t dy = p.y - y0;
-            // Most segments of a dense curve reach a neighbour of their start
-            // or stay on it: the line then covers its start pixel alone (none
-            // when it has no length, where the start is the end pixel anyway).
-            if (static_cast<std::uint32_t>(dx + 1) > 2 || static_cast<std::uint32_t>(dy + 1) > 2) {
-                WalkWithin(start, dx, dy, stride, color);
-            } else {
-                *start = color;
-            }
-            *end = color;
-            start = end;
+        const std::int32_t dx = p.x - x0;
+        vertical += dx == 0 ? 1 : 0;
+        if (startOn && endOn && findRuns && dx == 0) {
+            runTop = std::min({runTop, y0, p.y});
+            runBottom = std::max({runBottom, y0, p.y});
         } else {
-            PutPixel(p.x, p.y, color);
-            Walk(ClipLine(x0, y0, p.x, p.y, width_, height_));
-            start = endOn ? at(p.x, p.y) : nullptr;
+            if (runTop <= runBottom) {
+                FillColumn(at(x0, 0), stride, runTop, runBottom, color);
+                runTop = kNoTop;
+                runBottom = kNoBottom;
+            }
+            if (startOn && endOn) {
+                TColor* const start = at(x0, y0);
+                const std::int32_t dy = p.y - y0;
+                if (shortLines != nullptr && TShortLines::Holds(dx, dy)) {
+                    const std::int32_t* const offsets = shortLines->Of(dx, dy);
+#pragma GCC unroll 16
+                    for (std::size_t k = 0; k < TShortLines::kSlots; ++k) {
+                        start[offsets[k]] = color;
+                    }
+                } else {
+                    WalkWithin(start, dx, dy, stride, color);
+                    *at(p.x, p.y) = color;
+                }
+            } else {
+                PutPixel(p.x, p.y, color);
+                Walk(ClipLine(x0, y0, p.x, p.y, width_, height_));
+            }
         }
         x0 = p.x;
         y0 = p.y;
         startOn = endOn;
     }
+    if (runTop <= runBottom) {
+        FillColumn(at(x0, 0), stride, runTop, runBottom, color);
+    }
+    columnRunsLikely_ = vertical >= points.size() - points.size() / 8;
     positionX_ = x0;
     positionY_ = y0;
 }

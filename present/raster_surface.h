@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "present/clipped_line.h"
+#include "present/short_lines.h"
 #include "present/surface.h"
 
 class TRasterSurface : public TSurface {
@@ -66,6 +68,8 @@ private:
     std::int32_t width_;
     std::int32_t height_;
     std::vector<TColor> pixels_;
+    std::optional<TShortLines> shortLines_;  // made by the first polyline
+    bool columnRunsLikely_ = false;          // seen in the last polyline: 7 in 8 segments vertical
     TColor penColor_ = clBlack;
     std::int32_t positionX_ = 0;
     std::int32_t positionY_ = 0;
