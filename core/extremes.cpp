@@ -1,26 +1,16 @@
-// One pass over samples 0 to lastStep. The comparisons are strict, so a tie
-// keeps the earliest value; that only shows with -0 against +0.
+// The extremes of a whole run, and the overall ones.
 #include "core/extremes.h"
 
-void FindExtremes(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
-                  TExtremes& extremes) {
+void StartExtremes(const TSample* X1, const TSample* X2, const TSample* X3, TExtremes& extremes) {
     extremes.minX1 = extremes.maxX1 = X1[0].x;
     extremes.minX2 = extremes.maxX2 = X2[0].x;
     extremes.minX3 = extremes.maxX3 = X3[0].x;
-    for (std::int32_t i = 1; i <= lastStep; ++i) {
-        if (X1[i].x < extremes.minX1)
-            extremes.minX1 = X1[i].x;
-        if (X1[i].x > extremes.maxX1)
-            extremes.maxX1 = X1[i].x;
-        if (X2[i].x < extremes.minX2)
-            extremes.minX2 = X2[i].x;
-        if (X2[i].x > extremes.maxX2)
-            extremes.maxX2 = X2[i].x;
-        if (X3[i].x < extremes.minX3)
-            extremes.minX3 = X3[i].x;
-        if (X3[i].x > extremes.maxX3)
-            extremes.maxX3 = X3[i].x;
-    }
+}
+
+void FindExtremes(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
+                  TExtremes& extremes) {
+    StartExtremes(X1, X2, X3, extremes);
+    ExtendExtremes(X1, X2, X3, 1, lastStep, extremes);
 }
 
 // On a tie the earlier candidate stays, in the order X1, X2, X3.

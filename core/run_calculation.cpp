@@ -1,5 +1,6 @@
 // One calculation run, step by step in its fixed order: clear, blank the
-// surfaces, convert, allocate, start the scheme, step, find the extremes, plot.
+// surfaces, convert, allocate, start the scheme, step, find the extremes, plot
+// (the extremes are searched as the steps go, with the same result).
 // The trajectory is released when the run leaves, by return or by a failure.
 #include "core/run_calculation.h"
 
@@ -19,14 +20,20 @@ void Blank(TSurface& surface) {
 }
 
 // Steps 1 to the end, each followed by its listing blocks; returns lastStep.
+// The extremes, started from sample 0, go on over each sample as it is made:
+// the same comparisons in the same order as one pass after the steps, done
+// beside the step's own long chain of operations instead of reading the
+// arrays back from memory.
 // Flattened, so that the step is inlined, and on a copy of the carried values
 // that nothing else can reach, so that they stay in registers across the
 // detailed query instead of going to memory at every step.
 [[gnu::flatten]] std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors,
                                        const TSchemeState& start, TSample* X1, TSample* X2,
                                        TSample* X3, const TDetailedQuery& detailed,
-                                       const TDecimalSeparator& separator, TListing& listing) {
+                                       const TDecimalSeparator& separator, TListing& listing,
+                                       TExtremes& extremes) {
     TSchemeState carried = start;
+    TExtremes found = extremes;  // a local: it stays in registers
     // The test stands after the step: the first step is always made.
     std::int32_t k = 0;
     do {
@@ -36,7 +43,9 @@ void Blank(TSurface& surface) {
             AppendStepBlock(listing, k, X1[k], X2[k], X3[k], separator);
         if (k == steps)
             AppendFinalBlock(listing, k, X1[k], X2[k], X3[k], separator);
+        ExtendExtremes(X1, X2, X3, k, k, found);
     } while (k < steps);
+    extremes = found;
     return k;
 }
 
@@ -76,11 +85,11 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     state.det = StepDeterminant(params.q, params.r, params.b, params.h);
     const TStepFactors factors = MakeStepFactors(params, state.det);
 
-    const std::int32_t lastStep =
-        RunSteps(params.steps, factors, state, X1, X2, X3, detailed, separator, listing);
-
     TExtremes extremes{};
-    FindExtremes(X1, X2, X3, lastStep, extremes);
+    StartExtremes(X1, X2, X3, extremes);
+    const std::int32_t lastStep =
+        RunSteps(params.steps, factors, state, X1, X2, X3, detailed, separator, listing, extremes);
+
     if (detailed())
         AppendExtremesSummary(listing, extremes, separator);
     FindOverallExtremes(extremes);

@@ -46,14 +46,15 @@ inline bool DecidedInDoubles(double w, double p, std::int32_t& pixel) {
     if constexpr (FLT_EVAL_METHOD != 0) {
         return false;  // doubles evaluated wider: the bound above does not hold
     }
-    const double size = __builtin_fabs(w);
-    const bool inRange = size < 0x1p31;  // false for infinities and NaN
-    const double safe = inRange ? w : 0.0;
+    // Clamped to whole numbers, a value beyond 32 bits, infinite or NaN has
+    // no fraction, and so is never decided here.
+    double safe = w < 0x1p31 - 1 ? w : 0x1p31 - 1;
+    safe = safe > -0x1p31 ? safe : -0x1p31;
     const auto whole = static_cast<std::int32_t>(safe);
     const double fraction = __builtin_fabs(safe - whole);  // exact: they differ by < 1
-    const double bound = (size + __builtin_fabs(p)) * 0x1p-50 + 0x1p-1000;
+    const double bound = (__builtin_fabs(w) + __builtin_fabs(p)) * 0x1p-50 + 0x1p-1000;
     pixel = whole;
-    return inRange & (fraction > bound) & (1.0 - fraction > bound);
+    return (fraction > bound) & (1.0 - fraction > bound);
 }
 
 // row = trunc(cY - v * sV)

@@ -9,6 +9,7 @@
 #include "present/axes.h"
 #include "present/plot_scale.h"
 #include "present/point_mapping.h"
+#include "present/time_columns.h"
 
 namespace {
 
@@ -22,11 +23,13 @@ constexpr std::int64_t kChunkPoints = 1024;
 // other. mapChunk(first, n, points) maps a chunk in doubles and says whether
 // that decided every point; where it did not, pointAt maps the chunk again
 // point by point, and a point that fails to evaluate ends the curve after the
-// points before it are drawn, just as drawing them one by one would.
-template <class TPointAt, class TMapChunk>
+// points before it are drawn, just as drawing them one by one would. seen
+// (first, points, n) is shown every point as it goes to the surface.
+template <class TPointAt, class TMapChunk, class TSeen>
 void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPointAt pointAt,
-                  TMapChunk mapChunk) {
+                  TMapChunk mapChunk, TSeen seen) {
     const TPoint start = pointAt(0);
+    seen(0, &start, 1);
     surface.MoveTo(start.x, start.y);
     std::array<TPoint, kChunkPoints> chunk;
     std::int64_t i = 1;
@@ -35,10 +38,12 @@ void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPoint
             std::min<std::int64_t>(std::int64_t{lastStep} + 1, i + kChunkPoints);
         const auto n = static_cast<std::size_t>(end - i);
         if (mapChunk(i, n, chunk.data())) {
+            seen(i, chunk.data(), n);
             surface.PolylineTo({chunk.data(), n}, color);
             i = end;
             continue;
         }
+        const std::int64_t first = i;
         std::size_t count = 0;
         try {
             for (; i < end; ++i) {
@@ -48,9 +53,11 @@ void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPoint
             }
         } catch (...) {
             // Not handled here: the failure goes on once the points before it show.
+            seen(first, chunk.data(), count);
             surface.PolylineTo({chunk.data(), count}, color);
             throw;
         }
+        seen(first, chunk.data(), count);
         surface.PolylineTo({chunk.data(), count}, color);
     }
 }
@@ -62,18 +69,45 @@ void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::
     const double sT = TimeScale(surface.Width(), lastStep, h);
     const double sV = FitScale(2.0 * hh, extremes.maxAll, extremes.minAll);
     // All three curves take their times from X1; the arrays hold equal times.
+    // The first curve maps them and records their columns, and a failing time
+    // ends the plot there, so the other two find every column recorded.
+    TTimeColumns columns;
+    DrawPolyline(
+        surface, lastStep, clRed,
+        [&](std::int64_t i) {
+            return TPoint{TimePixel(X1[i].t, sT), VerticalPixel(cY, X1[i].x, sV)};
+        },
+        [&](std::int64_t first, std::size_t n, TPoint* points) {
+            return MapTimesToPoints(X1 + first, {sT, 30.0}, X1 + first, {-sV, cY}, n, points);
+        },
+        [&](std::int64_t first, const TPoint* points, std::size_t n) {
+            columns.Record(first, points, n);
+        });
     const auto curve = [&](const TSample* values, TColor color) {
+        if (!columns.Kept()) {
+            DrawPolyline(
+                surface, lastStep, color,
+                [&](std::int64_t i) {
+                    return TPoint{TimePixel(X1[i].t, sT), VerticalPixel(cY, values[i].x, sV)};
+                },
+                [&](std::int64_t first, std::size_t n, TPoint* points) {
+                    return MapTimesToPoints(X1 + first, {sT, 30.0}, values + first, {-sV, cY}, n,
+                                            points);
+                },
+                [](std::int64_t, const TPoint*, std::size_t) {});
+            return;
+        }
         DrawPolyline(
             surface, lastStep, color,
             [&](std::int64_t i) {
-                return TPoint{TimePixel(X1[i].t, sT), VerticalPixel(cY, values[i].x, sV)};
+                return TPoint{columns.At(i), VerticalPixel(cY, values[i].x, sV)};
             },
             [&](std::int64_t first, std::size_t n, TPoint* points) {
-                return MapTimesToColumns(X1 + first, n, sT, 30.0, points) &
-                       MapValuesToRows(values + first, n, -sV, cY, points);
-            });
+                columns.Fill(first, n, points);
+                return MapValuesToRows(values + first, {-sV, cY}, n, points);
+            },
+            [](std::int64_t, const TPoint*, std::size_t) {});
     };
-    curve(X1, clRed);
     curve(X2, clBlue);
     curve(X3, clGreen);
     DrawAxes(surface, 30, "T", "X");
@@ -93,9 +127,9 @@ void DrawPhaseCurve(const TSample* X2, const TSample* vertical, std::int32_t las
             return TPoint{HorizontalPixel(X2[i].x, sH, cX), VerticalPixel(cY, vertical[i].x, sV)};
         },
         [&](std::int64_t first, std::size_t n, TPoint* points) {
-            return MapValuesToColumns(X2 + first, n, sH, cX, points) &
-                   MapValuesToRows(vertical + first, n, -sV, cY, points);
-        });
+            return MapValuesToPoints(X2 + first, {sH, cX}, vertical + first, {-sV, cY}, n, points);
+        },
+        [](std::int64_t, const TPoint*, std::size_t) {});
 }
 
 }  // namespace

@@ -16,15 +16,18 @@
 
 namespace {
 
-template <bool fromTime, bool toRow>
-[[gnu::always_inline]] inline bool MapAll(const TSample* samples, std::size_t n, double scale,
-                                          double centre, TPoint* points) {
+template <bool columnFromTime>
+[[gnu::always_inline]] inline bool MapPoints(const TSample* across, TAxisMapping columns,
+                                             const TSample* up, TAxisMapping rows, std::size_t n,
+                                             TPoint* points) {
     unsigned decided = 1;
     for (std::size_t k = 0; k < n; ++k) {
-        const double p = (fromTime ? samples[k].t : samples[k].x) * scale;
-        std::int32_t pixel = 0;
-        decided &= DecidedInDoubles(p + centre, p, pixel) ? 1U : 0U;
-        (toRow ? points[k].y : points[k].x) = pixel;
+        const double p = (columnFromTime ? across[k].t : across[k].x) * columns.scale;
+        const double q = up[k].x * rows.scale;
+        TPoint point{};
+        decided &= DecidedInDoubles(p + columns.centre, p, point.x) ? 1U : 0U;
+        decided &= DecidedInDoubles(q + rows.centre, q, point.y) ? 1U : 0U;
+        points[k] = point;
     }
     return decided != 0;
 }
@@ -32,19 +35,23 @@ template <bool fromTime, bool toRow>
 }  // namespace
 
 VITRELL_VECTOR_CLONES
-bool MapValuesToColumns(const TSample* samples, std::size_t n, double scale, double centre,
-                        TPoint* points) {
-    return MapAll<false, false>(samples, n, scale, centre, points);
+bool MapValuesToPoints(const TSample* across, TAxisMapping columns, const TSample* up,
+                       TAxisMapping rows, std::size_t n, TPoint* points) {
+    return MapPoints<false>(across, columns, up, rows, n, points);
 }
 
 VITRELL_VECTOR_CLONES
-bool MapValuesToRows(const TSample* samples, std::size_t n, double scale, double centre,
-                     TPoint* points) {
-    return MapAll<false, true>(samples, n, scale, centre, points);
+bool MapTimesToPoints(const TSample* across, TAxisMapping columns, const TSample* up,
+                      TAxisMapping rows, std::size_t n, TPoint* points) {
+    return MapPoints<true>(across, columns, up, rows, n, points);
 }
 
 VITRELL_VECTOR_CLONES
-bool MapTimesToColumns(const TSample* samples, std::size_t n, double scale, double centre,
-                       TPoint* points) {
-    return MapAll<true, false>(samples, n, scale, centre, points);
+bool MapValuesToRows(const TSample* up, TAxisMapping rows, std::size_t n, TPoint* points) {
+    unsigned decided = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double q = up[k].x * rows.scale;
+        decided &= DecidedInDoubles(q + rows.centre, q, points[k].y) ? 1U : 0U;
+    }
+    return decided != 0;
 }

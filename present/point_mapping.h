@@ -1,6 +1,6 @@
-// The coordinates of a run of samples at once, decided in doubles where that
-// gives the extended mapping's result (see DecidedInDoubles), in loops the
-// compiler can run in vectors.
+// The pixels of a run of samples at once, decided in doubles where that gives
+// the extended mapping's result (see DecidedInDoubles), in loops the compiler
+// can run in vectors.
 #pragma once
 
 #include <cstddef>
@@ -8,14 +8,21 @@
 #include "core/sample.h"
 #include "present/surface.h"
 
-// Each fills one coordinate of points[0, n) with trunc(v * scale + centre),
-// v the sample's value or time, and returns whether the doubles decided every
-// one; where they did not, the coordinates are unspecified. A row mapping
+// The mapping trunc(v * scale + centre) of one coordinate. A row mapping
 // trunc(c - v * s) passes -s as scale: v * (-s) + c is exactly c - v * s in
 // doubles.
-bool MapValuesToColumns(const TSample* samples, std::size_t n, double scale, double centre,
-                        TPoint* points);
-bool MapValuesToRows(const TSample* samples, std::size_t n, double scale, double centre,
-                     TPoint* points);
-bool MapTimesToColumns(const TSample* samples, std::size_t n, double scale, double centre,
-                       TPoint* points);
+struct TAxisMapping {
+    double scale;
+    double centre;
+};
+
+// Fill points[0, n) from samples[0, n) and return whether the doubles decided
+// every coordinate; where they did not, the points are unspecified.
+// Column from the value of across, row from the value of up:
+bool MapValuesToPoints(const TSample* across, TAxisMapping columns, const TSample* up,
+                       TAxisMapping rows, std::size_t n, TPoint* points);
+// Column from the time of across, row from the value of up:
+bool MapTimesToPoints(const TSample* across, TAxisMapping columns, const TSample* up,
+                      TAxisMapping rows, std::size_t n, TPoint* points);
+// Row alone, from the value of up; the columns stay as they are:
+bool MapValuesToRows(const TSample* up, TAxisMapping rows, std::size_t n, TPoint* points);

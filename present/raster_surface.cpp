@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "present/clipped_line.h"
+#include "present/column_block.h"
 namespace {
 
 // The steps that ClipLine and Walk take, without the clipping, from the start
@@ -118,6 +119,7 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     // Whether to look for runs is guessed from the previous polyline: where
     // they are rare, the test would only cost its mispredictions.
     const bool findRuns = columnRunsLikely_;
+    constexpr std::size_t kRunBlock = 32;
     std::size_t vertical = 0;
     // The rows of the run in column x0; none while top > bottom.
     constexpr std::int32_t kNoTop = std::numeric_limits<std::int32_t>::max();
@@ -127,7 +129,26 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     std::int32_t x0 = positionX_;
     std::int32_t y0 = positionY_;
     bool startOn = onSurface(x0, y0);
-    for (const TPoint p : points) {
+    const std::size_t n = points.size();
+    std::size_t pointByPoint = 0;  // the points before this go one by one
+    for (std::size_t i = 0; i < n; ++i) {
+        if (findRuns && startOn && i >= pointByPoint && i + kRunBlock <= n) {
+            // A block of points that all stay in column x0 on the surface
+            // only widens the run. Where one leaves, the block goes point by
+            // point.
+            std::int32_t top = runTop;
+            std::int32_t bottom = runBottom;
+            if (StaysInColumn(&points[i], kRunBlock, x0, height_, top, bottom)) {
+                runTop = std::min(top, y0);
+                runBottom = std::max(bottom, y0);
+                vertical += kRunBlock;
+                i += kRunBlock - 1;
+                y0 = points[i].y;
+                continue;
+            }
+            pointByPoint = i + kRunBlock;
+        }
+        const TPoint p = points[i];
         const bool endOn = onSurface(p.x, p.y);
         const std::int32_t dx = p.x - x0;
         vertical += dx == 0 ? 1 : 0;

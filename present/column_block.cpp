@@ -1,0 +1,30 @@
+// StaysInColumn, in a loop without a branch that the compiler runs in
+// vectors, with a second copy for AVX2 on x86-64 chosen at load time.
+#include "present/column_block.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) && defined(__ELF__)
+#define VITRELL_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define VITRELL_VECTOR_CLONES
+#endif
+
+VITRELL_VECTOR_CLONES
+bool StaysInColumn(const TPoint* points, std::size_t n, std::int32_t column, std::int32_t height,
+                   std::int32_t& top, std::int32_t& bottom) {
+    // Unsigned, a negative row lies beyond the last.
+    const auto rows = static_cast<std::uint32_t>(height);
+    unsigned stays = 1;
+    std::int32_t low = top;
+    std::int32_t high = bottom;
+    for (std::size_t k = 0; k < n; ++k) {
+        stays &= (points[k].x == column ? 1U : 0U) &
+                 (static_cast<std::uint32_t>(points[k].y) < rows ? 1U : 0U);
+        low = std::min(low, points[k].y);
+        high = std::max(high, points[k].y);
+    }
+    top = low;
+    bottom = high;
+    return stays != 0;
+}
