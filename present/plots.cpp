@@ -17,119 +17,161 @@ namespace {
 // does not count, few enough to sit on the stack (8 KiB).
 constexpr std::int64_t kChunkPoints = 1024;
 
-// The curve through P(0) to P(lastStep). Each point is evaluated once and
-// serves both the pixel and the line. The points go to the surface in chunks,
-// which draws them as set pen colour, set pixel, line to, one point after the
-// other. mapChunk(first, n, points) maps a chunk in doubles and says whether
-// that decided every point; where it did not, pointAt maps the chunk again
-// point by point, and a point that fails to evaluate ends the curve after the
-// points before it are drawn, just as drawing them one by one would. seen
-// (first, points, n) is shown every point as it goes to the surface.
+// The curve through P(0) to P(lastStep), drawn chunk by chunk. Each point is
+// evaluated once and serves both the pixel and the line. The points go to the
+// surface in chunks, which draws them as set pen colour, set pixel, line to,
+// one point after the other. mapChunk(first, n, points) maps a chunk in
+// doubles and says whether that decided every point; where it did not,
+// pointAt maps the chunk again point by point, and a point that fails to
+// evaluate ends the curve after the points before it are drawn, just as
+// drawing them one by one would. seen(first, points, n) is shown every point
+// as it goes to the surface.
 template <class TPointAt, class TMapChunk, class TSeen>
-void DrawPolyline(TSurface& surface, std::int32_t lastStep, TColor color, TPointAt pointAt,
-                  TMapChunk mapChunk, TSeen seen) {
-    const TPoint start = pointAt(0);
-    seen(0, &start, 1);
-    surface.MoveTo(start.x, start.y);
-    std::array<TPoint, kChunkPoints> chunk;
-    std::int64_t i = 1;
-    while (i <= lastStep) {
-        const std::int64_t end =
-            std::min<std::int64_t>(std::int64_t{lastStep} + 1, i + kChunkPoints);
-        const auto n = static_cast<std::size_t>(end - i);
-        if (mapChunk(i, n, chunk.data())) {
-            seen(i, chunk.data(), n);
-            surface.PolylineTo({chunk.data(), n}, color);
-            i = end;
-            continue;
+class TCurve {
+public:
+    TCurve(TSurface& surface, TColor color, TPointAt pointAt, TMapChunk mapChunk, TSeen seen)
+        : surface_(surface), color_(color), pointAt_(pointAt), mapChunk_(mapChunk), seen_(seen) {}
+
+    void Start() {
+        const TPoint start = pointAt_(0);
+        seen_(0, &start, 1);
+        surface_.MoveTo(start.x, start.y);
+    }
+
+    // Points first to end - 1, at most kChunkPoints of them.
+    void Draw(std::int64_t first, std::int64_t end) {
+        const auto n = static_cast<std::size_t>(end - first);
+        if (mapChunk_(first, n, chunk_.data())) {
+            seen_(first, chunk_.data(), n);
+            surface_.PolylineTo({chunk_.data(), n}, color_);
+            return;
         }
-        const std::int64_t first = i;
         std::size_t count = 0;
         try {
-            for (; i < end; ++i) {
-                const TPoint p = pointAt(i);
-                chunk[count] = p;
+            for (std::int64_t i = first; i < end; ++i) {
+                const TPoint p = pointAt_(i);
+                chunk_[count] = p;
                 ++count;
             }
         } catch (...) {
             // Not handled here: the failure goes on once the points before it show.
-            seen(first, chunk.data(), count);
-            surface.PolylineTo({chunk.data(), count}, color);
+            seen_(first, chunk_.data(), count);
+            surface_.PolylineTo({chunk_.data(), count}, color_);
             throw;
         }
-        seen(first, chunk.data(), count);
-        surface.PolylineTo({chunk.data(), count}, color);
+        seen_(first, chunk_.data(), count);
+        surface_.PolylineTo({chunk_.data(), count}, color_);
+    }
+
+private:
+    TSurface& surface_;
+    TColor color_;
+    TPointAt pointAt_;
+    TMapChunk mapChunk_;
+    TSeen seen_;
+    std::array<TPoint, kChunkPoints> chunk_{};
+};
+
+const auto kUnseen = [](std::int64_t, const TPoint*, std::size_t) {};
+
+// The curve from P(0) to P(lastStep), chunk by chunk.
+template <class TCurveOf>
+void DrawCurve(std::int32_t lastStep, TCurveOf&& curve) {
+    curve.Start();
+    for (std::int64_t i = 1; i <= lastStep;) {
+        const std::int64_t end =
+            std::min<std::int64_t>(std::int64_t{lastStep} + 1, i + kChunkPoints);
+        curve.Draw(i, end);
+        i = end;
     }
 }
 
-void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
-                  double h, const TExtremes& extremes, TSurface& surface) {
-    const std::int32_t hh = surface.Height() / 2;
-    const double cY = hh;
-    const double sT = TimeScale(surface.Width(), lastStep, h);
-    const double sV = FitScale(2.0 * hh, extremes.maxAll, extremes.minAll);
-    // All three curves take their times from X1; the arrays hold equal times.
-    // The first curve maps them and records their columns, and a failing time
-    // ends the plot there, so the other two find every column recorded.
-    TTimeColumns columns;
-    DrawPolyline(
-        surface, lastStep, clRed,
-        [&](std::int64_t i) {
-            return TPoint{TimePixel(X1[i].t, sT), VerticalPixel(cY, X1[i].x, sV)};
+// A row or column mapping: coordinate = trunc(c - v * s) or trunc(v * s + c).
+struct TRowMapping {
+    double cY, sV;
+    std::int32_t Of(double v) const { return VerticalPixel(cY, v, sV); }
+    TAxisMapping InDoubles() const { return {-sV, cY}; }
+};
+struct TColumnMapping {
+    double sH, cX;
+    std::int32_t Of(double v) const { return HorizontalPixel(v, sH, cX); }
+    TAxisMapping InDoubles() const { return {sH, cX}; }
+};
+
+// A curve of plot 1 whose columns come from the first curve's.
+auto TimeCurveInColumns(TSurface& surface, TColor color, const TSample* values,
+                        const TTimeColumns& columns, TRowMapping rows) {
+    return TCurve(
+        surface, color,
+        [values, &columns, rows](std::int64_t i) {
+            return TPoint{columns.At(i), rows.Of(values[i].x)};
         },
-        [&](std::int64_t first, std::size_t n, TPoint* points) {
-            return MapTimesToPoints(X1 + first, {sT, 30.0}, X1 + first, {-sV, cY}, n, points);
+        [values, &columns, rows](std::int64_t first, std::size_t n, TPoint* points) {
+            bool decided = true;
+            columns.ForEachRun(
+                first, n, [&](std::size_t offset, std::size_t count, std::int32_t x) {
+                    decided &= MapValuesInColumn(x, values + first + offset, rows.InDoubles(),
+                                                 count, points + offset);
+                });
+            return decided;
         },
-        [&](std::int64_t first, const TPoint* points, std::size_t n) {
-            columns.Record(first, points, n);
-        });
-    const auto curve = [&](const TSample* values, TColor color) {
-        if (!columns.Kept()) {
-            DrawPolyline(
-                surface, lastStep, color,
-                [&](std::int64_t i) {
-                    return TPoint{TimePixel(X1[i].t, sT), VerticalPixel(cY, values[i].x, sV)};
-                },
-                [&](std::int64_t first, std::size_t n, TPoint* points) {
-                    return MapTimesToPoints(X1 + first, {sT, 30.0}, values + first, {-sV, cY}, n,
-                                            points);
-                },
-                [](std::int64_t, const TPoint*, std::size_t) {});
-            return;
-        }
-        DrawPolyline(
-            surface, lastStep, color,
-            [&](std::int64_t i) {
-                return TPoint{columns.At(i), VerticalPixel(cY, values[i].x, sV)};
-            },
-            [&](std::int64_t first, std::size_t n, TPoint* points) {
-                columns.Fill(first, n, points);
-                return MapValuesToRows(values + first, {-sV, cY}, n, points);
-            },
-            [](std::int64_t, const TPoint*, std::size_t) {});
-    };
-    curve(X2, clBlue);
-    curve(X3, clGreen);
-    DrawAxes(surface, 30, "T", "X");
+        kUnseen);
 }
 
-// One curve of `vertical` over X2; the caller has fixed the order of the scales.
-void DrawPhaseCurve(const TSample* X2, const TSample* vertical, std::int32_t lastStep, double sH,
-                    double sV, TColor color, TSurface& surface) {
+// A curve of plot 1 with its columns from the times of X1.
+auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample* values, double sT,
+               TRowMapping rows) {
+    return TCurve(
+        surface, color,
+        [=](std::int64_t i) {
+            return TPoint{TimePixel(X1[i].t, sT), rows.Of(values[i].x)};
+        },
+        [=](std::int64_t first, std::size_t n, TPoint* points) {
+            return MapTimesToPoints(X1 + first, {sT, 30.0}, values + first, rows.InDoubles(), n,
+                                    points);
+        },
+        kUnseen);
+}
+
+// The curve of a phase plot: `vertical` over X2.
+auto PhaseCurve(TSurface& surface, TColor color, const TSample* X2, TColumnMapping columns,
+                const TSample* vertical, TRowMapping rows) {
+    return TCurve(
+        surface, color,
+        [=](std::int64_t i) {
+            return TPoint{columns.Of(X2[i].x), rows.Of(vertical[i].x)};
+        },
+        [=](std::int64_t first, std::size_t n, TPoint* points) {
+            return MapValuesToPoints(X2 + first, columns.InDoubles(), vertical + first,
+                                     rows.InDoubles(), n, points);
+        },
+        kUnseen);
+}
+
+// The scales of a phase plot, in the order its plot computes them.
+struct TPhaseScales {
+    std::int32_t hw;
+    TColumnMapping columns;
+    TRowMapping rows;
+};
+
+// x over y: the horizontal scale is computed first.
+TPhaseScales XyScales(const TSurface& surface, const TExtremes& extremes) {
     // hw and hh are whole pixels; the centre is that pixel as a real.
     const std::int32_t hw = surface.Width() / 2;
     const std::int32_t hh = surface.Height() / 2;
-    const double cX = hw;
-    const double cY = hh;
-    DrawPolyline(
-        surface, lastStep, color,
-        [&](std::int64_t i) {
-            return TPoint{HorizontalPixel(X2[i].x, sH, cX), VerticalPixel(cY, vertical[i].x, sV)};
-        },
-        [&](std::int64_t first, std::size_t n, TPoint* points) {
-            return MapValuesToPoints(X2 + first, {sH, cX}, vertical + first, {-sV, cY}, n, points);
-        },
-        [](std::int64_t, const TPoint*, std::size_t) {});
+    const double sH = FitScale(2.0 * hw, extremes.maxX2, extremes.minX2);
+    const double sV = FitScale(2.0 * hh, extremes.maxX1, extremes.minX1);
+    return {hw, {sH, static_cast<double>(hw)}, {static_cast<double>(hh), sV}};
+}
+
+// z over y: here the vertical scale comes first.
+TPhaseScales ZyScales(const TSurface& surface, const TExtremes& extremes) {
+    const std::int32_t hw = surface.Width() / 2;
+    const std::int32_t hh = surface.Height() / 2;
+    const double sV = FitScale(2.0 * hh, extremes.maxX3, extremes.minX3);
+    const double sH = FitScale(2.0 * hw, extremes.maxX2, extremes.minX2);
+    return {hw, {sH, static_cast<double>(hw)}, {static_cast<double>(hh), sV}};
 }
 
 }  // namespace
@@ -137,24 +179,44 @@ void DrawPhaseCurve(const TSample* X2, const TSample* vertical, std::int32_t las
 void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
                double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
                TSurface& zyPlot) {
-    DrawTimePlot(X1, X2, X3, lastStep, h, extremes, timePlot);
+    const std::int32_t hh = timePlot.Height() / 2;
+    const double sT = TimeScale(timePlot.Width(), lastStep, h);
+    const TRowMapping timeRows{static_cast<double>(hh),
+                               FitScale(2.0 * hh, extremes.maxAll, extremes.minAll)};
 
-    {
-        // x over y: the horizontal scale is computed first.
-        const std::int32_t hw = xyPlot.Width() / 2;
-        const std::int32_t hh = xyPlot.Height() / 2;
-        const double sH = FitScale(2.0 * hw, extremes.maxX2, extremes.minX2);
-        const double sV = FitScale(2.0 * hh, extremes.maxX1, extremes.minX1);
-        DrawPhaseCurve(X2, X1, lastStep, sH, sV, clBlue, xyPlot);
-        DrawAxes(xyPlot, hw, "X2", "X1");
+    // All three curves of plot 1 take their times from X1; the arrays hold
+    // equal times. The first curve maps them and records their columns, and a
+    // failing time ends the plot there, so the other two find every column
+    // recorded.
+    TTimeColumns columns;
+    auto red = TCurve(
+        timePlot, clRed,
+        [=](std::int64_t i) {
+            return TPoint{TimePixel(X1[i].t, sT), timeRows.Of(X1[i].x)};
+        },
+        [=](std::int64_t first, std::size_t n, TPoint* points) {
+            return MapTimesToPoints(X1 + first, {sT, 30.0}, X1 + first, timeRows.InDoubles(), n,
+                                    points);
+        },
+        [&](std::int64_t first, const TPoint* points, std::size_t n) {
+            columns.Record(first, points, n);
+        });
+    DrawCurve(lastStep, red);
+
+    if (columns.Kept()) {
+        DrawCurve(lastStep, TimeCurveInColumns(timePlot, clBlue, X2, columns, timeRows));
+        DrawCurve(lastStep, TimeCurveInColumns(timePlot, clGreen, X3, columns, timeRows));
+    } else {
+        DrawCurve(lastStep, TimeCurve(timePlot, clBlue, X1, X2, sT, timeRows));
+        DrawCurve(lastStep, TimeCurve(timePlot, clGreen, X1, X3, sT, timeRows));
     }
-    {
-        // z over y: here the vertical scale comes first.
-        const std::int32_t hw = zyPlot.Width() / 2;
-        const std::int32_t hh = zyPlot.Height() / 2;
-        const double sV = FitScale(2.0 * hh, extremes.maxX3, extremes.minX3);
-        const double sH = FitScale(2.0 * hw, extremes.maxX2, extremes.minX2);
-        DrawPhaseCurve(X2, X3, lastStep, sH, sV, clGreen, zyPlot);
-        DrawAxes(zyPlot, hw, "X2", "X3");
-    }
+    DrawAxes(timePlot, 30, "T", "X");
+
+    const TPhaseScales xyScales = XyScales(xyPlot, extremes);
+    DrawCurve(lastStep, PhaseCurve(xyPlot, clBlue, X2, xyScales.columns, X1, xyScales.rows));
+    DrawAxes(xyPlot, xyScales.hw, "X2", "X1");
+
+    const TPhaseScales zyScales = ZyScales(zyPlot, extremes);
+    DrawCurve(lastStep, PhaseCurve(zyPlot, clGreen, X2, zyScales.columns, X3, zyScales.rows));
+    DrawAxes(zyPlot, zyScales.hw, "X2", "X3");
 }

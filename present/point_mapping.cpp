@@ -47,11 +47,14 @@ bool MapTimesToPoints(const TSample* across, TAxisMapping columns, const TSample
 }
 
 VITRELL_VECTOR_CLONES
-bool MapValuesToRows(const TSample* up, TAxisMapping rows, std::size_t n, TPoint* points) {
+bool MapValuesInColumn(std::int32_t column, const TSample* up, TAxisMapping rows, std::size_t n,
+                       TPoint* points) {
     unsigned decided = 1;
     for (std::size_t k = 0; k < n; ++k) {
         const double q = up[k].x * rows.scale;
-        decided &= DecidedInDoubles(q + rows.centre, q, points[k].y) ? 1U : 0U;
+        TPoint point{column, 0};
+        decided &= DecidedInDoubles(q + rows.centre, q, point.y) ? 1U : 0U;
+        points[k] = point;
     }
     return decided != 0;
 }

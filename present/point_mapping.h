@@ -24,5 +24,6 @@ bool MapValuesToPoints(const TSample* across, TAxisMapping columns, const TSampl
 // Column from the time of across, row from the value of up:
 bool MapTimesToPoints(const TSample* across, TAxisMapping columns, const TSample* up,
                       TAxisMapping rows, std::size_t n, TPoint* points);
-// Row alone, from the value of up; the columns stay as they are:
-bool MapValuesToRows(const TSample* up, TAxisMapping rows, std::size_t n, TPoint* points);
+// Every point in one column, row from the value of up:
+bool MapValuesInColumn(std::int32_t column, const TSample* up, TAxisMapping rows, std::size_t n,
+                       TPoint* points);

@@ -16,24 +16,11 @@ void TTimeColumns::Record(std::int64_t first, const TPoint* points, std::size_t 
     }
 }
 
-std::int32_t TTimeColumns::At(std::int64_t i) const {
-    // The last change at or before i.
-    const auto after =
-        std::upper_bound(changes_.begin(), changes_.end(), i,
-                         [](std::int64_t s, const TChange& c) { return s < c.first; });
-    return std::prev(after)->column;
+std::vector<TTimeColumns::TChange>::const_iterator TTimeColumns::After(std::int64_t i) const {
+    return std::upper_bound(changes_.begin(), changes_.end(), i,
+                            [](std::int64_t s, const TChange& c) { return s < c.first; });
 }
 
-void TTimeColumns::Fill(std::int64_t first, std::size_t n, TPoint* points) const {
-    auto change = std::upper_bound(changes_.begin(), changes_.end(), first,
-                                   [](std::int64_t s, const TChange& c) { return s < c.first; });
-    std::int32_t column = std::prev(change)->column;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::int64_t i = first + static_cast<std::int64_t>(k);
-        if (change != changes_.end() && change->first == i) {
-            column = change->column;
-            ++change;
-        }
-        points[k].x = column;
-    }
+std::int32_t TTimeColumns::At(std::int64_t i) const {
+    return std::prev(After(i))->column;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "present/surface.h"
@@ -20,8 +21,27 @@ public:
     bool Kept() const { return kept_; }
     // The column of sample i, recorded and kept.
     std::int32_t At(std::int64_t i) const;
-    // Sets x of points[0, n) to the columns of samples first on, recorded and kept.
-    void Fill(std::int64_t first, std::size_t n, TPoint* points) const;
+    // Calls run(offset, count, column) for each stretch of samples first to
+    // first + n - 1, recorded and kept, that share a column, in order;
+    // offset counts from first.
+    template <class TRun>
+    void ForEachRun(std::int64_t first, std::size_t n, TRun run) const {
+        auto change = After(first);
+        std::int32_t column = std::prev(change)->column;
+        std::size_t offset = 0;
+        while (offset < n) {
+            std::size_t end = n;
+            if (change != changes_.end() && change->first - first < static_cast<std::int64_t>(n)) {
+                end = static_cast<std::size_t>(change->first - first);
+            }
+            run(offset, end - offset, column);
+            offset = end;
+            if (change != changes_.end() && offset < n) {
+                column = change->column;
+                ++change;
+            }
+        }
+    }
 
 private:
     static constexpr std::size_t kMostChanges = 1 << 16;
@@ -29,6 +49,9 @@ private:
         std::int64_t first;  // the first sample in this column
         std::int32_t column;
     };
+    // The first change after sample i.
+    std::vector<TChange>::const_iterator After(std::int64_t i) const;
+
     std::vector<TChange> changes_;  // by first, rising
     bool kept_ = true;
 };
