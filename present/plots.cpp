@@ -3,8 +3,8 @@
 #include "present/plots.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <vector>
 
 #include "present/axes.h"
 #include "present/plot_scale.h"
@@ -13,9 +13,10 @@
 
 namespace {
 
-// Points handed to the surface at a time: enough that the call per chunk
-// does not count, few enough to sit on the stack (8 KiB).
-constexpr std::int64_t kChunkPoints = 1024;
+// Points handed to the surface at a time (128 KiB of them): enough that
+// the call per chunk and the raster's guess of how a curve runs, made anew
+// for each chunk, do not count.
+constexpr std::int64_t kChunkPoints = 16384;
 
 // The curve through P(0) to P(lastStep), drawn chunk by chunk. Each point is
 // evaluated once and serves both the pixel and the line. The points go to the
@@ -69,7 +70,7 @@ private:
     TPointAt pointAt_;
     TMapChunk mapChunk_;
     TSeen seen_;
-    std::array<TPoint, kChunkPoints> chunk_{};
+    std::vector<TPoint> chunk_ = std::vector<TPoint>(kChunkPoints);
 };
 
 const auto kUnseen = [](std::int64_t, const TPoint*, std::size_t) {};
