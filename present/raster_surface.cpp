@@ -165,6 +165,8 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
                 TColor* const start = at(x0, y0);
                 const std::int32_t dy = p.y - y0;
                 if (shortLines != nullptr && TShortLines::Holds(dx, dy)) {
+                    // The end pixel is the next segment's start, or is put
+                    // after the last point.
                     const std::int32_t* const offsets = shortLines->Of(dx, dy);
 #pragma GCC unroll 16
                     for (std::size_t k = 0; k < TShortLines::kSlots; ++k) {
@@ -185,6 +187,9 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     }
     if (runTop <= runBottom) {
         FillColumn(at(x0, 0), stride, runTop, runBottom, color);
+    }
+    if (startOn) {
+        *at(x0, y0) = color;  // the last point
     }
     columnRunsLikely_ = vertical >= points.size() - points.size() / 8;
     positionX_ = x0;

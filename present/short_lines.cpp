@@ -16,8 +16,8 @@ TShortLines::TShortLines(std::ptrdiff_t stride) : offsets_(kSide * kSide * kSlot
             const std::int32_t xStep = dx < 0 ? -1 : 1;
             const std::int32_t yStep = dy < 0 ? -1 : 1;
             for (std::int32_t n = 0; n < static_cast<std::int32_t>(kSlots); ++n) {
-                std::int32_t x = dx;
-                std::int32_t y = dy;
+                std::int32_t x = 0;
+                std::int32_t y = 0;
                 if (n < major) {
                     // The minor offset of step n, rounded half away from the start.
                     const std::int32_t offset = (2 * n * minor + major) / (2 * major);

@@ -11,7 +11,7 @@
 class TShortLines {
 public:
     static constexpr std::int32_t kReach = 8;  // the longest |dx| and |dy| held
-    static constexpr std::size_t kSlots = kReach + 1;
+    static constexpr std::size_t kSlots = kReach;
 
     // Whether a surface of this stride can have the table: every offset must
     // fit 32 bits.
@@ -26,9 +26,9 @@ public:
     explicit TShortLines(std::ptrdiff_t stride);  // Fits(stride)
 
     // The kSlots offsets of the segment to (dx, dy), Holds(dx, dy): the pixels
-    // of its line, start included and end left out, then the end pixel over
-    // the remaining slots. Putting a colour on all of them draws what a set
-    // pixel at the end and the line to it draw.
+    // of its line, start included and end left out, then the start again over
+    // the remaining slots. The end pixel is not among them: along a curve it
+    // is the next segment's start.
     const std::int32_t* Of(std::int32_t dx, std::int32_t dy) const {
         const auto row = static_cast<std::size_t>(dy + kReach);
         const auto column = static_cast<std::size_t>(dx + kReach);

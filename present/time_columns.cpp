@@ -4,12 +4,30 @@
 #include <algorithm>
 
 void TTimeColumns::Record(std::int64_t first, const TPoint* points, std::size_t n) {
-    for (std::size_t k = 0; k < n && kept_; ++k) {
-        if (changes_.empty() || points[k].x != changes_.back().column) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t k = 0;
+    while (k < n && kept_) {
+        // A whole block still in the last column is passed over at once.
+        if (!changes_.empty() && k + kBlock <= n) {
+            const std::int32_t column = changes_.back().column;
+            unsigned same = 1;
+            for (std::size_t j = k; j < k + kBlock; ++j) {
+                same &= points[j].x == column ? 1U : 0U;
+            }
+            if (same != 0) {
+                k += kBlock;
+                continue;
+            }
+        }
+        const std::size_t end = std::min(n, k + kBlock);
+        for (; k < end; ++k) {
+            if (!changes_.empty() && points[k].x == changes_.back().column) {
+                continue;
+            }
             if (changes_.size() == kMostChanges) {
                 kept_ = false;
                 changes_.clear();
-                break;
+                return;
             }
             changes_.push_back({first + static_cast<std::int64_t>(k), points[k].x});
         }
