@@ -92,33 +92,76 @@ void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
     Walk(ClipLine(x0, y0, x, y, width_, height_));
 }
 
+// Short segments are looked up; the rest are walked.
+[[gnu::always_inline]] inline void TRasterSurface::SegmentWithin(const TCanvas& canvas,
+                                                                 std::int32_t x0, std::int32_t y0,
+                                                                 std::int32_t x1, std::int32_t y1) {
+    TColor* const start = canvas.At(x0, y0);
+    const std::int32_t dx = x1 - x0;
+    const std::int32_t dy = y1 - y0;
+    if (canvas.shortLines != nullptr && TShortLines::Holds(dx, dy)) {
+        const std::int32_t* const offsets = canvas.shortLines->Of(dx, dy);
+#pragma GCC unroll 16
+        for (std::size_t k = 0; k < TShortLines::kSlots; ++k) {
+            start[offsets[k]] = canvas.color;
+        }
+    } else {
+        WalkWithin(start, dx, dy, canvas.stride, canvas.color);
+    }
+}
+
 void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     if (points.empty()) {
         return;
     }
     penColor_ = color;
-    // Unsigned compares put the negative coordinates beyond the far edge.
-    const auto width = static_cast<std::uint32_t>(width_);
-    const auto height = static_cast<std::uint32_t>(height_);
-    const auto onSurface = [=](std::int32_t x, std::int32_t y) {
-        return static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height;
-    };
-    // Held in locals: the pixel stores could otherwise alias the members.
-    TColor* const pixels = pixels_.data();
-    const std::ptrdiff_t stride = width_;
-    const auto at = [=](std::int32_t x, std::int32_t y) {
-        return pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
-    };
-    if (!shortLines_ && TShortLines::Fits(stride)) {
-        shortLines_.emplace(stride);
+    if (!shortLines_ && TShortLines::Fits(width_)) {
+        shortLines_.emplace(width_);
     }
-    const TShortLines* const shortLines = shortLines_ ? &*shortLines_ : nullptr;
+    const TCanvas canvas{pixels_.data(),
+                         width_,
+                         static_cast<std::uint32_t>(width_),
+                         static_cast<std::uint32_t>(height_),
+                         shortLines_ ? &*shortLines_ : nullptr,
+                         color};
     // A curve against time keeps to one column for thousands of points; the
     // segments of such a run, all vertical, cover the rows from its lowest to
     // its highest point and nothing else, so a run is drawn once at its end.
     // Whether to look for runs is guessed from the previous polyline: where
     // they are rare, the test would only cost its mispredictions.
-    const bool findRuns = columnRunsLikely_;
+    const std::size_t vertical =
+        columnRunsLikely_ ? DrawAlongColumns(canvas, points) : DrawSegments(canvas, points);
+    columnRunsLikely_ = vertical >= points.size() - points.size() / 8;
+}
+
+std::size_t TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const TPoint> points) {
+    std::size_t vertical = 0;
+    std::int32_t x0 = positionX_;
+    std::int32_t y0 = positionY_;
+    bool startOn = canvas.On(x0, y0);
+    for (const TPoint p : points) {
+        const bool endOn = canvas.On(p.x, p.y);
+        vertical += p.x == x0 ? 1 : 0;
+        if (startOn && endOn) {
+            SegmentWithin(canvas, x0, y0, p.x, p.y);
+        } else {
+            PutPixel(p.x, p.y, canvas.color);
+            Walk(ClipLine(x0, y0, p.x, p.y, width_, height_));
+        }
+        x0 = p.x;
+        y0 = p.y;
+        startOn = endOn;
+    }
+    if (startOn) {
+        *canvas.At(x0, y0) = canvas.color;  // the last point
+    }
+    positionX_ = x0;
+    positionY_ = y0;
+    return vertical;
+}
+
+std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,
+                                             std::span<const TPoint> points) {
     constexpr std::size_t kRunBlock = 32;
     std::size_t vertical = 0;
     // The rows of the run in column x0; none while top > bottom.
@@ -128,11 +171,11 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     std::int32_t runBottom = kNoBottom;
     std::int32_t x0 = positionX_;
     std::int32_t y0 = positionY_;
-    bool startOn = onSurface(x0, y0);
+    bool startOn = canvas.On(x0, y0);
     const std::size_t n = points.size();
     std::size_t pointByPoint = 0;  // the points before this go one by one
     for (std::size_t i = 0; i < n; ++i) {
-        if (findRuns && startOn && i >= pointByPoint && i + kRunBlock <= n) {
+        if (startOn && i >= pointByPoint && i + kRunBlock <= n) {
             // A block of points that all stay in column x0 on the surface
             // only widens the run. Where one leaves, the block goes point by
             // point.
@@ -149,35 +192,22 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
             pointByPoint = i + kRunBlock;
         }
         const TPoint p = points[i];
-        const bool endOn = onSurface(p.x, p.y);
-        const std::int32_t dx = p.x - x0;
-        vertical += dx == 0 ? 1 : 0;
-        if (startOn && endOn && findRuns && dx == 0) {
+        const bool endOn = canvas.On(p.x, p.y);
+        if (startOn && endOn && p.x == x0) {
             runTop = std::min({runTop, y0, p.y});
             runBottom = std::max({runBottom, y0, p.y});
+            ++vertical;
         } else {
             if (runTop <= runBottom) {
-                FillColumn(at(x0, 0), stride, runTop, runBottom, color);
+                FillColumn(canvas.At(x0, 0), canvas.stride, runTop, runBottom, canvas.color);
                 runTop = kNoTop;
                 runBottom = kNoBottom;
             }
+            vertical += p.x == x0 ? 1 : 0;
             if (startOn && endOn) {
-                TColor* const start = at(x0, y0);
-                const std::int32_t dy = p.y - y0;
-                if (shortLines != nullptr && TShortLines::Holds(dx, dy)) {
-                    // The end pixel is the next segment's start, or is put
-                    // after the last point.
-                    const std::int32_t* const offsets = shortLines->Of(dx, dy);
-#pragma GCC unroll 16
-                    for (std::size_t k = 0; k < TShortLines::kSlots; ++k) {
-                        start[offsets[k]] = color;
-                    }
-                } else {
-                    WalkWithin(start, dx, dy, stride, color);
-                    *at(p.x, p.y) = color;
-                }
+                SegmentWithin(canvas, x0, y0, p.x, p.y);
             } else {
-                PutPixel(p.x, p.y, color);
+                PutPixel(p.x, p.y, canvas.color);
                 Walk(ClipLine(x0, y0, p.x, p.y, width_, height_));
             }
         }
@@ -186,14 +216,14 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
         startOn = endOn;
     }
     if (runTop <= runBottom) {
-        FillColumn(at(x0, 0), stride, runTop, runBottom, color);
+        FillColumn(canvas.At(x0, 0), canvas.stride, runTop, runBottom, canvas.color);
     }
     if (startOn) {
-        *at(x0, y0) = color;  // the last point
+        *canvas.At(x0, y0) = canvas.color;  // the last point
     }
-    columnRunsLikely_ = vertical >= points.size() - points.size() / 8;
     positionX_ = x0;
     positionY_ = y0;
+    return vertical;
 }
 
 void TRasterSurface::LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1,

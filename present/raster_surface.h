@@ -3,6 +3,7 @@
 // adds the glyphs of its font.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -58,6 +59,31 @@ protected:
     }
 
 private:
+    // What drawing a polyline needs of the surface, held apart from the
+    // members: the pixel stores could otherwise alias them.
+    struct TCanvas {
+        TColor* pixels;
+        std::ptrdiff_t stride;
+        std::uint32_t width;
+        std::uint32_t height;
+        const TShortLines* shortLines;  // none on too wide a surface
+        TColor color;
+        // Unsigned compares put the negative coordinates beyond the far edge.
+        bool On(std::int32_t x, std::int32_t y) const {
+            return static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height;
+        }
+        TColor* At(std::int32_t x, std::int32_t y) const {
+            return pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
+        }
+    };
+    // One segment whose two ends lie on the surface, but for its end pixel:
+    // that is the next segment's start, or is put after the last point.
+    static void SegmentWithin(const TCanvas& canvas, std::int32_t x0, std::int32_t y0,
+                              std::int32_t x1, std::int32_t y1);
+    // The two ways of drawing a polyline, with the same pixels, pen and
+    // position; each returns how many of its segments were vertical.
+    std::size_t DrawSegments(const TCanvas& canvas, std::span<const TPoint> points);
+    std::size_t DrawAlongColumns(const TCanvas& canvas, std::span<const TPoint> points);
     // A line whose two ends lie on the surface: no clipping needed.
     void LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
     // Puts the pen colour on the pixels of a clipped line.
