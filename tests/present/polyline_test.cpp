@@ -20,15 +20,6 @@ namespace {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-// A raster that draws a batch with the single operations: pen, pixel, line.
-class TOneByOneSurface : public TRasterSurface {
-public:
-    using TRasterSurface::TRasterSurface;
-    void PolylineTo(std::span<const TPoint> points, TColor color) override {
-        TSurface::PolylineTo(points, color);  // NOLINT(bugprone-parent-virtual-call)
-    }
-};
-
 struct TPolylineCase {
     const char* name;
     std::int32_t width, height;

@@ -1,6 +1,7 @@
 // Builders shared by the tests of present/: a listing that records its lines,
-// fixed separators, small trajectories and their extremes, and the design
-// sizes of the three plot surfaces.
+// fixed separators, small trajectories and their extremes, the design sizes of
+// the three plot surfaces, and rasters that draw a batch one operation at a
+// time.
 #pragma once
 
 #include <algorithm>
@@ -236,6 +237,15 @@ public:
     }
 
     std::vector<TSurfaceOp> ops;
+};
+
+// A raster that draws a batch with the single operations: pen, pixel, line.
+class TOneByOneSurface : public TRasterSurface {
+public:
+    using TRasterSurface::TRasterSurface;
+    void PolylineTo(std::span<const TPoint> points, TColor color) override {
+        TSurface::PolylineTo(points, color);  // NOLINT(bugprone-parent-virtual-call)
+    }
 };
 
 // The points of every curve, worked out here in extended arithmetic from the
