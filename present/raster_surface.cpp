@@ -135,13 +135,17 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
 }
 
 std::size_t TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const TPoint> points) {
-    std::size_t vertical = 0;
     std::int32_t x0 = positionX_;
     std::int32_t y0 = positionY_;
+    // The guess for the next polyline looks at the first segments only.
+    std::size_t vertical = 0;
+    const std::size_t sample = std::min<std::size_t>(points.size(), 256);
+    for (std::size_t i = 0; i < sample; ++i) {
+        vertical += points[i].x == (i == 0 ? x0 : points[i - 1].x) ? 1 : 0;
+    }
     bool startOn = canvas.On(x0, y0);
     for (const TPoint p : points) {
         const bool endOn = canvas.On(p.x, p.y);
-        vertical += p.x == x0 ? 1 : 0;
         if (startOn && endOn) {
             SegmentWithin(canvas, x0, y0, p.x, p.y);
         } else {
@@ -157,7 +161,7 @@ std::size_t TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const 
     }
     positionX_ = x0;
     positionY_ = y0;
-    return vertical;
+    return vertical * points.size() / sample;
 }
 
 std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,

@@ -81,7 +81,7 @@ private:
     static void SegmentWithin(const TCanvas& canvas, std::int32_t x0, std::int32_t y0,
                               std::int32_t x1, std::int32_t y1);
     // The two ways of drawing a polyline, with the same pixels, pen and
-    // position; each returns how many of its segments were vertical.
+    // position; each returns about how many of its segments were vertical.
     std::size_t DrawSegments(const TCanvas& canvas, std::span<const TPoint> points);
     std::size_t DrawAlongColumns(const TCanvas& canvas, std::span<const TPoint> points);
     // A line whose two ends lie on the surface: no clipping needed.

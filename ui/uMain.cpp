@@ -180,7 +180,10 @@ void TfMain::bOkClick() {
         const TBusyCursor busy{RunTakesAMoment(Text(ei), separator_.Current(), cdat->isChecked())};
         const TRunTexts texts{Text(ei), Text(ea1), Text(ea2), Text(ea3),
                               Text(eh), Text(ef1), Text(ef2), Text(ef3)};
-        const TDetailedQuery detailed = [this] { return cdat->isChecked(); };
+        // Input waits until the run ends, so the box reads the same at every
+        // question; it is read once instead of at each of a million steps.
+        const bool checked = cdat->isChecked();
+        const TDetailedQuery detailed = [checked] { return checked; };
         RunCalculation(texts, detailed, separator_, *listing_, iimg->Surface(), iimg2->Surface(),
                        iimg3->Surface());
     });
