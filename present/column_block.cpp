@@ -1,4 +1,4 @@
-// StaysInColumn, in a loop without a branch that the compiler runs in
+// StaysInColumn and AllOnSurface, in loops without a branch that the compiler runs in
 // vectors, with a second copy for AVX2 on x86-64 chosen at load time.
 #include "present/column_block.h"
 
@@ -27,4 +27,16 @@ bool StaysInColumn(const TPoint* points, std::size_t n, std::int32_t column, std
     top = low;
     bottom = high;
     return stays != 0;
+}
+
+VITRELL_VECTOR_CLONES
+bool AllOnSurface(const TPoint* points, std::size_t n, std::int32_t width, std::int32_t height) {
+    const auto columns = static_cast<std::uint32_t>(width);
+    const auto rows = static_cast<std::uint32_t>(height);
+    unsigned on = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        on &= (static_cast<std::uint32_t>(points[k].x) < columns ? 1U : 0U) &
+              (static_cast<std::uint32_t>(points[k].y) < rows ? 1U : 0U);
+    }
+    return on != 0;
 }

@@ -1,5 +1,5 @@
-// The test that lets a raster draw a curve against time a block of points at
-// a time: whether every point of a block stays in one column on the surface.
+// Tests that let a raster draw a block of points in a tighter loop: whether
+// every point of a block stays in one column on the surface, or just on it.
 #pragma once
 
 #include <cstddef>
@@ -12,3 +12,6 @@
 // points whatever the answer.
 bool StaysInColumn(const TPoint* points, std::size_t n, std::int32_t column, std::int32_t height,
                    std::int32_t& top, std::int32_t& bottom);
+
+// Whether every point of points[0, n) lies on a width x height surface.
+bool AllOnSurface(const TPoint* points, std::size_t n, std::int32_t width, std::int32_t height);

@@ -144,6 +144,18 @@ std::size_t TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const 
         vertical += points[i].x == (i == 0 ? x0 : points[i - 1].x) ? 1 : 0;
     }
     bool startOn = canvas.On(x0, y0);
+    if (startOn && AllOnSurface(points.data(), points.size(), width_, height_)) {
+        // A curve scaled to its surface stays on it: no end needs a test.
+        for (const TPoint p : points) {
+            SegmentWithin(canvas, x0, y0, p.x, p.y);
+            x0 = p.x;
+            y0 = p.y;
+        }
+        *canvas.At(x0, y0) = canvas.color;  // the last point
+        positionX_ = x0;
+        positionY_ = y0;
+        return vertical * points.size() / sample;
+    }
     for (const TPoint p : points) {
         const bool endOn = canvas.On(p.x, p.y);
         if (startOn && endOn) {
