@@ -96,6 +96,9 @@ void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
 [[gnu::always_inline]] inline void TRasterSurface::SegmentWithin(const TCanvas& canvas,
                                                                  std::int32_t x0, std::int32_t y0,
                                                                  std::int32_t x1, std::int32_t y1) {
+    // In a local: a store into the pixels could otherwise alias the colour
+    // and have it read again after each store.
+    const TColor color = canvas.color;
     TColor* const start = canvas.At(x0, y0);
     const std::int32_t dx = x1 - x0;
     const std::int32_t dy = y1 - y0;
@@ -103,10 +106,10 @@ void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
         const std::int32_t* const offsets = canvas.shortLines->Of(dx, dy);
 #pragma GCC unroll 16
         for (std::size_t k = 0; k < TShortLines::kSlots; ++k) {
-            start[offsets[k]] = canvas.color;
+            start[offsets[k]] = color;
         }
     } else {
-        WalkWithin(start, dx, dy, canvas.stride, canvas.color);
+        WalkWithin(start, dx, dy, canvas.stride, color);
     }
 }
 
