@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -87,6 +88,57 @@ TEST(Extremes, ExtremeAtSampleZeroAndLastSample) {
     EXPECT_EQ(e.minX3, e.maxX3);
     EXPECT_EQ(e.minAll, -9.5);
     EXPECT_EQ(e.maxAll, 9.5);
+}
+
+// The search as a run makes it, sample by sample as the steps go or in parts
+// of any length, finds what one pass finds: values drawn from a few, zeros of
+// both signs among them, so that ties come at every position.
+TEST(Extremes, SearchedInPartsAsInOnePass) {
+    const double kValues[] = {-0.0, 0.0, 1.5, -1.5, 0.0, -0.0, 3.0, -3.0};
+    std::vector<TSample> X1, X2, X3;
+    for (int i = 0; i < 500; ++i) {
+        X1.push_back({kValues[(i * 7 + 3) % 8], 0.0});
+        X2.push_back({kValues[(i * 5 + 1) % 8] * (i % 3 == 0 ? 1.0 : 0.0), 0.0});
+        X3.push_back({kValues[(i * i) % 8], 0.0});
+    }
+    const std::int32_t lastStep = 499;
+    // One pass in the plain form: branches on strict comparisons.
+    TExtremes want{X1[0].x, X1[0].x, X2[0].x, X2[0].x, X3[0].x, X3[0].x, 0.0, 0.0};
+    for (std::int32_t i = 1; i <= lastStep; ++i) {
+        if (X1[i].x < want.minX1)
+            want.minX1 = X1[i].x;
+        if (X1[i].x > want.maxX1)
+            want.maxX1 = X1[i].x;
+        if (X2[i].x < want.minX2)
+            want.minX2 = X2[i].x;
+        if (X2[i].x > want.maxX2)
+            want.maxX2 = X2[i].x;
+        if (X3[i].x < want.minX3)
+            want.minX3 = X3[i].x;
+        if (X3[i].x > want.maxX3)
+            want.maxX3 = X3[i].x;
+    }
+    const auto expectSame = [&](const TExtremes& got) {
+        EXPECT_EQ(Bits(got.minX1), Bits(want.minX1));
+        EXPECT_EQ(Bits(got.maxX1), Bits(want.maxX1));
+        EXPECT_EQ(Bits(got.minX2), Bits(want.minX2));
+        EXPECT_EQ(Bits(got.maxX2), Bits(want.maxX2));
+        EXPECT_EQ(Bits(got.minX3), Bits(want.minX3));
+        EXPECT_EQ(Bits(got.maxX3), Bits(want.maxX3));
+    };
+    for (const std::int32_t part : {1, 2, 7, 64, 499}) {
+        SCOPED_TRACE(part);
+        TExtremes got{};
+        StartExtremes(X1.data(), X2.data(), X3.data(), got);
+        for (std::int32_t first = 1; first <= lastStep; first += part) {
+            ExtendExtremes(X1.data(), X2.data(), X3.data(), first,
+                           std::min(first + part - 1, lastStep), got);
+        }
+        expectSame(got);
+    }
+    TExtremes whole{};
+    FindExtremes(X1.data(), X2.data(), X3.data(), lastStep, whole);
+    expectSame(whole);
 }
 
 }  // namespace
