@@ -112,11 +112,11 @@ struct TFailingPointCase {
 
 const TFailingPointCase kFailingPointCases[] = {
     {"first_step", 1},
-    {"middle_of_the_first_batch", 700},
-    {"last_of_the_first_batch", 1024},
-    {"first_of_the_second_batch", 1025},
-    {"middle_of_the_second_batch", 1500},
-    {"last_sample", 2999},
+    {"middle_of_the_first_batch", 7000},
+    {"last_of_the_first_batch", 16384},
+    {"first_of_the_second_batch", 16385},
+    {"middle_of_the_second_batch", 20000},
+    {"last_sample", 33999},
 };
 
 void PrintTo(const TFailingPointCase& row, std::ostream* os) {
@@ -127,7 +127,7 @@ class FailingPointTest : public testing::TestWithParam<TFailingPointCase> {};
 
 TEST_P(FailingPointTest, PointsBeforeItAreDrawnAndNotItsLine) {
     const TFailingPointCase& row = GetParam();
-    constexpr std::int32_t kLast = 2999;
+    constexpr std::int32_t kLast = 33999;
     // All values negative; maxAll = -1e-300 and minAll = -1e300 give a
     // negative scale under which -1e300 lands at 124 - 1.24e602. The others
     // land on rows 0, -124, ..., -744: the curve shows where it meets row 0.
