@@ -112,6 +112,7 @@ public:
         const long double back = static_cast<long double>(result);
         const std::int64_t away = __builtin_fabsl(back) > __builtin_fabsl(v_) ? 1 : 0;
         // result is not 0 where it went away from zero, and has v_'s sign.
+        // cppcheck-suppress knownConditionTrueFalse ; result is written by the store above
         const std::int64_t towardZero = result < 0 ? 1 : -1;
         return result + away * towardZero;
     }
