@@ -1,14 +1,10 @@
-// StaysInColumn and AllOnSurface, in loops without a branch that the compiler runs in
-// vectors, with a second copy for AVX2 on x86-64 chosen at load time.
+// StaysInColumn and AllOnSurface, in loops without a branch that the
+// compiler runs in vectors.
 #include "present/column_block.h"
 
 #include <algorithm>
 
-#if defined(__x86_64__) && defined(__ELF__)
-#define VITRELL_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define VITRELL_VECTOR_CLONES
-#endif
+#include "present/vector_clones.h"
 
 VITRELL_VECTOR_CLONES
 bool StaysInColumn(const TPoint* points, std::size_t n, std::int32_t column, std::int32_t height,

@@ -120,8 +120,9 @@ auto TimeCurveInColumns(TSurface& surface, TColor color, const TSample* values,
 }
 
 // A curve of plot 1 with its columns from the times of X1.
+template <class TSeen = decltype(kUnseen)>
 auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample* values, double sT,
-               TRowMapping rows) {
+               TRowMapping rows, TSeen seen = kUnseen) {
     return TCurve(
         surface, color,
         [=](std::int64_t i) {
@@ -131,7 +132,7 @@ auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample
             return MapTimesToPoints(X1 + first, {sT, 30.0}, values + first, rows.InDoubles(), n,
                                     points);
         },
-        kUnseen);
+        seen);
 }
 
 // The curve of a phase plot: `vertical` over X2.
@@ -190,18 +191,10 @@ void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int
     // failing time ends the plot there, so the other two find every column
     // recorded.
     TTimeColumns columns;
-    auto red = TCurve(
-        timePlot, clRed,
-        [=](std::int64_t i) {
-            return TPoint{TimePixel(X1[i].t, sT), timeRows.Of(X1[i].x)};
-        },
-        [=](std::int64_t first, std::size_t n, TPoint* points) {
-            return MapTimesToPoints(X1 + first, {sT, 30.0}, X1 + first, timeRows.InDoubles(), n,
-                                    points);
-        },
-        [&](std::int64_t first, const TPoint* points, std::size_t n) {
-            columns.Record(first, points, n);
-        });
+    auto red = TimeCurve(timePlot, clRed, X1, X1, sT, timeRows,
+                         [&](std::int64_t first, const TPoint* points, std::size_t n) {
+                             columns.Record(first, points, n);
+                         });
     DrawCurve(lastStep, red);
 
     if (columns.Kept()) {

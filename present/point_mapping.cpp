@@ -1,18 +1,11 @@
-// The loops of point_mapping.h. Built so that they vectorise: the selects and
-// comparisons inside carry no branch, and on x86-64 a second copy for AVX2 is
-// chosen at load time where the processor has it; both copies compute the
-// same IEEE operations, so their results are identical.
+// The loops of point_mapping.h, built so that they vectorise: the selects and
+// comparisons inside carry no branch.
 #include "present/point_mapping.h"
 
 #include <cstdint>
 
 #include "present/plot_scale.h"
-
-#if defined(__x86_64__) && defined(__ELF__)
-#define VITRELL_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define VITRELL_VECTOR_CLONES
-#endif
+#include "present/vector_clones.h"
 
 namespace {
 
