@@ -113,6 +113,24 @@ void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
     }
 }
 
+void TRasterSurface::Segment(const TCanvas& canvas, std::int32_t x0, std::int32_t y0, TPoint end,
+                             bool bothOn) {
+    if (bothOn) {
+        SegmentWithin(canvas, x0, y0, end.x, end.y);
+        return;
+    }
+    PutPixel(end.x, end.y, canvas.color);
+    Walk(ClipLine(x0, y0, end.x, end.y, width_, height_));
+}
+
+void TRasterSurface::EndPolyline(const TCanvas& canvas, std::int32_t x, std::int32_t y, bool on) {
+    if (on) {
+        *canvas.At(x, y) = canvas.color;  // the last point's pixel, left by its segment
+    }
+    positionX_ = x;
+    positionY_ = y;
+}
+
 void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     if (points.empty()) {
         return;
@@ -154,28 +172,17 @@ std::size_t TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const 
             x0 = p.x;
             y0 = p.y;
         }
-        *canvas.At(x0, y0) = canvas.color;  // the last point
-        positionX_ = x0;
-        positionY_ = y0;
+        EndPolyline(canvas, x0, y0, true);
         return vertical * points.size() / sample;
     }
     for (const TPoint p : points) {
         const bool endOn = canvas.On(p.x, p.y);
-        if (startOn && endOn) {
-            SegmentWithin(canvas, x0, y0, p.x, p.y);
-        } else {
-            PutPixel(p.x, p.y, canvas.color);
-            Walk(ClipLine(x0, y0, p.x, p.y, width_, height_));
-        }
+        Segment(canvas, x0, y0, p, startOn && endOn);
         x0 = p.x;
         y0 = p.y;
         startOn = endOn;
     }
-    if (startOn) {
-        *canvas.At(x0, y0) = canvas.color;  // the last point
-    }
-    positionX_ = x0;
-    positionY_ = y0;
+    EndPolyline(canvas, x0, y0, startOn);
     return vertical * points.size() / sample;
 }
 
@@ -223,12 +230,7 @@ std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,
                 runBottom = kNoBottom;
             }
             vertical += p.x == x0 ? 1 : 0;
-            if (startOn && endOn) {
-                SegmentWithin(canvas, x0, y0, p.x, p.y);
-            } else {
-                PutPixel(p.x, p.y, canvas.color);
-                Walk(ClipLine(x0, y0, p.x, p.y, width_, height_));
-            }
+            Segment(canvas, x0, y0, p, startOn && endOn);
         }
         x0 = p.x;
         y0 = p.y;
@@ -237,11 +239,7 @@ std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,
     if (runTop <= runBottom) {
         FillColumn(canvas.At(x0, 0), canvas.stride, runTop, runBottom, canvas.color);
     }
-    if (startOn) {
-        *canvas.At(x0, y0) = canvas.color;  // the last point
-    }
-    positionX_ = x0;
-    positionY_ = y0;
+    EndPolyline(canvas, x0, y0, startOn);
     return vertical;
 }
 

@@ -80,6 +80,11 @@ private:
     // that is the next segment's start, or is put after the last point.
     static void SegmentWithin(const TCanvas& canvas, std::int32_t x0, std::int32_t y0,
                               std::int32_t x1, std::int32_t y1);
+    // A segment of a polyline, on the surface (end pixel left to the next) or
+    // clipped to it (end pixel put).
+    void Segment(const TCanvas& canvas, std::int32_t x0, std::int32_t y0, TPoint end, bool bothOn);
+    // The pixel of the last point, on the surface, and the pen position there.
+    void EndPolyline(const TCanvas& canvas, std::int32_t x, std::int32_t y, bool on);
     // The two ways of drawing a polyline, with the same pixels, pen and
     // position; each returns about how many of its segments were vertical.
     std::size_t DrawSegments(const TCanvas& canvas, std::span<const TPoint> points);
