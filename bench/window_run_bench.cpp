@@ -8,13 +8,22 @@
 // With --once-detailed COUNT the program makes one detailed run of COUNT
 // steps, waits for the listing's first paint and exits: run it under
 // /usr/bin/time -v for the whole process's peak resident size.
+//
+// With --paired ROUNDS it measures the bare step loop and the plain window
+// run back to back, ROUNDS times, in thread CPU time, and prints the median
+// of the ratios of each pair: on a machine whose speed drifts, both sides of
+// a pair see the same speed, which the fastest of each alone cannot promise.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -146,6 +155,44 @@ int OnceDetailed(const char* count) {
     return 0;
 }
 
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int Paired(const char* roundsText) {
+    const int rounds = std::max(1, std::atoi(roundsText));
+    TfMain& window = Window();
+    window.ei->setText(QStringLiteral("1000000"));
+    window.cdat->setChecked(false);
+    const TRunParams params = bench_support::DefaultParams();
+    bench_support::TArrays a;
+    bench_support::StepLoop(params, a);  // the arrays' pages in place, as in the benchmark
+    window.bOk->click();
+    std::vector<double> ratios;
+    double fastestLoop = 1e9;
+    double fastestRun = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        const double t0 = ThreadSeconds();
+        bench_support::StepLoop(params, a);
+        benchmark::DoNotOptimize(a.X1[bench_support::kSteps].x);
+        const double t1 = ThreadSeconds();
+        window.bOk->click();
+        const double t2 = ThreadSeconds();
+        QCoreApplication::processEvents();
+        ratios.push_back((t2 - t1) / (t1 - t0));
+        fastestLoop = std::min(fastestLoop, t1 - t0);
+        fastestRun = std::min(fastestRun, t2 - t1);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("%d pairs: step loop fastest %.1f ms, window run fastest %.1f ms\n", rounds,
+                fastestLoop * 1e3, fastestRun * 1e3);
+    std::printf("window run / step loop: median of pairs %.2f, from %.2f to %.2f (at most 2)\n",
+                ratios[ratios.size() / 2], ratios.front(), ratios.back());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +204,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     if (argc == 3 && std::strcmp(argv[1], "--once-detailed") == 0)
         return OnceDetailed(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--paired") == 0)
+        return Paired(argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
