@@ -170,22 +170,10 @@ TEST_P(PlotsOnPixelBordersTest, PicturesMatchTheOperationsOneByOne) {
     };
     ASSERT_EQ(fields(after), fields(extremes));
 
-    TPlotSurfaces fast;
-    TRecordingSurface slowTime(kTimePlotSize.width, kTimePlotSize.height);
-    TRecordingSurface slowXy(kXyPlotSize.width, kXyPlotSize.height);
-    TRecordingSurface slowZy(kZyPlotSize.width, kZyPlotSize.height);
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, extremes, fast.time,
-              fast.xy, fast.zy);
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, extremes, slowTime, slowXy,
-              slowZy);
-    EXPECT_EQ(fast.time.Pixels(), slowTime.Pixels());
-    EXPECT_EQ(fast.xy.Pixels(), slowXy.Pixels());
-    EXPECT_EQ(fast.zy.Pixels(), slowZy.Pixels());
-    EXPECT_EQ(fast.zy.PenColor(), slowZy.PenColor());
-    EXPECT_EQ(fast.zy.PositionX(), slowZy.PositionX());
-    EXPECT_EQ(fast.zy.PositionY(), slowZy.PositionY());
+    TRecordedPlots recorded;
+    ExpectBatchesDrawAsOneByOne(t, extremes, recorded);
     ExpectEveryPointShows(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, extremes,
-                          slowTime, slowXy, slowZy);
+                          recorded.time, recorded.xy, recorded.zy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlotsOnPixelBordersTest, testing::ValuesIn(kBorderCases),

@@ -174,20 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FailingPointTest, testing::ValuesIn(kFailingPoin
 // one by one give the same three pictures.
 TEST(DrawPlots, BatchedCurvesMatchTheOperationsOneByOne) {
     const TTestTrajectory t = MakeSwingingTrajectory(5000, 0.003);
-    TPlotSurfaces fast;
-    TRecordingSurface slowTime(kTimePlotSize.width, kTimePlotSize.height);
-    TRecordingSurface slowXy(kXyPlotSize.width, kXyPlotSize.height);
-    TRecordingSurface slowZy(kZyPlotSize.width, kZyPlotSize.height);
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, t.extremes, fast.time,
-              fast.xy, fast.zy);
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, t.extremes, slowTime,
-              slowXy, slowZy);
-    EXPECT_EQ(fast.time.Pixels(), slowTime.Pixels());
-    EXPECT_EQ(fast.xy.Pixels(), slowXy.Pixels());
-    EXPECT_EQ(fast.zy.Pixels(), slowZy.Pixels());
-    EXPECT_EQ(fast.zy.PenColor(), slowZy.PenColor());
-    EXPECT_EQ(fast.zy.PositionX(), slowZy.PositionX());
-    EXPECT_EQ(fast.zy.PositionY(), slowZy.PositionY());
+    TRecordedPlots recorded;
+    ExpectBatchesDrawAsOneByOne(t, t.extremes, recorded);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/extremes.h"
 #include "core/sample.h"
 #include "present/listing.h"
+#include "present/plots.h"
 #include "present/raster_surface.h"
 
 // Keeps every line, and counts the clears.
@@ -238,6 +239,32 @@ public:
 
     std::vector<TSurfaceOp> ops;
 };
+
+// Three recording surfaces at the design sizes: the plots drawn one
+// operation at a time.
+struct TRecordedPlots {
+    TRecordingSurface time{kTimePlotSize.width, kTimePlotSize.height};
+    TRecordingSurface xy{kXyPlotSize.width, kXyPlotSize.height};
+    TRecordingSurface zy{kZyPlotSize.width, kZyPlotSize.height};
+};
+
+// Draws the plots on rasters, which take their points in batches, and on
+// recording surfaces, and expects the same pictures and the same pen and
+// position at the end. The recording surfaces go into `recorded`.
+inline void ExpectBatchesDrawAsOneByOne(const TTestTrajectory& t, const TExtremes& extremes,
+                                        TRecordedPlots& recorded) {
+    TPlotSurfaces fast;
+    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, extremes, fast.time,
+              fast.xy, fast.zy);
+    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, extremes, recorded.time,
+              recorded.xy, recorded.zy);
+    EXPECT_EQ(fast.time.Pixels(), recorded.time.Pixels());
+    EXPECT_EQ(fast.xy.Pixels(), recorded.xy.Pixels());
+    EXPECT_EQ(fast.zy.Pixels(), recorded.zy.Pixels());
+    EXPECT_EQ(fast.zy.PenColor(), recorded.zy.PenColor());
+    EXPECT_EQ(fast.zy.PositionX(), recorded.zy.PositionX());
+    EXPECT_EQ(fast.zy.PositionY(), recorded.zy.PositionY());
+}
 
 // A raster that draws a batch with the single operations: pen, pixel, line.
 class TOneByOneSurface : public TRasterSurface {
