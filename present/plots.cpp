@@ -157,22 +157,25 @@ struct TPhaseScales {
     TRowMapping rows;
 };
 
-// x over y: the horizontal scale is computed first.
-TPhaseScales XyScales(const TSurface& surface, const TExtremes& extremes) {
+// The scales of a phase plot of a variable with the given extremes over X2.
+// Plot 2 computes its horizontal scale first and plot 3 its vertical one:
+// where both fail, the order decides which failure shows.
+TPhaseScales PhaseScales(const TSurface& surface, const TExtremes& extremes, double maxV,
+                         double minV, bool horizontalFirst) {
     // hw and hh are whole pixels; the centre is that pixel as a real.
     const std::int32_t hw = surface.Width() / 2;
     const std::int32_t hh = surface.Height() / 2;
-    const double sH = FitScale(2.0 * hw, extremes.maxX2, extremes.minX2);
-    const double sV = FitScale(2.0 * hh, extremes.maxX1, extremes.minX1);
-    return {hw, {sH, static_cast<double>(hw)}, {static_cast<double>(hh), sV}};
-}
-
-// z over y: here the vertical scale comes first.
-TPhaseScales ZyScales(const TSurface& surface, const TExtremes& extremes) {
-    const std::int32_t hw = surface.Width() / 2;
-    const std::int32_t hh = surface.Height() / 2;
-    const double sV = FitScale(2.0 * hh, extremes.maxX3, extremes.minX3);
-    const double sH = FitScale(2.0 * hw, extremes.maxX2, extremes.minX2);
+    const auto horizontal = [&] { return FitScale(2.0 * hw, extremes.maxX2, extremes.minX2); };
+    const auto vertical = [&] { return FitScale(2.0 * hh, maxV, minV); };
+    double sH = 0.0;
+    double sV = 0.0;
+    if (horizontalFirst) {
+        sH = horizontal();
+        sV = vertical();
+    } else {
+        sV = vertical();
+        sH = horizontal();
+    }
     return {hw, {sH, static_cast<double>(hw)}, {static_cast<double>(hh), sV}};
 }
 
@@ -206,11 +209,13 @@ void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int
     }
     DrawAxes(timePlot, 30, "T", "X");
 
-    const TPhaseScales xyScales = XyScales(xyPlot, extremes);
+    const TPhaseScales xyScales =
+        PhaseScales(xyPlot, extremes, extremes.maxX1, extremes.minX1, true);
     DrawCurve(lastStep, PhaseCurve(xyPlot, clBlue, X2, xyScales.columns, X1, xyScales.rows));
     DrawAxes(xyPlot, xyScales.hw, "X2", "X1");
 
-    const TPhaseScales zyScales = ZyScales(zyPlot, extremes);
+    const TPhaseScales zyScales =
+        PhaseScales(zyPlot, extremes, extremes.maxX3, extremes.minX3, false);
     DrawCurve(lastStep, PhaseCurve(zyPlot, clGreen, X2, zyScales.columns, X3, zyScales.rows));
     DrawAxes(zyPlot, zyScales.hw, "X2", "X3");
 }

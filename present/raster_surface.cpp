@@ -83,13 +83,21 @@ void TRasterSurface::LineTo(std::int32_t x, std::int32_t y) {
     const std::int32_t y0 = positionY_;
     positionX_ = x;
     positionY_ = y;
-    if (x0 >= 0 && x0 < width_ && y0 >= 0 && y0 < height_ && x >= 0 && x < width_ && y >= 0 &&
-        y < height_) {
-        // Both ends on the surface, as nearly every segment of a plot is.
-        LineWithin(x0, y0, x, y);
+    const TCanvas canvas = CanvasFor(penColor_);
+    if (canvas.On(x0, y0) && canvas.On(x, y)) {
+        SegmentWithin(canvas, x0, y0, x, y);  // no clipping needed
         return;
     }
     Walk(ClipLine(x0, y0, x, y, width_, height_));
+}
+
+TRasterSurface::TCanvas TRasterSurface::CanvasFor(TColor color) {
+    return {pixels_.data(),
+            width_,
+            static_cast<std::uint32_t>(width_),
+            static_cast<std::uint32_t>(height_),
+            shortLines_ ? &*shortLines_ : nullptr,
+            color};
 }
 
 // Short segments are looked up; the rest are walked.
@@ -139,12 +147,7 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     if (!shortLines_ && TShortLines::Fits(width_)) {
         shortLines_.emplace(width_);
     }
-    const TCanvas canvas{pixels_.data(),
-                         width_,
-                         static_cast<std::uint32_t>(width_),
-                         static_cast<std::uint32_t>(height_),
-                         shortLines_ ? &*shortLines_ : nullptr,
-                         color};
+    const TCanvas canvas = CanvasFor(color);
     // A curve against time keeps to one column for thousands of points; the
     // segments of such a run, all vertical, cover the rows from its lowest to
     // its highest point and nothing else, so a run is drawn once at its end.
@@ -241,12 +244,6 @@ std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,
     }
     EndPolyline(canvas, x0, y0, startOn);
     return vertical;
-}
-
-void TRasterSurface::LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                                std::int32_t y1) {
-    WalkWithin(pixels_.data() + static_cast<std::ptrdiff_t>(y0) * width_ + x0, x1 - x0, y1 - y0,
-               width_, penColor_);
 }
 
 void TRasterSurface::Walk(const TClippedLine& line) {

@@ -76,8 +76,12 @@ private:
             return pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
         }
     };
-    // One segment whose two ends lie on the surface, but for its end pixel:
-    // that is the next segment's start, or is put after the last point.
+    // The canvas for drawing in a colour, with the short-line table once a
+    // polyline has made it.
+    TCanvas CanvasFor(TColor color);
+    // The line between two points on the surface, start pixel in and end
+    // pixel out: along a polyline the end is the next segment's start, or is
+    // put after the last point.
     static void SegmentWithin(const TCanvas& canvas, std::int32_t x0, std::int32_t y0,
                               std::int32_t x1, std::int32_t y1);
     // A segment of a polyline, on the surface (end pixel left to the next) or
@@ -89,8 +93,6 @@ private:
     // position; each returns about how many of its segments were vertical.
     std::size_t DrawSegments(const TCanvas& canvas, std::span<const TPoint> points);
     std::size_t DrawAlongColumns(const TCanvas& canvas, std::span<const TPoint> points);
-    // A line whose two ends lie on the surface: no clipping needed.
-    void LineWithin(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
     // Puts the pen colour on the pixels of a clipped line.
     void Walk(const TClippedLine& line);
     // The rectangle clipped to the surface, in 64 bits so that no edge wraps.
