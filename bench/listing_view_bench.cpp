@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/decimal_separator.h"
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 #include "present/raster_surface.h"
 #include "ui/listing_view.h"
 #include "ui/view_listing.h"

@@ -12,7 +12,7 @@
 #include "bench_support.h"
 #include "core/decimal_separator.h"
 #include "core/extremes.h"
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 #include "present/listing.h"
 #include "present/plots.h"
 #include "present/raster_surface.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 #include "core/run_params.h"
 #include "present/raster_surface.h"
 

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 #include "ui/about_text.h"
 #include "ui/busy_cursor.h"
 #include "ui/button_glyphs.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/core/run_fixtures.h"
+#include "tests/support/run_fixtures.h"
 
 namespace {
 

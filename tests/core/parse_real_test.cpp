@@ -11,7 +11,7 @@
 
 #include "core/exceptions.h"
 #include "core/run_params.h"
-#include "tests/core/run_fixtures.h"
+#include "tests/support/run_fixtures.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "core/decimal_separator.h"
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 #include "present/raster_surface.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/busy_cursor.h"

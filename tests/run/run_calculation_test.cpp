@@ -1,6 +1,6 @@
 // The calculation run as the window drives it: the order of its steps, what
 // each step count lists, and what a failure at each step leaves behind.
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "core/run_params.h"
 #include "core/step_scheme.h"
 #include "present/listing_blocks.h"
-#include "tests/core/run_fixtures.h"
+#include "tests/support/run_fixtures.h"
 
 namespace {
 

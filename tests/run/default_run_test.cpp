@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/extremes.h"
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 #include "core/run_params.h"
 #include "core/step_scheme.h"
 #include "tests/present/present_fixtures.h"

@@ -2,7 +2,7 @@
 // surfaces, convert, allocate, start the scheme, step, find the extremes, plot
 // (the extremes are searched as the steps go, with the same result).
 // The trajectory is released when the run leaves, by return or by a failure.
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 
 #include <cstdint>
 

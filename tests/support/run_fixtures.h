@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/decimal_separator.h"
-#include "core/run_calculation.h"
+#include "run/run_calculation.h"
 #include "present/listing.h"
 #include "present/surface.h"
 
