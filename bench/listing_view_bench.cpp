@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/decimal_separator.h"
-#include "run/run_calculation.h"
 #include "present/raster_surface.h"
+#include "run/run_calculation.h"
 #include "ui/listing_view.h"
 #include "ui/view_listing.h"
 

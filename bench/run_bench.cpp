@@ -12,10 +12,10 @@
 #include "bench_support.h"
 #include "core/decimal_separator.h"
 #include "core/extremes.h"
-#include "run/run_calculation.h"
 #include "present/listing.h"
 #include "present/plots.h"
 #include "present/raster_surface.h"
+#include "run/run_calculation.h"
 
 namespace {
 

@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The value rounded to 15 significant digits the listing's way: exactly to
     // 18 digits first, then half up at the 16th; read back correctly rounded.
     char buffer[64];
-    const auto printed =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, 17);
+    const auto printed = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
+                                       std::chars_format::scientific, 17);
     std::uint64_t eighteen = static_cast<std::uint64_t>(buffer[0] - '0');
     for (int i = 2; i < 19; ++i)
         eighteen = eighteen * 10 + static_cast<std::uint64_t>(buffer[i] - '0');

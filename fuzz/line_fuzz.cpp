@@ -40,8 +40,8 @@ bool Covers(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, 
     const std::int64_t along = ((xMajor ? px - x0 : py - y0)) * majorStep;
     if (along < 0 || along >= major)
         return false;
-    const std::int64_t offset =
-        FloorDiv(static_cast<__int128>(2) * along * minor + major, static_cast<__int128>(2) * major);
+    const std::int64_t offset = FloorDiv(static_cast<__int128>(2) * along * minor + major,
+                                         static_cast<__int128>(2) * major);
     const std::int64_t across = xMajor ? y0 + minorStep * offset : x0 + minorStep * offset;
     return across == (xMajor ? py : px);
 }

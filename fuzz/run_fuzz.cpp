@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/exceptions.h"
-#include "run/run_calculation.h"
 #include "core/run_params.h"
 #include "present/raster_surface.h"
+#include "run/run_calculation.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TRasterSurface xyPlot(618, 337);
     TRasterSurface zyPlot(617, 337);
     try {
-        RunCalculation(texts, [detailed] { return detailed; }, separator, listing, timePlot,
-                       xyPlot, zyPlot);
+        RunCalculation(
+            texts, [detailed] { return detailed; }, separator, listing, timePlot, xyPlot, zyPlot);
     } catch (const EConvertError&) {
     } catch (const EInvalidOp&) {
     } catch (const EZeroDivide&) {

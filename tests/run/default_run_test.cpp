@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/extremes.h"
-#include "run/run_calculation.h"
 #include "core/run_params.h"
 #include "core/step_scheme.h"
+#include "run/run_calculation.h"
 #include "tests/present/present_fixtures.h"
 
 namespace {

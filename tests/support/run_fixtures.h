@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/decimal_separator.h"
-#include "run/run_calculation.h"
 #include "present/listing.h"
 #include "present/surface.h"
+#include "run/run_calculation.h"
 
 namespace vitrell_test {
 

@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include "core/decimal_separator.h"
-#include "run/run_calculation.h"
 #include "present/raster_surface.h"
+#include "run/run_calculation.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/busy_cursor.h"
 #include "ui/view_listing.h"
