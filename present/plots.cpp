@@ -181,9 +181,8 @@ TPhaseScales PhaseScales(const TSurface& surface, const TExtremes& extremes, dou
 
 }  // namespace
 
-void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
-               double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
-               TSurface& zyPlot) {
+void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
+                  double h, const TExtremes& extremes, TSurface& timePlot) {
     const std::int32_t hh = timePlot.Height() / 2;
     const double sT = TimeScale(timePlot.Width(), lastStep, h);
     const TRowMapping timeRows{static_cast<double>(hh),
@@ -208,14 +207,28 @@ void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int
         DrawCurve(lastStep, TimeCurve(timePlot, clGreen, X1, X3, sT, timeRows));
     }
     DrawAxes(timePlot, 30, "T", "X");
+}
 
+void DrawXyPlot(const TSample* X1, const TSample* X2, std::int32_t lastStep,
+                const TExtremes& extremes, TSurface& xyPlot) {
     const TPhaseScales xyScales =
         PhaseScales(xyPlot, extremes, extremes.maxX1, extremes.minX1, true);
     DrawCurve(lastStep, PhaseCurve(xyPlot, clBlue, X2, xyScales.columns, X1, xyScales.rows));
     DrawAxes(xyPlot, xyScales.hw, "X2", "X1");
+}
 
+void DrawZyPlot(const TSample* X2, const TSample* X3, std::int32_t lastStep,
+                const TExtremes& extremes, TSurface& zyPlot) {
     const TPhaseScales zyScales =
         PhaseScales(zyPlot, extremes, extremes.maxX3, extremes.minX3, false);
     DrawCurve(lastStep, PhaseCurve(zyPlot, clGreen, X2, zyScales.columns, X3, zyScales.rows));
     DrawAxes(zyPlot, zyScales.hw, "X2", "X3");
+}
+
+void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
+               double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
+               TSurface& zyPlot) {
+    DrawTimePlot(X1, X2, X3, lastStep, h, extremes, timePlot);
+    DrawXyPlot(X1, X2, lastStep, extremes, xyPlot);
+    DrawZyPlot(X2, X3, lastStep, extremes, zyPlot);
 }
