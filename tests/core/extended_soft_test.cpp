@@ -13,23 +13,15 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 using T = TSoftExtended;
 
 constexpr std::uint64_t kOne = 0x8000000000000000u;  // integer bit alone
-
-template <class TCase>
-std::string RowName(const ::testing::TestParamInfo<TCase>& row) {
-    return row.param.name;
-}
-
-// Rows print as their names in test listings.
-template <class TCase>
-void PrintRow(const TCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 T X(std::uint16_t signExponent, std::uint64_t significand) {
     return T::FromBits(signExponent, significand);
@@ -53,10 +45,6 @@ struct TArithmeticCase {
     std::uint16_t signExponent;
     std::uint64_t significand;
 };
-void PrintTo(const TArithmeticCase& row, std::ostream* os) {
-    PrintRow(row, os);
-}
-
 const TArithmeticCase kArithmeticCases[] = {
     {"one_plus_one", T::FromInt(1) + T::FromInt(1), 0x4000, kOne},
     // At 2^63 the unit in the last place is 1.
@@ -130,7 +118,7 @@ TEST_P(TSoftArithmeticTest, GivesTheBitsWorkedOutByHand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, TSoftArithmeticTest, ::testing::ValuesIn(kArithmeticCases),
-                         RowName<TArithmeticCase>);
+                         vitrell_test::TRowName());
 
 // What a conversion or a division gave: a value's bits or a failure message.
 struct TConversionCase {
@@ -139,10 +127,6 @@ struct TConversionCase {
     std::uint64_t wantBits;  // of the double or of the int64
     const char* wantFailure;
 };
-void PrintTo(const TConversionCase& row, std::ostream* os) {
-    PrintRow(row, os);
-}
-
 template <class F>
 void ExpectOutcome(const TConversionCase& row, F convert) {
     if (row.wantFailure == nullptr) {
@@ -195,7 +179,7 @@ TEST_P(TSoftToDoubleTest, RoundsOnceOrOverflows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, TSoftToDoubleTest, ::testing::ValuesIn(kToDoubleCases),
-                         RowName<TConversionCase>);
+                         vitrell_test::TRowName());
 
 constexpr std::uint64_t Int(std::int64_t v) {
     return static_cast<std::uint64_t>(v);
@@ -223,7 +207,7 @@ TEST_P(TSoftTruncTest, TruncatesTowardZeroWithinInt64) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, TSoftTruncTest, ::testing::ValuesIn(kTruncCases),
-                         RowName<TConversionCase>);
+                         vitrell_test::TRowName());
 
 struct TDivisionFailureCase {
     const char* name;
@@ -231,10 +215,6 @@ struct TDivisionFailureCase {
     T divisor;
     const char* wantMessage;
 };
-void PrintTo(const TDivisionFailureCase& row, std::ostream* os) {
-    PrintRow(row, os);
-}
-
 const TDivisionFailureCase kDivisionFailureCases[] = {
     {"one_over_zero", T::FromInt(1), T::FromInt(0), kZeroDivide},
     {"one_over_negative_zero", T::FromInt(1), T::FromDouble(-0.0), kZeroDivide},
@@ -263,7 +243,7 @@ TEST_P(TSoftDivisionFailureTest, ThrowsWithTheUsersMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Division, TSoftDivisionFailureTest,
-                         ::testing::ValuesIn(kDivisionFailureCases), RowName<TDivisionFailureCase>);
+                         ::testing::ValuesIn(kDivisionFailureCases), vitrell_test::TRowName());
 
 struct TComparisonCase {
     const char* name;
@@ -271,10 +251,6 @@ struct TComparisonCase {
     T b;
     bool equal, less, greater;
 };
-void PrintTo(const TComparisonCase& row, std::ostream* os) {
-    PrintRow(row, os);
-}
-
 const TComparisonCase kComparisonCases[] = {
     {"positive_and_negative_zero_are_equal", T::FromInt(0), T::FromDouble(-0.0), true, false,
      false},
@@ -303,6 +279,6 @@ TEST_P(TSoftComparisonTest, OrdersAsIeee) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Comparisons, TSoftComparisonTest, ::testing::ValuesIn(kComparisonCases),
-                         RowName<TComparisonCase>);
+                         vitrell_test::TRowName());
 
 }  // namespace

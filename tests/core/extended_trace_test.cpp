@@ -15,8 +15,11 @@
 #include "core/run_params.h"
 #include "core/sample.h"
 #include "core/step_scheme.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 class TTraceTest : public ::testing::Test {
 protected:

@@ -15,6 +15,8 @@
 
 namespace {
 
+using vitrell_test::PrintTo;
+
 using vitrell_test::Bits;
 
 enum class TOutcome { kValue, kConvertError, kOverflowOnStore };

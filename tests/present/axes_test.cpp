@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "tests/present/present_fixtures.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 using TLog = std::vector<std::string>;
 
@@ -57,10 +60,6 @@ const TAxesCase kAxesCases[] = {
       "LineTo 313 10",        "MoveTo 308 0",         "Pixel 303 10 000000",  "LineTo 303 10",
       "Text 315 0 X3"}},
 };
-
-void PrintTo(const TAxesCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class AxesTest : public testing::TestWithParam<TAxesCase> {};
 

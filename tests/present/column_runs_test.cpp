@@ -15,8 +15,11 @@
 
 #include "present/raster_surface.h"
 #include "tests/present/present_fixtures.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -30,10 +33,6 @@ struct TBatchesCase {
     TPoint start;
     std::vector<TBatch> batches;
 };
-
-void PrintTo(const TBatchesCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 // A curve against time: from (x, y) the column moves one to the right about
 // once in `perColumn` points, the row by up to `reach` either way at each.

@@ -1,5 +1,6 @@
 // FormatReal: the listing's general format with 15 significant digits.
 #include "present/format_real.h"
+#include "tests/support/rows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 struct TFormatCase {
     const char* name;
@@ -77,10 +80,6 @@ const TFormatCase kFormatCases[] = {
     {"positive_infinity", kInf, ",", "INF"},
     {"negative_infinity", -kInf, ",", "-INF"},
 };
-
-void PrintTo(const TFormatCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class FormatRealTest : public testing::TestWithParam<TFormatCase> {};
 

@@ -16,8 +16,11 @@
 
 #include "core/exceptions.h"
 #include "present/plot_scale.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -68,10 +71,6 @@ struct TMapping {
     double sign;               // w = centre + sign * value * scale
     bool fixedCentre;          // the time mapping: centre 30 only
 };
-
-void PrintTo(const TMapping& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const TMapping kMappings[] = {
     {"vertical", [](double c, double v, double s) { return VerticalPixel(c, v, s); },

@@ -11,8 +11,11 @@
 #include <string>
 
 #include "core/exceptions.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 const double kLargest = std::numeric_limits<double>::max();
 
@@ -33,10 +36,6 @@ const TScaleCase kScaleCases[] = {
     {"twice_the_largest_double", 336, kLargest, -1, 168.0 / kLargest},
     {"span_zero", 0, 4, -2, 0},
 };
-
-void PrintTo(const TScaleCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class FitScaleTest : public testing::TestWithParam<TScaleCase> {};
 

@@ -15,8 +15,11 @@
 #include "present/plot_scale.h"
 #include "present/plots.h"
 #include "tests/present/present_fixtures.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 // One axis a variable is mapped on: w = centre + sign * v * scale.
 struct TAxis {
@@ -86,10 +89,6 @@ struct TBorderCase {
     int variable = kTakingTurns;
     int axis = kTakingTurns;
 };
-
-void PrintTo(const TBorderCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 const auto kNone = [](std::int32_t) { return false; };
 const auto kAll = [](std::int32_t) { return true; };

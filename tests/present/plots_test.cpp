@@ -14,8 +14,11 @@
 #include "core/extended.h"
 #include "present/axes.h"
 #include "tests/present/present_fixtures.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 using TLog = std::vector<std::string>;
 
@@ -169,10 +172,6 @@ const TFailureCase kFailureCases[] = {
      true},
     {"plot_3_horizontal_overflow", TinyY, Keep, {1000, 337}, TFail::kOverflow, true, true},
 };
-
-void PrintTo(const TFailureCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class PlotFailureTest : public testing::TestWithParam<TFailureCase> {};
 

@@ -17,8 +17,11 @@
 #include "core/exceptions.h"
 #include "core/sample.h"
 #include "present/plot_scale.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -224,10 +227,6 @@ const TOddSampleCase kOddSampleCases[] = {
     {"subnormal", [](const TAxis&, std::mt19937&) { return 4.9e-324; }, TOddSampleCase::kEither,
      false},
 };
-
-void PrintTo(const TOddSampleCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 // Run lengths around the vector widths (2, 4 and 8 doubles) and beyond.
 const std::size_t kRunLengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 63, 1023, 1024};

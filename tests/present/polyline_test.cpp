@@ -14,8 +14,11 @@
 #include "present/plots.h"
 #include "present/raster_surface.h"
 #include "tests/present/present_fixtures.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -118,10 +121,6 @@ const TFailingPointCase kFailingPointCases[] = {
     {"middle_of_the_second_batch", 20000},
     {"last_sample", 33999},
 };
-
-void PrintTo(const TFailingPointCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class FailingPointTest : public testing::TestWithParam<TFailingPointCase> {};
 

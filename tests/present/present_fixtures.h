@@ -24,19 +24,9 @@
 #include "present/listing.h"
 #include "present/plots.h"
 #include "present/raster_surface.h"
+#include "tests/support/recording_listing.h"
 
-// Keeps every line, and counts the clears.
-class TRecordingListing : public TListing {
-public:
-    void Clear() override {
-        lines.clear();
-        ++clears;
-    }
-    void Append(std::string_view line) override { lines.emplace_back(line); }
-
-    std::vector<std::string> lines;
-    int clears = 0;
-};
+using vitrell_test::TRecordingListing;
 
 // Counts the conversions that ask it for the separator.
 class TCountingSeparator : public TDecimalSeparator {

@@ -13,8 +13,11 @@
 
 #include "present/clipped_line.h"
 #include "tests/present/present_fixtures.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 __extension__ typedef __int128 TInt128;
 

@@ -12,8 +12,11 @@
 #include <string>
 
 #include "present/clipped_line.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 constexpr std::int32_t kReach = TShortLines::kReach;
 
@@ -43,10 +46,6 @@ const TStrideCase kStrideCases[] = {
     {"xy_plot", 618},
     {"wide_surface", 100000},
 };
-
-void PrintTo(const TStrideCase& row, std::ostream* os) {
-    *os << row.name;
-}
 
 // The offsets checked as a set: the order in which the pixels are put and
 // how often one is repeated do not show on the surface.

@@ -10,15 +10,13 @@
 #include "core/step_scheme.h"
 #include "run/run_calculation.h"
 #include "tests/present/present_fixtures.h"
+#include "tests/support/default_texts.h"
 
 namespace {
 
 using TLines = std::vector<std::string>;
 
-// The texts the window starts with.
-TRunTexts DefaultTexts() {
-    return {"1500", "10", "28", "3", "0,007", "0,1", "0,1", "0,1"};
-}
+using vitrell_test::DefaultTexts;
 
 TRunTexts WithSteps(const char* steps) {
     TRunTexts texts = DefaultTexts();
@@ -67,30 +65,6 @@ TEST(DefaultRun, PointSeparatorChangesOnlyTheSeparator) {
     EXPECT_EQ(listing.lines,
               (TLines{"X1.x [ 1500 ]= 4.96650248938901", "X2.x [ 1500 ]= 8.33416779155454",
                       "X3.x [ 1500 ]= 16.0284253307036", "X.t  [ 1500 ]= 10.5", " "}));
-}
-
-struct TCountCase {
-    const char* name;
-    const char* steps;
-    bool detailed;
-    std::size_t lines;
-};
-
-const TCountCase kCountCases[] = {
-    {"default_plain", "1500", false, 5},
-    {"default_detailed", "1500", true, 7516},
-    {"zero_plain_writes_nothing", "0", false, 0},
-    {"zero_detailed_has_no_final_block", "0", true, 16},
-    {"one_plain", "1", false, 5},
-    {"one_detailed_lists_step_1_twice", "1", true, 21},
-    {"two_detailed", "2", true, 26},
-};
-
-TEST(RunListing, LineCountFollowsTheStepCount) {
-    for (const TCountCase& row : kCountCases) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(ListingOf(WithSteps(row.steps), row.detailed).size(), row.lines);
-    }
 }
 
 TEST(RunListing, StepCountOfOneListsStepOneTwice) {

@@ -17,6 +17,8 @@
 
 namespace {
 
+using vitrell_test::PrintTo;
+
 using vitrell_test::DefaultTexts;
 using vitrell_test::TCountingQuery;
 using vitrell_test::TRecordingListing;
@@ -58,7 +60,10 @@ TEST(RunListing, DefaultRunListsOnlyTheFinalBlock) {
     EXPECT_EQ(detailed.asked, 1502);
 }
 
-// The detailed flag is asked lastStep + 2 times; counts below 1 make one step.
+// The listing's length follows the step count: the final block alone in plain
+// mode; in detailed mode the opening block, a block per step, the final block
+// and the extremes. The detailed flag is asked lastStep + 2 times; counts below
+// 1 make one step.
 struct TCountCase {
     // cppcheck-suppress unusedStructMember ; read by TRowName
     const char* name;
@@ -72,6 +77,7 @@ const TCountCase kCountCases[] = {
     {"one", "1", 1, true},
     {"two", "2", 2, true},
     {"five", "5", 5, true},
+    {"default_1500", "1500", 1500, true},
     {"negative_runs_like_zero", "-5", 1, false},
     {"wrapped_to_negative", "4294967295", 1, false},
     {"wrapped_to_one", "4294967297", 1, true},

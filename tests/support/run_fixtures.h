@@ -1,6 +1,6 @@
-// Builders shared by the core tests: the window's default texts, a listing and
-// surfaces that record what a run does to them into one ordered log, a counting
-// detailed flag, and bitwise comparison of doubles.
+// Builders shared by the core and run tests: surfaces that record what a run
+// does to them into one ordered log beside the listing's, a counting detailed
+// flag, one run's targets, and bitwise comparison of doubles.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,53 +16,15 @@
 #include "present/listing.h"
 #include "present/surface.h"
 #include "run/run_calculation.h"
+#include "tests/support/default_texts.h"
+#include "tests/support/recording_listing.h"
+#include "tests/support/rows.h"
 
 namespace vitrell_test {
 
 inline std::uint64_t Bits(double v) {
     return std::bit_cast<std::uint64_t>(v);
 }
-
-// Names a table row by its `name` field in test output.
-struct TRowName {
-    template <class TRow>
-    std::string operator()(const testing::TestParamInfo<TRow>& row) const {
-        return row.param.name;
-    }
-};
-
-// The texts a fresh window shows, written with ",".
-inline TRunTexts DefaultTexts() {
-    TRunTexts texts;
-    texts.steps = "1500";
-    texts.q = "10";
-    texts.r = "28";
-    texts.b = "3";
-    texts.h = "0,007";
-    texts.x0 = "0,1";
-    texts.y0 = "0,1";
-    texts.z0 = "0,1";
-    return texts;
-}
-
-// What the listing and the surfaces were asked to do, in the order asked.
-using TCallLog = std::vector<std::string>;
-
-class TRecordingListing : public TListing {
-public:
-    explicit TRecordingListing(TCallLog* log = nullptr) : log_(log) {}
-    void Clear() override {
-        lines.clear();
-        if (log_ != nullptr)
-            log_->push_back("listing.Clear");
-    }
-    void Append(std::string_view line) override { lines.emplace_back(line); }
-
-    std::vector<std::string> lines;
-
-private:
-    TCallLog* log_;
-};
 
 // A surface that keeps no pixels, only the calls made on it, as text.
 class TRecordingSurface : public TSurface {

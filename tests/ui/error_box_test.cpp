@@ -11,9 +11,12 @@
 #include <QTimer>
 
 #include "core/exceptions.h"
+#include "tests/support/rows.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 struct TFailureCase {
     // cppcheck-suppress unusedStructMember ; read through GetParam()

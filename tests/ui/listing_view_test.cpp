@@ -24,20 +24,19 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "tests/support/qstring_print.h"
+#include "tests/support/rows.h"
 #include "ui/error_box.h"
 #include "ui/view_listing.h"
 
 // Failures print texts as text, cut short when long.
-void PrintTo(const QString& text, std::ostream* out) {
-    const QString shown = text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
-    *out << '"' << shown.toStdString() << "\" (" << text.size() << " units)";
-}
-
 void PrintTo(const TListingView::TTextPos& pos, std::ostream* out) {
     *out << "{line " << pos.line << ", column " << pos.column << "}";
 }
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 using TLines = std::vector<std::string>;
 

@@ -3,9 +3,12 @@
 
 #include <QLocale>
 
+#include "tests/support/rows.h"
 #include "ui/locale_separator.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 struct TPointCase {
     // cppcheck-suppress unusedStructMember ; read through GetParam()

@@ -15,11 +15,14 @@
 #include "core/decimal_separator.h"
 #include "present/raster_surface.h"
 #include "run/run_calculation.h"
+#include "tests/support/rows.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/busy_cursor.h"
 #include "ui/view_listing.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 // The override cursor's shape, or -1 when none is set.
 int OverrideShape() {

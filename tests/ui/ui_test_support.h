@@ -19,21 +19,13 @@
 #include <QTest>
 
 #include "present/listing.h"
+#include "tests/support/qstring_print.h"
+#include "tests/support/recording_listing.h"
 #include "ui/error_box.h"
 #include "ui/listing_view.h"
 #include "ui/uMain.h"
 
-// Readable failures: gtest prints a QString as text, not as code units.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
-class TRecordingListing : public TListing {
-public:
-    void Clear() override { lines.clear(); }
-    void Append(std::string_view line) override { lines.emplace_back(line); }
-    std::vector<std::string> lines;
-};
+using vitrell_test::TRecordingListing;
 
 // Collects what the error box would show, for as long as it lives.
 class TErrorRecorder {
