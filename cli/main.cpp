@@ -16,6 +16,17 @@
 
 #include "cli/qt_pictures.h"
 #include "ui/locale_separator.h"
+
+namespace {
+
+// Standard error carries failures only: Qt's notes about the environment
+// (no runtime folder, no session bus) are dropped, its errors kept.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "vitrell-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -31,6 +42,7 @@ int main(int argc, char** argv) {
         if (!writer) {
             // No display is needed; the glyphs are the fonts' own.
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            qInstallMessageHandler(QuietQtMessages);
             application = std::make_unique<QGuiApplication>(qtArgc, argv);
             writer = std::make_unique<TQtPictureWriter>();
         }
