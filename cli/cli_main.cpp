@@ -79,14 +79,15 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
 
     TStreamListing streamListing(out);
     TNullListing nullListing;
-    TListing& listing = csvOut ? static_cast<TListing&>(nullListing) : streamListing;
+    TListing* const listing =
+        csvOut ? static_cast<TListing*>(&nullListing) : static_cast<TListing*>(&streamListing);
     const TFixedSeparator fixed(separator);
     const bool detailed = options.detailed;
     std::string fingerprint;
     bool csvWritten = true;
     const std::optional<std::string> failure = Failure([&] {
         RunCalculation(
-            options.texts, [detailed] { return detailed; }, fixed, listing, *surfaces[0],
+            options.texts, [detailed] { return detailed; }, fixed, *listing, *surfaces[0],
             *surfaces[1], *surfaces[2],
             [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
                 if (csvOut || csv) {

@@ -1,8 +1,10 @@
 // Sweep values from FROM, TO and STEP, and shards of them.
 #include "cli/sweep_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "cli/shortest_text.h"
 #include "cli/usage_error.h"
@@ -115,10 +117,8 @@ TShard ParseShard(std::string_view text) {
 
 std::vector<TSweepValue> ShardOf(const std::vector<TSweepValue>& values, const TShard& shard) {
     std::vector<TSweepValue> slice;
-    for (const TSweepValue& value : values) {
-        if (value.index % shard.n == shard.k - 1)
-            slice.push_back(value);
-    }
+    std::copy_if(values.begin(), values.end(), std::back_inserter(slice),
+                 [&](const TSweepValue& value) { return value.index % shard.n == shard.k - 1; });
     return slice;
 }
 
