@@ -11,7 +11,7 @@ import sys
 import tempfile
 
 from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus, texts_of_box
-from x_session import CDAT, MMEMO, XSession, read_png, wait_for
+from x_session import CDAT, EDITS, MMEMO, XSession, read_png, wait_for
 
 DEFAULTS = {"ei": "1500", "ea1": "10", "ea2": "28", "ea3": "3", "eh": "0,007", "ef1": "0,1",
             "ef2": "0,1", "ef3": "0,1"}
@@ -53,6 +53,14 @@ def cli_run(cli, env, texts, detailed, plots_dir):
     child_env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
     child_env.update({k: v for k, v in env.items() if k.startswith("L")})
     return subprocess.run(args, env=child_env, capture_output=True, timeout=120)
+
+
+def set_edit(session, name, text):
+    """Replaces an edit's text; "--" lets a text start with "-"."""
+    x, y = EDITS[name]
+    session.click((x + 40, y + 10))
+    session.key("ctrl+a")
+    session.run(["xdotool", "type", "--delay", "20", "--", text])
 
 
 def window_listing(session):
@@ -100,7 +108,7 @@ def run_rows(program, cli, env, rows):
         for name, edits, detailed, fails, pictures in rows:
             texts = dict(DEFAULTS, **edits)
             for edit in OPTIONS:
-                session.set_edit(edit, texts[edit])
+                set_edit(session, edit, texts[edit])
             if checked != detailed:
                 session.click(CDAT)
                 checked = detailed
@@ -137,11 +145,14 @@ def run_rows(program, cli, env, rows):
         stop_accessibility_bus(dbus_pid, launcher)
 
 
-def main(program, cli):
-    run_rows(program, cli, ACCESSIBLE_ENV, COMMA_ROWS)
-    point_env = dict(ACCESSIBLE_ENV, LC_ALL="C.UTF-8", LC_NUMERIC="C.UTF-8", LANG="C.UTF-8")
-    run_rows(program, cli, point_env, POINT_ROWS)
+def main(program, cli, locale):
+    """One locale per process: the accessibility library keeps its first bus."""
+    if locale == "comma":
+        run_rows(program, cli, ACCESSIBLE_ENV, COMMA_ROWS)
+    else:
+        point_env = dict(ACCESSIBLE_ENV, LC_ALL="C.UTF-8", LC_NUMERIC="C.UTF-8", LANG="C.UTF-8")
+        run_rows(program, cli, point_env, POINT_ROWS)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3])
