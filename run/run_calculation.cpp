@@ -53,7 +53,7 @@ void Blank(TSurface& surface) {
 
 void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
                     const TDecimalSeparator& separator, TListing& listing, TSurface& timePlot,
-                    TSurface& xyPlot, TSurface& zyPlot) {
+                    TSurface& xyPlot, TSurface& zyPlot, const TSamplesSink& samples) {
     listing.Clear();
     // All three blank before any text is read, so a bad text leaves them white.
     Blank(timePlot);
@@ -95,4 +95,6 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     FindOverallExtremes(extremes);
 
     DrawPlots(X1, X2, X3, lastStep, params.h, extremes, timePlot, xyPlot, zyPlot);
+    if (samples)
+        samples(X1, X2, X3, lastStep);
 }

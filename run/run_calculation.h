@@ -2,10 +2,12 @@
 // and the three finished plots.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/decimal_separator.h"
+#include "core/sample.h"
 #include "present/listing.h"
 #include "present/surface.h"
 
@@ -25,8 +27,13 @@ struct TRunTexts {
 // before the extremes summary.
 using TDetailedQuery = std::function<bool()>;
 
+// Shown samples 0 to lastStep of a run that succeeded, after the plots and
+// before the arrays are released: the command line writes and hashes them.
+using TSamplesSink = std::function<void(const TSample* X1, const TSample* X2, const TSample* X3,
+                                        std::int32_t lastStep)>;
+
 // Runs one calculation, or fails with an Exception at the point of failure,
 // leaving what was written and drawn before it.
 void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
                     const TDecimalSeparator& separator, TListing& listing, TSurface& timePlot,
-                    TSurface& xyPlot, TSurface& zyPlot);
+                    TSurface& xyPlot, TSurface& zyPlot, const TSamplesSink& samples = {});

@@ -13,19 +13,27 @@ packages=(
     # error box read through the accessibility bus
     xvfb xdotool xclip x11-utils imagemagick dbus-x11 at-spi2-core python3-pyatspi
     locales
-    # the tests on 64-bit ARM, cross-compiled and run under qemu
-    g++-aarch64-linux-gnu qemu-user-static
+    # vitrell-cli: its option parser (header only) and SHA-256 for the fingerprint
+    libcli11-dev nettle-dev
+    # the tests on 64-bit ARM, cross-compiled and run under qemu; nettle for
+    # the target through Debian's multiarch
+    g++-aarch64-linux-gnu qemu-user-static nettle-dev:arm64
     # the fuzzing smoke: libFuzzer comes with clang's runtime
     clang libclang-rt-dev
 )
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# The ARM build links the target's nettle, installed as an arm64 package.
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $sudo dpkg --add-architecture arm64
+fi
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"

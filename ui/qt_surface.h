@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 
 #include "present/raster_surface.h"
 
@@ -14,6 +15,10 @@ class TQtSurface : public TRasterSurface {
 public:
     // textColor: the window-text colour the labels are drawn in.
     TQtSurface(std::int32_t width, std::int32_t height, const QFont& font, const QColor& textColor);
+
+    // The whole raster as an RGB32 image; a null image when Qt cannot
+    // allocate it.
+    QImage Picture() const;
 
 protected:
     TTextBox MeasureText(std::string_view text) const override;

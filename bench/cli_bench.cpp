@@ -1,0 +1,111 @@
+// vitrell-cli's costs, through CliMain as the program runs them, output to
+// /dev/null or a scratch folder: a sweep of 400 values of 10^5 steps on one
+// job and on two (two cores should make it at least 1.8 times faster), the
+// CSV of a 10^7-step trajectory, and the three PNGs of a 10^6-step run
+// against the same run without them. Each is one iteration a repetition; read
+// the medians.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "cli/cli_main.h"
+#include "cli/qt_pictures.h"
+
+namespace {
+
+TQtPictureWriter* gPictures = nullptr;
+
+int RunCli(const std::vector<std::string>& args) {
+    TCliPlatform platform;
+    platform.localeSeparator = [] { return std::string("."); };
+    platform.pictures = []() -> TPictureWriter& { return *gPictures; };
+    platform.cores = 2;
+    std::FILE* null = std::fopen("/dev/null", "w");
+    const int status = CliMain(args, platform, null, null);
+    std::fclose(null);
+    return status;
+}
+
+const std::vector<std::string> kPointTexts = {"--separator", ".",    "--h", "0.007", "--x0",
+                                              "0.1",         "--y0", "0.1", "--z0",  "0.1"};
+
+std::vector<std::string> With(std::vector<std::string> more) {
+    std::vector<std::string> args = kPointTexts;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::filesystem::path Scratch() {
+    const auto path = std::filesystem::temp_directory_path() / "vitrell_cli_bench";
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// 400 values of r from 20 to 59.9, each run of 10^5 steps.
+void BM_Sweep400x1e5(benchmark::State& state) {
+    const auto args = With({"--steps", "100000", "--sweep", "r=20:59.9:0.1", "--jobs",
+                            std::to_string(state.range(0))});
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        if (RunCli(args) != 0)
+            state.SkipWithError("the sweep failed");
+    }
+}
+BENCHMARK(BM_Sweep400x1e5)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_Trajectory1e7(benchmark::State& state) {
+    const auto file = (Scratch() / "trajectory.csv").string();
+    const auto args = With({"--steps", "10000000", "--trajectory", file});
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        if (RunCli(args) != 0)
+            state.SkipWithError("the run failed");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_Trajectory1e7)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The same 10^6-step run without any file: what --trajectory and --plots add.
+void BM_Run1e6(benchmark::State& state) {
+    const auto args = With({"--steps", std::to_string(state.range(0))});
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        if (RunCli(args) != 0)
+            state.SkipWithError("the run failed");
+    }
+}
+BENCHMARK(BM_Run1e6)->Arg(1000000)->Arg(10000000)->Iterations(1)->Repetitions(3)->Unit(
+    benchmark::kMillisecond);
+
+void BM_Plots1e6(benchmark::State& state) {
+    const auto args = With({"--steps", "1000000", "--plots", Scratch().string()});
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        if (RunCli(args) != 0)
+            state.SkipWithError("the run failed");
+    }
+}
+BENCHMARK(BM_Plots1e6)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
+    TQtPictureWriter pictures;
+    gPictures = &pictures;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(Scratch());
+    return 0;
+}

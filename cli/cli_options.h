@@ -1,0 +1,33 @@
+// What one command line asks for, read from the argument list by CLI11.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/sweep_values.h"
+#include "run/run_calculation.h"
+
+struct TCliOptions {
+    TRunTexts texts;  // the window's start texts unless given
+    bool detailed = false;
+    std::optional<std::string> separator;  // the locale's when not given
+    std::optional<std::string> plotsDir;
+    std::optional<std::string> trajectory;  // a path, or "-" for standard output
+    bool fingerprint = false;
+    std::optional<TSweepSpec> sweep;
+    int jobs = 0;  // 0: one per core
+    std::optional<TShard> shard;
+    std::optional<std::string> diagram;
+    // --help or --version: the text to print instead of running.
+    std::optional<std::string> message;
+};
+
+// The window's start texts.
+TRunTexts StartTexts();
+
+// Reads args (without the program name). EUsage with CLI11's own words, or
+// ours, for anything it cannot take: an unknown option, a missing value, a
+// malformed sweep or shard, a separator that is not one character, options
+// that do not go together.
+TCliOptions ParseCliOptions(const std::vector<std::string>& args);

@@ -1,0 +1,20 @@
+// Where the command line gets surfaces that draw glyphs and writes them as
+// PNG files: Qt's offscreen platform in the full build, nothing in a build
+// without Qt, where --plots and --diagram are usage errors.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "present/surface.h"
+
+class TPictureWriter {
+public:
+    virtual ~TPictureWriter() = default;
+    // A white surface whose labels are drawn as the window draws them.
+    virtual std::unique_ptr<TSurface> MakeSurface(std::int32_t width, std::int32_t height) = 0;
+    // Writes a surface made by MakeSurface to path, whole or not at all;
+    // EUsage naming the file and the reason when it cannot.
+    virtual void WritePng(const TSurface& surface, const std::string& path) = 0;
+};

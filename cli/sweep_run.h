@@ -1,0 +1,19 @@
+// One run of a sweep, reduced to its output line: the value, the final x, y
+// and z and the fingerprint, tab-separated, or the value and the failure as
+// the error box would show it.
+#pragma once
+
+#include <string_view>
+
+#include "cli/sweep_pool.h"
+#include "cli/sweep_values.h"
+#include "core/decimal_separator.h"
+#include "run/run_calculation.h"
+
+// Runs texts with the swept parameter set to value. With maxima, the result
+// also holds z's local maxima over the second half of the run (samples
+// lastStep / 2 to lastStep): each sample above the one before it and not
+// below the one after it.
+TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
+                           const TSweepValue& value, const TDecimalSeparator& separator,
+                           bool maxima);

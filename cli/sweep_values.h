@@ -1,0 +1,51 @@
+// The values of a sweep over one of the eight parameters, and the slice of
+// them that one shard of a spread-out sweep runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run_calculation.h"
+
+// --sweep NAME=FROM:TO:STEP, its three numbers as typed.
+struct TSweepSpec {
+    std::string name;  // one of steps, q, r, b, h, x0, y0, z0
+    std::string from;
+    std::string to;
+    std::string step;
+};
+
+// One value of a sweep: its place in the whole sweep and its text.
+struct TSweepValue {
+    std::int64_t index;
+    std::string text;
+};
+
+// The most values one sweep may have: enough for any diagram, few enough
+// that a typing slip cannot start a sweep of years.
+inline constexpr std::int64_t kMaxSweepValues = 1'000'000;
+
+// Splits NAME=FROM:TO:STEP; EUsage when it is malformed or NAME is unknown.
+TSweepSpec ParseSweepSpec(std::string_view text);
+
+// Value i is FROM + i * STEP rounded once to double (never accumulated), for
+// every i from 0 while it has not passed TO, as its shortest text with the
+// separator. The numbers are read as the edits read them. EUsage for a number
+// that does not read, a STEP of 0 or one that points away from TO, and for
+// more than kMaxSweepValues values.
+std::vector<TSweepValue> SweepValues(const TSweepSpec& spec, std::string_view separator);
+
+// --shard K/N: slice K (from 1) of N. EUsage when malformed or K is not in 1..N.
+struct TShard {
+    std::int64_t k = 1;
+    std::int64_t n = 1;
+};
+TShard ParseShard(std::string_view text);
+
+// The values with index % N == K - 1, in order.
+std::vector<TSweepValue> ShardOf(const std::vector<TSweepValue>& values, const TShard& shard);
+
+// The run texts with the swept parameter's text replaced.
+TRunTexts WithSweptText(TRunTexts texts, const std::string& name, const std::string& value);

@@ -1,0 +1,126 @@
+// The program as a whole, short of the process: exit statuses, what each
+// stream holds, and files replaced only by complete ones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/cli/cli_test_support.h"
+
+namespace {
+
+using vitrell_test::ReadFile;
+using vitrell_test::RunCli;
+using vitrell_test::TCliOutcome;
+using vitrell_test::TScratchDir;
+
+const std::string kDefaultListing =
+    "X1.x [ 1500 ]= 4,96650248938901\n"
+    "X2.x [ 1500 ]= 8,33416779155454\n"
+    "X3.x [ 1500 ]= 16,0284253307036\n"
+    "X.t  [ 1500 ]= 10,5\n"
+    " \n";
+
+struct TStatusCase {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliStatus : public testing::TestWithParam<TStatusCase> {};
+
+TEST_P(CliStatus, StreamsAndStatusAreAsExpected) {
+    const TStatusCase& row = GetParam();
+    const TCliOutcome outcome = RunCli(row.args);
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_EQ(outcome.out, row.out);
+    EXPECT_EQ(outcome.err, row.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliStatus,
+    testing::Values(
+        TStatusCase{"default_run", {}, 0, kDefaultListing, ""},
+        TStatusCase{"point_separator_refuses_the_start_texts",
+                    {"--separator", "."},
+                    1,
+                    "",
+                    "'0,007' is not a valid floating point value.\n"},
+        TStatusCase{
+            "not_a_number", {"--r", "2x"}, 1, "", "'2x' is not a valid floating point value.\n"},
+        TStatusCase{"detailed_lines_before_a_failure_stay",
+                    {"--detailed", "--steps", "2", "--h", "1e200"},
+                    1,
+                    "X1.x [ 0 ]= 0,1\nX1.t [ 0 ]= 0\n \n",
+                    "Floating point overflow.\n"},
+        TStatusCase{"usage_error",
+                    {"--nope"},
+                    2,
+                    "",
+                    "vitrell-cli: The following argument was not expected: --nope\n"},
+        TStatusCase{"no_pictures_without_qt",
+                    {"--plots", "."},
+                    2,
+                    "",
+                    "vitrell-cli: --plots: this build of vitrell-cli makes no pictures\n"},
+        TStatusCase{"csv_and_fingerprint_both_on_stdout",
+                    {"--trajectory", "-", "--fingerprint"},
+                    2,
+                    "",
+                    "vitrell-cli: --trajectory - and --fingerprint cannot both use standard "
+                    "output\n"}),
+    vitrell_test::TRowName{});
+
+TEST(CliCounts, WrappedAndNegativeCountsRunAsTheirLow32Bits) {
+    const TCliOutcome one = RunCli({"--steps", "1"});
+    ASSERT_EQ(one.status, 0);
+    EXPECT_EQ(one.out.substr(0, 11), "X1.x [ 1 ]=");
+    EXPECT_EQ(RunCli({"--steps", "4294967297"}).out, one.out);  // 2^32 + 1
+    // Below 0 the first step is still made, as with a count of 0.
+    EXPECT_EQ(RunCli({"--steps", "-7"}).out, RunCli({"--steps", "0"}).out);
+    EXPECT_EQ(RunCli({"--steps", "-7"}).status, 0);
+}
+
+TEST(CliFiles, TrajectoryGoesToItsFileAndTheListingToStdout) {
+    const TScratchDir dir;
+    const auto path = dir.Path() / "run.csv";
+    const TCliOutcome outcome = RunCli({"--steps", "3", "--trajectory", path.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out.substr(0, 5), "X1.x ");
+    const std::string csv = ReadFile(path);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "step,t,x,y,z");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"run.csv"});
+}
+
+TEST(CliFiles, TrajectoryOnStdoutReplacesTheListing) {
+    const TCliOutcome outcome = RunCli({"--steps", "2", "--trajectory", "-"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out.substr(0, 13), "step,t,x,y,z\n");
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 4);
+}
+
+TEST(CliFiles, AFailedRunLeavesTheOldFileWhole) {
+    const TScratchDir dir;
+    const auto path = dir.Path() / "run.csv";
+    std::ofstream(path) << "the good one\n";
+    const TCliOutcome outcome =
+        RunCli({"--steps", "3", "--h", "1e200", "--trajectory", path.string()});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(ReadFile(path), "the good one\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"run.csv"});
+}
+
+TEST(CliFiles, AnUnwritablePlaceIsAUsageErrorBeforeTheRun) {
+    const TScratchDir dir;
+    const auto path = dir.Path() / "missing" / "run.csv";
+    const TCliOutcome outcome = RunCli({"--trajectory", path.string()});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+              "vitrell-cli: cannot write " + path.string() + ": No such file or directory\n");
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Runs CliMain as the program would and gives back what it wrote on its two
+// streams, and a scratch folder that goes away with the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_main.h"
+#include "tests/support/run_fixtures.h"
+
+namespace vitrell_test {
+
+struct TCliOutcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadStream(std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+// The locale says "," unless a test passes --separator.
+inline TCliOutcome RunCli(const std::vector<std::string>& args) {
+    TCliPlatform platform;
+    platform.localeSeparator = [] { return std::string(","); };
+    platform.cores = 2;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = CliMain(args, platform, out, err);
+    return {status, ReadStream(out), ReadStream(err)};
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TScratchDir {
+public:
+    TScratchDir() {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        // Parameterised tests have "/" in their names.
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        path_ = std::filesystem::temp_directory_path() / ("vitrell_cli_" + name);
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TScratchDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& Path() const { return path_; }
+    // What the folder holds, by name.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace vitrell_test
