@@ -31,17 +31,29 @@ def edit_text(session, name):
 
 
 def accelerator_then_digit(program):
-    session = XSession({"LC_ALL": "ru_RU.UTF-8"})
-    try:
-        session.start(program)
-        x, y = EDITS["ef1"]
-        session.click((x + 80, y + 10))  # right of the text: the caret at its end
-        session.run(["xdotool", "key", "--delay", "30", "alt+Cyrillic_ve", "2"])
-        lines = session.listing_lines(expected_count=5)
-        assert lines[0] == DEFAULT_FIRST, lines
-        assert edit_text(session, "ef1") == "0,12"
-    finally:
-        session.close()
+    # xdotool types Alt+В by binding the letter to a spare key for a moment;
+    # on a loaded machine the program may read the key after the binding is
+    # gone and never see the accelerator. That shows as no run at all, unlike
+    # the fault under test (a run with "0,12"), and only then is it retried.
+    for attempt in (1, 2, 3):
+        session = XSession({"LC_ALL": "ru_RU.UTF-8"})
+        try:
+            session.start(program)
+            x, y = EDITS["ef1"]
+            session.click((x + 80, y + 10))  # right of the text: the caret at its end
+            session.run(["xdotool", "key", "--delay", "30", "alt+Cyrillic_ve", "2"])
+            try:
+                lines = session.listing_lines(expected_count=5, timeout=8.0)
+            except AssertionError:
+                # The listing's copies left the clipboard empty: no run.
+                if attempt < 3 and not (session.clipboard() or b"").strip():
+                    continue
+                raise
+            assert lines[0] == DEFAULT_FIRST, lines
+            assert edit_text(session, "ef1") == "0,12"
+            return
+        finally:
+            session.close()
 
 
 def forty_thousand_characters(program):
