@@ -176,6 +176,10 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     cdat->setChecked(false);
 
     bhelp = MakeButton(this, "bhelp", 128, 648, 105, "&О программе", QuestionMarkGlyph());
+    // Drawn as the default button wherever the focus is: an auto-default
+    // button would stop being the default once the focus left it. Enter on
+    // it still clicks it.
+    bOk->setAutoDefault(false);
     bOk->setDefault(true);
 
     QWidget* tabOrder[] = {bOk, bclose, mmemo, eh, ef3, ea1, ea2, ea3, ef1, ef2, ei, cdat, bhelp};
