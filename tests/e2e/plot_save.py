@@ -27,11 +27,7 @@ def copied_picture(session):
     """Clicks plot 2 and gives the PNG the clipboard then holds."""
     session.set_clipboard_text("not a picture")
     session.click(IIMG2)
-
-    def picture():
-        targets = session.clipboard("TARGETS") or b""
-        return session.clipboard("image/png") if b"image/png" in targets else None
-    return wait_for(picture, what="a picture on the clipboard")
+    return session.clipboard_png()
 
 
 def save_plot_as(session, path):

@@ -7,7 +7,7 @@ The clipboard keeps the 618 x 337 picture."""
 import subprocess
 import sys
 
-from x_session import EDITS, IIMG2, XSession, read_png, wait_for
+from x_session import EDITS, IIMG2, XSession, read_png
 
 SCALE = 2
 
@@ -33,11 +33,7 @@ def main(program):
         session.key("Return")
         session.listing_lines(expected_count=5)
         session.click(IIMG2)
-
-        def picture():
-            targets = session.clipboard("TARGETS") or b""
-            return session.clipboard("image/png") if b"image/png" in targets else None
-        width, height, picture_rows = read_png(wait_for(picture, what="the plot's picture"))
+        width, height, picture_rows = read_png(session.clipboard_png())
         assert (width, height) == (618, 337), (width, height)
         assert picture_rows[168][0] == (0, 0, 0), "no axis: the plot was not drawn"
 

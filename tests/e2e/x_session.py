@@ -152,6 +152,13 @@ class XSession:
         result = self.run(args, check=False)
         return result.stdout if result.returncode == 0 else None
 
+    def clipboard_png(self):
+        """Waits for a picture on the clipboard and gives it as PNG bytes."""
+        def picture():
+            targets = self.clipboard("TARGETS") or b""
+            return self.clipboard("image/png") if b"image/png" in targets else None
+        return wait_for(picture, what="a picture on the clipboard")
+
     def listing_lines(self, expected_count=None, timeout=20.0):
         """Selects the whole listing, copies it and reads it back as lines.
 
