@@ -14,14 +14,15 @@
 
 namespace {
 
-// The folder of the last save in this session.
+// The folder of the last successful save in this session.
 QString& LastFolder() {
     static QString folder;
     return folder;
 }
 
 QString StartFolder() {
-    if (!LastFolder().isEmpty()) {
+    // A folder removed since the last save is not offered.
+    if (!LastFolder().isEmpty() && QDir(LastFolder()).exists()) {
         return LastFolder();
     }
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -50,9 +51,7 @@ QString AskPlotFileName(QWidget* parent, const QString& defaultName) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    const QString path = dialog.selectedFiles().constFirst();
-    LastFolder() = QFileInfo(path).absolutePath();
-    return path;
+    return dialog.selectedFiles().constFirst();
 }
 
 void SavePlotPng(const TPlotImage& image, const QString& path) {
@@ -70,4 +69,5 @@ void SavePlotPng(const TPlotImage& image, const QString& path) {
     if (!file.commit()) {
         FailToSave(path, file.errorString());
     }
+    LastFolder() = QFileInfo(path).absolutePath();
 }

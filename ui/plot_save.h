@@ -7,8 +7,8 @@
 class QWidget;
 class TPlotImage;
 
-// Asks where to save, in Qt's own file dialog, starting in the folder used
-// last (the pictures folder at first) with defaultName filled in. Empty when
+// Asks where to save, in Qt's own file dialog, starting in the folder of the
+// last successful save (the pictures folder at first) with defaultName filled in. Empty when
 // the user cancels.
 QString AskPlotFileName(QWidget* parent, const QString& defaultName);
 

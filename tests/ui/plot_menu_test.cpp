@@ -198,6 +198,13 @@ TEST_F(PlotMenu, AFileThatCannotBeWrittenShowsTheReasonAndChangesNothingElse) {
     EXPECT_TRUE(State() == before);
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
     EXPECT_EQ(plain.readAll(), QByteArray("kept"));
+    // The next save does not start in the place that failed.
+    QString offeredFolder;
+    Save(window->iimg2, [&](QFileDialog& dialog) {
+        offeredFolder = QFileInfo(dialog.selectedFiles().value(0)).absolutePath();
+        dialog.reject();
+    });
+    EXPECT_NE(offeredFolder, QFileInfo(target).absolutePath());
 }
 
 // Paths the write itself refuses, by what is in the way.
