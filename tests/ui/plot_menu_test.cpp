@@ -28,6 +28,14 @@ namespace {
 // What the save asks of the file dialog once it opens.
 using TDialogAnswer = std::function<void(QFileDialog&)>;
 
+// Types a whole path into the dialog's name field, as a user would.
+// (selectFile leaves the field alone while it has the focus.)
+void TypeFileName(QFileDialog& dialog, const QString& path) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->setText(path);
+}
+
 class PlotMenu : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,7 +145,7 @@ TEST_F(PlotMenu, SaveWritesTheClipboardsPictureAsPng) {
         const QString typed = folder.filePath(plot.image->objectName());
         Save(plot.image, [&](QFileDialog& dialog) {
             offered = QFileInfo(dialog.selectedFiles().value(0)).fileName();
-            dialog.selectFile(typed);
+            TypeFileName(dialog, typed);
             static_cast<QDialog&>(dialog).accept();
         });
         EXPECT_EQ(offered, QString::fromLatin1(plot.defaultName));
@@ -186,7 +194,7 @@ TEST_F(PlotMenu, AFileThatCannotBeWrittenShowsTheReasonAndChangesNothingElse) {
     // Root may write anywhere a permission allows; these fail for root too.
     const QString target = folder.filePath(QStringLiteral("plain/plot.png"));
     Save(window->iimg2, [&](QFileDialog& dialog) {
-        dialog.selectFile(target);
+        TypeFileName(dialog, target);
         static_cast<QDialog&>(dialog).accept();
     });
     ASSERT_EQ(errors.texts.size(), 1);
