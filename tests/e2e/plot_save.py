@@ -31,11 +31,14 @@ def copied_picture(session):
 
 
 def save_plot_as(session, path):
-    """Right-clicks plot 2, chooses the save entry by its accelerator and
-    types path into the file dialog, whose name field has the focus."""
+    """Right-clicks plot 2, chooses the save entry and types path into the
+    file dialog, whose name field has the focus."""
     known = set(session.windows_named("."))
     session.click(IIMG2, button=3)
-    session.key("Cyrillic_es")
+    # Up reaches the last entry, save, whether or not the pointer at the
+    # menu's corner lights the first. (A Cyrillic accelerator would need
+    # xdotool's passing key binding, which a loaded program may read too late.)
+    session.key("Up", "Return")
     dialog = session.find_window("PNG$")
     assert dialog not in known
     geometry = session.run(["xdotool", "getwindowgeometry", "--shell", dialog]).stdout.decode()
