@@ -45,6 +45,13 @@ public:
     EOutOfMemory() : Exception("Out of memory") {}
 };
 
+// A plot's picture that cannot leave the window: no clipboard to open, or a
+// file that cannot be written.
+class EPlotExportError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Out of line, so that the checks in hot arithmetic stay small. Marked cold:
 // without it the compiler lays out the step loop around the throw paths and
 // the exact scheme runs about a fifth slower.

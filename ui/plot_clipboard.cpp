@@ -11,7 +11,7 @@ void CopyPlotToClipboard(const TPlotImage& image) {
     // Without an application object Qt has no clipboard to give.
     QClipboard* clipboard = qApp != nullptr ? QGuiApplication::clipboard() : nullptr;
     if (clipboard == nullptr) {
-        throw Exception("Cannot open clipboard");
+        throw EPlotExportError("Cannot open clipboard");
     }
     clipboard->clear();
     if (image.HasPicture()) {

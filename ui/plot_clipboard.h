@@ -4,6 +4,6 @@
 class TPlotImage;
 
 // Empties the clipboard and, once a run has drawn the plot, puts its whole
-// bitmap there. Fails with Exception("Cannot open clipboard") when there is
+// bitmap there. Fails with EPlotExportError("Cannot open clipboard") when there is
 // no clipboard to open.
 void CopyPlotToClipboard(const TPlotImage& image);

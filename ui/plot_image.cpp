@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/plot_accessible.h"
 #include "ui/qt_surface.h"
 #include "ui/window_fonts.h"
 
@@ -13,6 +14,7 @@ TPlotImage::TPlotImage(QWidget* parent, int x, int y, int width, int height) : Q
     setGeometry(x, y, width, height);
     setFixedSize(width, height);
     setFocusPolicy(Qt::NoFocus);
+    InstallPlotAccessible();
 }
 
 TPlotImage::~TPlotImage() = default;
@@ -64,8 +66,12 @@ void TPlotImage::ShowPicture() {
 void TPlotImage::paintEvent(QPaintEvent*) {
     // Before the first run nothing is painted and the window shows through.
     if (!shown_.isNull()) {
+        // On a screen of higher density (a scale factor of 2, say) the
+        // picture is enlarged by repeating pixels, never smoothed; the
+        // raster itself keeps the design size for the clipboard and files.
         QPainter painter(this);
-        painter.drawImage(0, 0, shown_);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRect(QPoint(0, 0), shown_.size()), shown_);
     }
 }
 

@@ -2,6 +2,7 @@
 // connects each control to its handler.
 #include "ui/uMain.h"
 
+#include <limits>
 #include <utility>
 
 #include <QApplication>
@@ -16,12 +17,14 @@
 
 #include "run/run_calculation.h"
 #include "ui/about_text.h"
+#include "ui/accelerator_click.h"
 #include "ui/busy_cursor.h"
 #include "ui/button_glyphs.h"
 #include "ui/error_box.h"
 #include "ui/listing_view.h"
 #include "ui/plot_clipboard.h"
 #include "ui/plot_image.h"
+#include "ui/plot_menu.h"
 #include "ui/view_listing.h"
 #include "ui/window_fonts.h"
 
@@ -43,6 +46,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, const char*
     auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(x, y, 89, 21);
+    // Any length: Qt's default limit of 32767 would cut a longer text silently.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
 }
 
@@ -54,7 +59,26 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int wid
     button->setIconSize(QSize(18, 18));
     // Enter on a focused button clicks it, as Space does.
     button->setAutoDefault(true);
+    ClickAtOnceOnAccelerator(*button);
     return button;
+}
+
+// The label is the edit's buddy and gives its name: the caption without the
+// " =", so "X[0]", "q", "i". The tooltip, where there is one, describes it.
+void NameByLabel(QLabel* label, QLineEdit* edit) {
+    label->setBuddy(edit);
+    QString name = label->text().trimmed();
+    name.chop(name.endsWith(u'=') ? 1 : 0);
+    edit->setAccessibleName(name.trimmed());
+    edit->setAccessibleDescription(edit->toolTip());
+}
+
+void NamePlot(TPlotImage* image, const char* name, const char* shows) {
+    image->setAccessibleName(QString::fromUtf8(name));
+    image->setAccessibleDescription(
+        QString::fromUtf8(shows) +
+        QStringLiteral(" Щелчок копирует рисунок в буфер обмена, правая кнопка открывает меню: "
+                       "копировать или сохранить в файл PNG."));
 }
 
 TPlotImage* MakeImage(QWidget* parent, const char* name, int x, int y, int width, int height) {
@@ -134,6 +158,17 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     ei = MakeEdit(this, "ei", 256, 504, "1500");
     eh->setToolTip(QStringLiteral("Point of step"));
     ei->setToolTip(QStringLiteral("Quantity of steps"));
+    const std::pair<QLabel*, QLineEdit*> buddies[] = {{Label9, ef1}, {Label10, ef2}, {Label2, ef3},
+                                                      {Label3, ea1}, {Label4, ea2},  {Label5, ea3},
+                                                      {Label7, ei},  {Label1, eh}};
+    for (auto [label, edit] : buddies) {
+        NameByLabel(label, edit);
+    }
+    mmemo->setAccessibleName(QStringLiteral("Результаты расчёта"));
+    NamePlot(iimg, "График X1, X2, X3 от времени T",
+             "Временной график: X1, X2 и X3 в зависимости от времени T.");
+    NamePlot(iimg2, "Фазовый портрет X1 от X2", "Фазовая плоскость: X1 в зависимости от X2.");
+    NamePlot(iimg3, "Фазовый портрет X3 от X2", "Фазовая плоскость: X3 в зависимости от X2.");
 
     cdat = new QCheckBox(QStringLiteral("Подробно"), this);
     cdat->setObjectName(QStringLiteral("cdat"));
@@ -141,6 +176,11 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     cdat->setChecked(false);
 
     bhelp = MakeButton(this, "bhelp", 128, 648, 105, "&О программе", QuestionMarkGlyph());
+    // Drawn as the default button wherever the focus is: an auto-default
+    // button would stop being the default once the focus left it. Enter on
+    // it still clicks it.
+    bOk->setAutoDefault(false);
+    bOk->setDefault(true);
 
     QWidget* tabOrder[] = {bOk, bclose, mmemo, eh, ef3, ea1, ea2, ea3, ef1, ef2, ei, cdat, bhelp};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
@@ -161,6 +201,9 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     connect(iimg, &TPlotImage::clicked, this, &TfMain::iimgClick);
     connect(iimg2, &TPlotImage::clicked, this, &TfMain::iimg2Click);
     connect(iimg3, &TPlotImage::clicked, this, &TfMain::iimg3Click);
+    AttachPlotMenu(*iimg, QStringLiteral("vitrell-x1-x2-x3-t.png"), [this] { iimgClick(); });
+    AttachPlotMenu(*iimg2, QStringLiteral("vitrell-x1-x2.png"), [this] { iimg2Click(); });
+    AttachPlotMenu(*iimg3, QStringLiteral("vitrell-x3-x2.png"), [this] { iimg3Click(); });
 
     bOk->setFocus();
     if (const QScreen* screen = this->screen()) {

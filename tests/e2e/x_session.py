@@ -37,16 +37,18 @@ def wait_for(condition, timeout=20.0, what="condition"):
 
 
 class XSession:
-    """Xvfb on a free display plus the program; close() ends both."""
+    """Xvfb on a free display plus the program; close() ends both. With a
+    scale factor the program's window is that many times larger, and points
+    given in the form's pixels are scaled to match."""
 
-    def __init__(self, env=None):
+    def __init__(self, env=None, screen="1280x1024x24", scale=1):
         self.xvfb = None
         self.app = None
         read_end, write_end = os.pipe()
         try:
             # Xvfb picks a free display itself and writes its number to the pipe.
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
                  "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
@@ -62,6 +64,7 @@ class XSession:
             if write_end is not None:
                 os.close(write_end)
         self.display = ":" + number.decode().strip()
+        self.scale = scale
         self.env = dict(os.environ)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env["DISPLAY"] = self.display
@@ -116,7 +119,7 @@ class XSession:
         return result.stdout.decode().split()
 
     def click(self, point, button=1):
-        x, y = self.origin[0] + point[0], self.origin[1] + point[1]
+        x, y = self.origin[0] + point[0] * self.scale, self.origin[1] + point[1] * self.scale
         self.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)])
 
     def dismiss_box(self, box):
@@ -148,6 +151,13 @@ class XSession:
             args += ["-t", target]
         result = self.run(args, check=False)
         return result.stdout if result.returncode == 0 else None
+
+    def clipboard_png(self):
+        """Waits for a picture on the clipboard and gives it as PNG bytes."""
+        def picture():
+            targets = self.clipboard("TARGETS") or b""
+            return self.clipboard("image/png") if b"image/png" in targets else None
+        return wait_for(picture, what="a picture on the clipboard")
 
     def listing_lines(self, expected_count=None, timeout=20.0):
         """Selects the whole listing, copies it and reads it back as lines.

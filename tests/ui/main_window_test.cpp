@@ -1,8 +1,11 @@
 // The window as built: every control where the form puts it, the tab order,
 // the keys and the three buttons.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +265,81 @@ TEST_F(MainWindow, EachButtonTakesAltWithItsUnderlinedLetter) {
             SCOPED_TRACE(button->objectName().toStdString());
             EXPECT_TRUE(button->shortcut().isEmpty());
         }
+    }
+}
+
+// An accelerator, pressed from an edit, and what must stand right after it,
+// before any event is processed: the click is not delayed.
+struct TAcceleratorCase {
+    const char* name;
+    char16_t letter;
+    std::function<void(const TfMain&)> check;
+};
+
+TEST_F(MainWindow, AnAcceleratorClicksAtOnceAndAKeyAfterItActsAfter) {
+    const TAcceleratorCase rows[] = {
+        {"calculate", u'В',
+         [](const TfMain& w) { EXPECT_EQ(ListingLines(*w.mmemo), kDefaultRunLines); }},
+        {"about", u'О',
+         [](const TfMain& w) {
+             EXPECT_EQ(w.mmemo->LineText(0),
+                       QStringLiteral(" Название: программа для изучения Vitrell"));
+         }},
+        {"close", u'З', [](const TfMain& w) { EXPECT_FALSE(w.isVisible()); }},
+    };
+    for (const TAcceleratorCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        window = ShowWindow();
+        window->ef1->setFocus();
+        QTest::sendKeyEvent(QTest::Click, window->ef1, Qt::Key(row.letter),
+                            QString(QChar(row.letter)), Qt::AltModifier);
+        row.check(*window);
+        if (window->isVisible()) {
+            // The digit typed next lands in the edit after the click, not in
+            // the texts the run read.
+            QTest::keyClick(window->ef1, Qt::Key_2, Qt::NoModifier);
+            EXPECT_EQ(window->ef1->text(), QStringLiteral("0,12"));
+            row.check(*window);
+        }
+    }
+    EXPECT_TRUE(errors.texts.isEmpty());
+}
+
+TEST_F(MainWindow, TheCalculateButtonIsDrawnAsTheDefaultButtonWhereverTheFocusIs) {
+    window->ef1->setFocus();
+    const QImage asDefault = window->bOk->grab().toImage();
+    for (QWidget* control :
+         {static_cast<QWidget*>(window->bclose), static_cast<QWidget*>(window->mmemo),
+          static_cast<QWidget*>(window->cdat), static_cast<QWidget*>(window->ea1),
+          static_cast<QWidget*>(window->bhelp)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        control->setFocus();
+        EXPECT_TRUE(window->bOk->isDefault());
+        EXPECT_EQ(window->bOk->grab().toImage(), asDefault);
+    }
+    // Drawn differently from the same button that is not the default.
+    window->ef1->setFocus();
+    window->bOk->setDefault(false);
+    EXPECT_NE(window->bOk->grab().toImage(), asDefault);
+}
+
+TEST_F(MainWindow, AnEditTakesATextOfAnyLengthWhole) {
+    // Cut at Qt's default limit of 32767 the text would be all zeros and
+    // convert; whole, it fails and the box quotes all of it.
+    const QString text = QString(39999, u'0') + u'x';
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QString before = edit->text();
+        QGuiApplication::clipboard()->setText(text);
+        edit->selectAll();
+        edit->paste();
+        EXPECT_EQ(edit->text().size(), text.size());
+        errors.texts.clear();
+        window->bOk->click();
+        EXPECT_EQ(
+            errors.texts,
+            QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(text)});
+        edit->setText(before);
     }
 }
 
