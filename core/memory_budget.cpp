@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -15,94 +16,190 @@
 
 namespace {
 
-constexpr std::uint64_t kUnknown = std::numeric_limits<std::uint64_t>::max();
+namespace fs = std::filesystem;
+
 // Leave this much for the rest of the program (listing, pictures, stack).
 constexpr std::uint64_t kMarginBytes = std::uint64_t{64} << 20;
 
-#if defined(__linux__)
+std::optional<std::uint64_t> ParseBytes(const std::string& word) {
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    try {
+        return std::stoull(word);
+    } catch (...) {
+        return kUnlimitedMemory;  // more digits than 64 bits hold
+    }
+}
 
 // The number that follows "key" on its line of a "key: value kB" file, in bytes.
-std::optional<std::uint64_t> ReadKbField(const char* path, const std::string& key) {
+std::optional<std::uint64_t> ReadKbField(const fs::path& path, const std::string& key) {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
         if (line.compare(0, key.size(), key) != 0)
             continue;
-        try {
-            const std::uint64_t kb = std::stoull(line.substr(key.size()));
-            if (kb > kUnknown / 1024)
-                return kUnknown;
-            return kb * 1024;
-        } catch (...) {
+        std::istringstream fields(line.substr(key.size()));
+        std::string number;
+        fields >> number;
+        const auto kb = ParseBytes(number);
+        if (!kb)
             return std::nullopt;
-        }
+        return *kb > kUnlimitedMemory / 1024 ? kUnlimitedMemory : *kb * 1024;
     }
     return std::nullopt;
 }
 
 // A file holding one number of bytes; "max" (no limit) and unreadable give nothing.
-std::optional<std::uint64_t> ReadBytesFile(const char* path) {
+std::optional<std::uint64_t> ReadBytesFile(const fs::path& path) {
     std::ifstream in(path);
     std::string word;
-    if (!(in >> word) || word == "max")
+    if (!(in >> word))
         return std::nullopt;
-    try {
-        return std::stoull(word);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return ParseBytes(word);
 }
 
 std::uint64_t RoomLeft(std::optional<std::uint64_t> limit, std::optional<std::uint64_t> used) {
     if (!limit)
-        return kUnknown;
+        return kUnlimitedMemory;
     const std::uint64_t u = used.value_or(0);
     return *limit > u ? *limit - u : 0;
 }
 
+// A path as the kernel writes it in the mount table: space, tab, newline and
+// backslash as three octal digits after a backslash.
+std::string Unescape(const std::string& text) {
+    const auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && octal(text[i + 1]) && octal(text[i + 2]) &&
+            octal(text[i + 3])) {
+            plain += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
+                                       (text[i + 3] - '0'));
+            i += 3;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+// One memory control group hierarchy as mounted: v2, or v1 with the memory controller.
+struct TMemoryMount {
+    bool v2;
+    std::string root;        // the group the mount shows at its top
+    std::string mountPoint;  // where it shows
+};
+
+std::vector<TMemoryMount> MemoryMounts(const fs::path& root) {
+    std::vector<TMemoryMount> mounts;
+    std::ifstream in(root / "proc/self/mountinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        // id parent major:minor root mount-point options [optional...] - type source super-options
+        std::istringstream words(line);
+        std::vector<std::string> fields;
+        std::string word;
+        while (words >> word)
+            fields.push_back(word);
+        const auto dash = std::find(fields.begin(), fields.end(), "-");
+        if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 2)
+            continue;
+        const std::string& type = *(dash + 1);
+        const std::string superOptions = fields.end() - dash >= 4 ? *(dash + 3) : "";
+        const bool hasMemory = ("," + superOptions + ",").find(",memory,") != std::string::npos;
+        if (type == "cgroup2" || (type == "cgroup" && hasMemory))
+            mounts.push_back({type == "cgroup2", Unescape(fields[3]), Unescape(fields[4])});
+    }
+    return mounts;
+}
+
+// The least room under the groups from the top of the mount down to `group`.
+std::uint64_t RoomAlongGroupPath(const fs::path& root, const TMemoryMount& mount,
+                                 const std::string& group) {
+    // The group's path below the mount's own root; one outside it is not visible here.
+    fs::path below;
+    if (mount.root != "/") {
+        if (group != mount.root && group.compare(0, mount.root.size() + 1, mount.root + "/") != 0)
+            return kUnlimitedMemory;
+        below = group.substr(mount.root.size());
+    } else {
+        below = group;
+    }
+    const char* limitName = mount.v2 ? "memory.max" : "memory.limit_in_bytes";
+    const char* usageName = mount.v2 ? "memory.current" : "memory.usage_in_bytes";
+    // The mount's top and each group below it down to this one.
+    fs::path folder = root / fs::path(mount.mountPoint).relative_path();
+    std::uint64_t room =
+        RoomLeft(ReadBytesFile(folder / limitName), ReadBytesFile(folder / usageName));
+    for (const fs::path& name : below.relative_path()) {
+        if (name.empty())
+            continue;
+        folder /= name;
+        room = std::min(
+            room, RoomLeft(ReadBytesFile(folder / limitName), ReadBytesFile(folder / usageName)));
+    }
+    return room;
+}
+
+std::uint64_t ControlGroupsRoom(const fs::path& root) {
+    const std::vector<TMemoryMount> mounts = MemoryMounts(root);
+    std::uint64_t room = kUnlimitedMemory;
+    std::ifstream in(root / "proc/self/cgroup");
+    std::string line;
+    while (std::getline(in, line)) {
+        // hierarchy-id:controllers:path; v2 has id 0 and no controllers.
+        const auto first = line.find(':');
+        const auto second = line.find(':', first == std::string::npos ? first : first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            continue;
+        const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+        const std::string group = line.substr(second + 1);
+        const bool v2 = line.compare(0, first, "0") == 0 && controllers == ",,";
+        if (!v2 && controllers.find(",memory,") == std::string::npos)
+            continue;
+        for (const TMemoryMount& mount : mounts) {
+            if (mount.v2 == v2)
+                room = std::min(room, RoomAlongGroupPath(root, mount, group));
+        }
+    }
+    return room;
+}
+
+#if defined(__linux__)
+
 std::uint64_t AddressSpaceLeft() {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return kUnknown;
+        return kUnlimitedMemory;
     return RoomLeft(static_cast<std::uint64_t>(limit.rlim_cur),
                     ReadKbField("/proc/self/status", "VmSize:"));
 }
 
-std::uint64_t ControlGroupLeft() {
-    // cgroup v2 first; a v1 limit near 2^63 means "no limit" and passes as huge.
-    if (const auto limit = ReadBytesFile("/sys/fs/cgroup/memory.max")) {
-        return RoomLeft(limit, ReadBytesFile("/sys/fs/cgroup/memory.current"));
-    }
-    if (const auto limit = ReadBytesFile("/sys/fs/cgroup/memory/memory.limit_in_bytes")) {
-        return RoomLeft(limit, ReadBytesFile("/sys/fs/cgroup/memory/memory.usage_in_bytes"));
-    }
-    return kUnknown;
-}
-
 std::uint64_t RawAvailable() {
-    std::uint64_t room = kUnknown;
-    if (const auto available = ReadKbField("/proc/meminfo", "MemAvailable:")) {
-        room = *available;
-    }
-    room = std::min(room, AddressSpaceLeft());
-    room = std::min(room, ControlGroupLeft());
-    return room;
+    return std::min(MemoryRoomUnder("/"), AddressSpaceLeft());
 }
 
 #else
 
 std::uint64_t RawAvailable() {
-    return kUnknown;
+    return kUnlimitedMemory;
 }
 
 #endif
 
 }  // namespace
 
+std::uint64_t MemoryRoomUnder(const fs::path& root) {
+    std::uint64_t room = kUnlimitedMemory;
+    if (const auto available = ReadKbField(root / "proc/meminfo", "MemAvailable:"))
+        room = *available;
+    return std::min(room, ControlGroupsRoom(root));
+}
+
 std::uint64_t AvailableMemoryBytes() {
     const std::uint64_t room = RawAvailable();
-    if (room == kUnknown)
-        return kUnknown;
+    if (room == kUnlimitedMemory)
+        return kUnlimitedMemory;
     // Keep the larger of a fixed margin and a tenth of what is left.
     const std::uint64_t margin = std::max(kMarginBytes, room / 10);
     return room > margin ? room - margin : 0;

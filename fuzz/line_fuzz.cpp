@@ -16,8 +16,11 @@ std::int32_t ReadInt32(const std::uint8_t* data) {
     return v;
 }
 
-std::int64_t FloorDiv(__int128 a, __int128 b) {
-    __int128 q = a / b;
+// Wide enough for 2 * along * minor; an extension of both compilers.
+__extension__ using TInt128 = __int128;
+
+std::int64_t FloorDiv(TInt128 a, TInt128 b) {
+    TInt128 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return static_cast<std::int64_t>(q);
@@ -40,8 +43,8 @@ bool Covers(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, 
     const std::int64_t along = ((xMajor ? px - x0 : py - y0)) * majorStep;
     if (along < 0 || along >= major)
         return false;
-    const std::int64_t offset = FloorDiv(static_cast<__int128>(2) * along * minor + major,
-                                         static_cast<__int128>(2) * major);
+    const std::int64_t offset =
+        FloorDiv(static_cast<TInt128>(2) * along * minor + major, static_cast<TInt128>(2) * major);
     const std::int64_t across = xMajor ? y0 + minorStep * offset : x0 + minorStep * offset;
     return across == (xMajor ? py : px);
 }

@@ -1,8 +1,23 @@
 // A whole run over arbitrary parameter texts and small step counts, detailed
 // or not, on in-memory surfaces: it completes or fails with one of the
 // floating-point or conversion failures, never anything else.
+//
+// Input layout:
+//   byte 0   flags: bit 0 detailed listing, bit 1 comma as the separator,
+//            bits 2-3 the plots' size, the window's own sizes divided by
+//            8 >> bits (0: an eighth of each side, 3: the window's sizes);
+//   byte 1   the step count plus 5 (so -5 to 250), unless a count text follows;
+//   then     the texts of q, r, b, h, x0, y0, z0 and optionally the count's
+//            own text, separated by newlines; missing ones keep the defaults.
+//
+// Speed (inputs per second, one core, on the committed corpus): the run
+// itself is short; blanking the plots and their first allocation were what
+// cost. The surfaces are made once per size and reused (the run blanks
+// them), and most inputs draw on smaller ones: the same code, fewer pixels.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,15 +50,33 @@ bool IsSmallCount(const std::string& text, std::string_view separator) {
     }
 }
 
+// The three plots at one size, made on first use and kept.
+struct TPlots {
+    explicit TPlots(std::int32_t divisor)
+        : time(345 / divisor, 249 / divisor),
+          xy(618 / divisor, 337 / divisor),
+          zy(617 / divisor, 337 / divisor) {}
+    TRasterSurface time;
+    TRasterSurface xy;
+    TRasterSurface zy;
+};
+
+TPlots& PlotsOfSize(unsigned bits) {
+    static std::array<std::unique_ptr<TPlots>, 4> plots;
+    auto& slot = plots[bits & 3U];
+    if (!slot)
+        slot = std::make_unique<TPlots>(8 >> (bits & 3U));
+    return *slot;
+}
+
 }  // namespace
 
-// Layout: flags, a count, then the texts of q, r, b, h, x0, y0, z0 and
-// optionally the count's own text, separated by newlines.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     const bool detailed = (data[0] & 1) != 0;
     const TFixedSeparator separator((data[0] & 2) != 0 ? "," : ".");
+    TPlots& plots = PlotsOfSize(static_cast<unsigned>(data[0]) >> 2);
     std::vector<std::string> fields = {"10", "28", "3", "0.007", "0.1", "0.1", "0.1"};
     std::string countText = std::to_string(static_cast<int>(data[1]) - 5);
 
@@ -69,12 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TRunTexts texts{countText, fields[0], fields[1], fields[2],
                           fields[3], fields[4], fields[5], fields[6]};
     TCheckedListing listing;
-    TRasterSurface timePlot(345, 249);
-    TRasterSurface xyPlot(618, 337);
-    TRasterSurface zyPlot(617, 337);
     try {
         RunCalculation(
-            texts, [detailed] { return detailed; }, separator, listing, timePlot, xyPlot, zyPlot);
+            texts, [detailed] { return detailed; }, separator, listing, plots.time, plots.xy,
+            plots.zy);
     } catch (const EConvertError&) {
     } catch (const EInvalidOp&) {
     } catch (const EZeroDivide&) {

@@ -42,6 +42,9 @@ public:
     // Points first to end - 1, at most kChunkPoints of them.
     void Draw(std::int64_t first, std::int64_t end) {
         const auto n = static_cast<std::size_t>(end - first);
+        // Grown to the first chunk: a short curve does not clear 128 KiB.
+        if (chunk_.size() < n)
+            chunk_.resize(n);
         if (mapChunk_(first, n, chunk_.data())) {
             seen_(first, chunk_.data(), n);
             surface_.PolylineTo({chunk_.data(), n}, color_);
@@ -70,7 +73,7 @@ private:
     TPointAt pointAt_;
     TMapChunk mapChunk_;
     TSeen seen_;
-    std::vector<TPoint> chunk_ = std::vector<TPoint>(kChunkPoints);
+    std::vector<TPoint> chunk_;
 };
 
 const auto kUnseen = [](std::int64_t, const TPoint*, std::size_t) {};

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer + UBSan) and runs
-# each for a fixed time, seeded with the committed corpus. Fails on any
-# finding. FUZZ_SECONDS sets the time per target (default 60).
+# each for a fixed time, seeded with the committed corpus: every target with a
+# folder in fuzz/corpus/. Fails on any finding. FUZZ_SECONDS sets the time per
+# target (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
-targets=(parse_real_fuzz format_real_fuzz run_fuzz line_fuzz cli_args_fuzz)
+targets=()
+for folder in fuzz/corpus/*/; do
+    name="$(basename "$folder")"
+    targets+=("${name}_fuzz")
+done
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DVITRELL_BUILD_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DVITRELL_BUILD_FUZZ=ON -DVITRELL_WERROR=ON \
     -DVITRELL_BUILD_UI=OFF -DVITRELL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target "${targets[@]}"
 

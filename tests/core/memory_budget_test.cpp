@@ -1,0 +1,180 @@
+// The memory room as the kernel's files tell it, on small made-up trees of
+// /proc and /sys: the least of MemAvailable and the room under every memory
+// control group on the process's path, v1 and v2, nested, unlimited.
+#include "core/memory_budget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+
+std::string Bytes(std::uint64_t n) {
+    return std::to_string(n) + "\n";
+}
+
+const std::string kMemInfo8G = "MemTotal: 16777216 kB\nMemAvailable: 8388608 kB\n";
+const std::string kV1Mounts =
+    "31 22 0:28 / /sys/fs/cgroup rw,relatime - tmpfs tmpfs rw,mode=755\n"
+    "32 31 0:29 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
+    "35 31 0:32 / /sys/fs/cgroup/memory rw,relatime shared:9 - cgroup cgroup rw,memory\n"
+    "41 31 0:38 / /sys/fs/cgroup/unified rw,relatime - cgroup2 cgroup2 rw\n";
+const std::string kV2Mounts =
+    "25 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+    "30 25 0:26 / /sys/fs/cgroup rw,nosuid shared:4 - cgroup2 cgroup2 rw,nsdelegate\n";
+const std::string kV1Unlimited = "9223372036854771712\n";
+
+struct TBudgetRow {
+    const char* name;
+    std::map<std::string, std::string> files;  // path under the root -> contents
+    std::uint64_t room;
+};
+
+void PrintTo(const TBudgetRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const TBudgetRow kRows[] = {
+    {"NothingReadable", {}, kUnlimitedMemory},
+    {"MemAvailableAlone", {{"proc/meminfo", kMemInfo8G}}, 8 * kGiB},
+    {"V1OwnGroup",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "5:cpu:/\n4:memory:/box\n0::/\n"},
+      {"proc/self/mountinfo", kV1Mounts},
+      {"sys/fs/cgroup/memory/memory.limit_in_bytes", kV1Unlimited},
+      {"sys/fs/cgroup/memory/memory.usage_in_bytes", Bytes(5 * kGiB)},
+      {"sys/fs/cgroup/memory/box/memory.limit_in_bytes", Bytes(300 * kMiB)},
+      {"sys/fs/cgroup/memory/box/memory.usage_in_bytes", Bytes(100 * kMiB)},
+      // Another controller's limit file in the other hierarchy is not memory's.
+      {"sys/fs/cgroup/cpu/memory.limit_in_bytes", Bytes(kMiB)}},
+     200 * kMiB},
+    {"V2OwnGroup",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/user.slice/app\n"},
+      {"proc/self/mountinfo", kV2Mounts},
+      {"sys/fs/cgroup/memory.current", Bytes(6 * kGiB)},
+      {"sys/fs/cgroup/user.slice/memory.max", "max\n"},
+      {"sys/fs/cgroup/user.slice/memory.current", Bytes(2 * kGiB)},
+      {"sys/fs/cgroup/user.slice/app/memory.max", Bytes(3 * kGiB)},
+      {"sys/fs/cgroup/user.slice/app/memory.current", Bytes(1 * kGiB)}},
+     2 * kGiB},
+    {"V2ParentTighterThanOwn",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/slice/app\n"},
+      {"proc/self/mountinfo", kV2Mounts},
+      {"sys/fs/cgroup/slice/memory.max", Bytes(1 * kGiB)},
+      {"sys/fs/cgroup/slice/memory.current", Bytes(1 * kGiB - 100 * kMiB)},
+      {"sys/fs/cgroup/slice/app/memory.max", Bytes(2 * kGiB)},
+      {"sys/fs/cgroup/slice/app/memory.current", Bytes(512 * kMiB)}},
+     100 * kMiB},
+    {"V1ParentTighterThanOwn",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "4:memory:/outer/inner\n"},
+      {"proc/self/mountinfo", kV1Mounts},
+      {"sys/fs/cgroup/memory/outer/memory.limit_in_bytes", Bytes(1 * kGiB)},
+      {"sys/fs/cgroup/memory/outer/memory.usage_in_bytes", Bytes(768 * kMiB)},
+      {"sys/fs/cgroup/memory/outer/inner/memory.limit_in_bytes", kV1Unlimited},
+      {"sys/fs/cgroup/memory/outer/inner/memory.usage_in_bytes", Bytes(700 * kMiB)}},
+     256 * kMiB},
+    {"UnlimitedGroupsLeaveMemAvailable",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/a/b\n"},
+      {"proc/self/mountinfo", kV2Mounts},
+      {"sys/fs/cgroup/a/memory.max", "max\n"},
+      {"sys/fs/cgroup/a/memory.current", Bytes(3 * kGiB)},
+      {"sys/fs/cgroup/a/b/memory.max", "max\n"},
+      {"sys/fs/cgroup/a/b/memory.current", Bytes(3 * kGiB)}},
+     8 * kGiB},
+    {"UsageBeyondLimitLeavesNothing",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/app\n"},
+      {"proc/self/mountinfo", kV2Mounts},
+      {"sys/fs/cgroup/app/memory.max", Bytes(100 * kMiB)},
+      {"sys/fs/cgroup/app/memory.current", Bytes(101 * kMiB)}},
+     0},
+    // A container sees its own group at the top of the mount.
+    {"MountShowsAGroupAsItsTop",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/docker/abc/worker\n"},
+      {"proc/self/mountinfo", "30 25 0:26 /docker/abc /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
+      {"sys/fs/cgroup/memory.max", Bytes(1 * kGiB)},
+      {"sys/fs/cgroup/memory.current", Bytes(256 * kMiB)},
+      {"sys/fs/cgroup/worker/memory.max", Bytes(2 * kGiB)},
+      {"sys/fs/cgroup/worker/memory.current", Bytes(128 * kMiB)}},
+     768 * kMiB},
+    // The mount shows another group, not one on this process's path.
+    {"GroupOutsideTheMountIsNotVisible",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/elsewhere\n"},
+      {"proc/self/mountinfo", "30 25 0:26 /docker/abc /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
+      {"sys/fs/cgroup/memory.max", Bytes(1 * kGiB)},
+      {"sys/fs/cgroup/elsewhere/memory.max", Bytes(1 * kMiB)}},
+     8 * kGiB},
+    {"MountPointWithEscapedSpace",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/app\n"},
+      {"proc/self/mountinfo", "30 25 0:26 / /cg\\040root rw - cgroup2 none rw\n"},
+      {"cg root/app/memory.max", Bytes(64 * kMiB)},
+      {"cg root/app/memory.current", Bytes(0)}},
+     64 * kMiB},
+    {"V1HierarchyWithoutMemoryIgnored",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "2:cpu,cpuacct:/box\n"},
+      {"proc/self/mountinfo",
+       "32 31 0:29 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu,cpuacct\n"},
+      {"sys/fs/cgroup/cpu/box/memory.limit_in_bytes", Bytes(kMiB)}},
+     8 * kGiB},
+    {"UnreadableLimitCountsAsNone",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/app\n"},
+      {"proc/self/mountinfo", kV2Mounts},
+      {"sys/fs/cgroup/app/memory.max", "garbage\n"},
+      {"sys/fs/cgroup/app/memory.current", Bytes(kGiB)}},
+     8 * kGiB},
+};
+
+class MemoryRoom : public testing::TestWithParam<TBudgetRow> {
+protected:
+    void SetUp() override {
+        root_ =
+            fs::temp_directory_path() /
+            ("vitrell_budget_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + GetParam().name);
+        fs::remove_all(root_);
+        for (const auto& [path, contents] : GetParam().files) {
+            fs::create_directories((root_ / path).parent_path());
+            std::ofstream(root_ / path) << contents;
+        }
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path root_;
+};
+
+TEST_P(MemoryRoom, IsTheLeastOfEveryLimit) {
+    EXPECT_EQ(MemoryRoomUnder(root_), GetParam().room);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, MemoryRoom, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<TBudgetRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST(MemoryBudget, ThisProcessHasRoomAndALimit) {
+    const std::uint64_t available = AvailableMemoryBytes();
+    EXPECT_GT(available, 0U);
+#if defined(__linux__)
+    EXPECT_LE(available, MemoryRoomUnder("/"));
+#endif
+}
+
+}  // namespace
