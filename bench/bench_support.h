@@ -27,21 +27,26 @@ inline TRunParams DefaultParams() {
     return TRunParams{10.0, 28.0, 3.0, 0.007, kSteps, 0.1, 0.1, 0.1};
 }
 
-// The three trajectories of a kSteps run, allocated once.
+// The three trajectories of a run of the given steps (kSteps by default),
+// allocated once.
 struct TArrays {
-    std::unique_ptr<TSample[]> X1 = std::make_unique<TSample[]>(kSteps + 2);
-    std::unique_ptr<TSample[]> X2 = std::make_unique<TSample[]>(kSteps + 2);
-    std::unique_ptr<TSample[]> X3 = std::make_unique<TSample[]>(kSteps + 2);
+    explicit TArrays(std::int32_t steps = kSteps)
+        : X1(std::make_unique<TSample[]>(steps + 2)),
+          X2(std::make_unique<TSample[]>(steps + 2)),
+          X3(std::make_unique<TSample[]>(steps + 2)) {}
+    std::unique_ptr<TSample[]> X1;
+    std::unique_ptr<TSample[]> X2;
+    std::unique_ptr<TSample[]> X3;
 };
 
-// Steps 1 to kSteps of params into a; the arrays are written in full, so
-// later passes do not fault pages in.
-inline void StepLoop(const TRunParams& params, TArrays& a) {
+// Steps 1 to steps of params into a, which holds at least that many; the
+// arrays are written in full, so later passes do not fault pages in.
+inline void StepLoop(const TRunParams& params, TArrays& a, std::int32_t steps = kSteps) {
     TSchemeState scheme{};
     StartScheme(params, a.X1.get(), a.X2.get(), a.X3.get(), scheme);
     scheme.det = StepDeterminant(params.q, params.r, params.b, params.h);
     const TStepFactors factors = MakeStepFactors(params, scheme.det);
-    AdvanceSteps(1, kSteps, factors, scheme, a.X1.get(), a.X2.get(), a.X3.get());
+    AdvanceSteps(1, steps, factors, scheme, a.X1.get(), a.X2.get(), a.X3.get());
 }
 
 // The time per step of an iteration of the given number of steps.

@@ -9,16 +9,18 @@
 // steps, waits for the listing's first paint and exits: run it under
 // /usr/bin/time -v for the whole process's peak resident size.
 //
-// With --paired ROUNDS it measures the bare step loop and the plain window
-// run back to back, ROUNDS times, in thread CPU time, and prints the median
-// of the ratios of each pair: on a machine whose speed drifts, both sides of
-// a pair see the same speed, which the fastest of each alone cannot promise.
+// With --paired ROUNDS [STEPS] it measures the bare step loop and the plain
+// window run of STEPS steps (10^6 by default) back to back, ROUNDS times, in
+// wall and in the window thread's CPU time, and prints the median of the
+// ratios of each pair: on a machine whose speed drifts, both sides of a pair
+// see the same speed, which the fastest of each alone cannot promise.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,41 +157,59 @@ int OnceDetailed(const char* count) {
     return 0;
 }
 
-double ThreadSeconds() {
+double Seconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-int Paired(const char* roundsText) {
+// The median and the range of a set of ratios.
+void PrintRatios(const char* what, std::vector<double> ratios) {
+    std::sort(ratios.begin(), ratios.end());
+    std::printf(
+        "window run / step loop, %s: median of pairs %.2f, from %.2f to %.2f (at most 1.5)\n", what,
+        ratios[ratios.size() / 2], ratios.front(), ratios.back());
+}
+
+int Paired(const char* roundsText, const char* stepsText) {
     const int rounds = std::max(1, std::atoi(roundsText));
+    const std::int32_t steps =
+        stepsText == nullptr ? bench_support::kSteps : std::max(1, std::atoi(stepsText));
     TfMain& window = Window();
-    window.ei->setText(QStringLiteral("1000000"));
+    window.ei->setText(QString::number(steps));
     window.cdat->setChecked(false);
     const TRunParams params = bench_support::DefaultParams();
-    bench_support::TArrays a;
-    bench_support::StepLoop(params, a);  // the arrays' pages in place, as in the benchmark
+    bench_support::TArrays a(steps);
+    bench_support::StepLoop(params, a, steps);  // the arrays' pages in place, as in the benchmark
     window.bOk->click();
-    std::vector<double> ratios;
+    QCoreApplication::processEvents();
+    std::vector<double> wallRatios;
+    std::vector<double> cpuRatios;
     double fastestLoop = 1e9;
     double fastestRun = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        const double t0 = ThreadSeconds();
-        bench_support::StepLoop(params, a);
-        benchmark::DoNotOptimize(a.X1[bench_support::kSteps].x);
-        const double t1 = ThreadSeconds();
+        const double w0 = Seconds(CLOCK_MONOTONIC);
+        const double c0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        bench_support::StepLoop(params, a, steps);
+        benchmark::DoNotOptimize(a.X1[steps].x);
+        const double w1 = Seconds(CLOCK_MONOTONIC);
+        const double c1 = Seconds(CLOCK_THREAD_CPUTIME_ID);
         window.bOk->click();
-        const double t2 = ThreadSeconds();
+        const double w2 = Seconds(CLOCK_MONOTONIC);
+        const double c2 = Seconds(CLOCK_THREAD_CPUTIME_ID);
         QCoreApplication::processEvents();
-        ratios.push_back((t2 - t1) / (t1 - t0));
-        fastestLoop = std::min(fastestLoop, t1 - t0);
-        fastestRun = std::min(fastestRun, t2 - t1);
+        wallRatios.push_back((w2 - w1) / (w1 - w0));
+        cpuRatios.push_back((c2 - c1) / (c1 - c0));
+        fastestLoop = std::min(fastestLoop, w1 - w0);
+        fastestRun = std::min(fastestRun, w2 - w1);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("%d pairs: step loop fastest %.1f ms, window run fastest %.1f ms\n", rounds,
-                fastestLoop * 1e3, fastestRun * 1e3);
-    std::printf("window run / step loop: median of pairs %.2f, from %.2f to %.2f (at most 2)\n",
-                ratios[ratios.size() / 2], ratios.front(), ratios.back());
+    std::printf(
+        "%d pairs of %d steps: step loop fastest %.1f ms, window run fastest %.1f ms wall\n",
+        rounds, steps, fastestLoop * 1e3, fastestRun * 1e3);
+    // The wall time is the one the user waits: work handed to another core
+    // leaves the window's thread CPU time, not the wait.
+    PrintRatios("wall", wallRatios);
+    PrintRatios("window thread CPU", cpuRatios);
     return 0;
 }
 
@@ -204,8 +224,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     if (argc == 3 && std::strcmp(argv[1], "--once-detailed") == 0)
         return OnceDetailed(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--paired") == 0)
-        return Paired(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--paired") == 0)
+        return Paired(argv[2], argc == 4 ? argv[3] : nullptr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

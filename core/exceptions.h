@@ -52,6 +52,13 @@ public:
     using Exception::Exception;
 };
 
+// The user ended the run before it finished: the cancel button, or the window
+// closing during the run.
+class ERunCancelled : public Exception {
+public:
+    ERunCancelled() : Exception("Расчёт прерван пользователем.") {}
+};
+
 // Out of line, so that the checks in hot arithmetic stay small. Marked cold:
 // without it the compiler lays out the step loop around the throw paths and
 // the exact scheme runs about a fifth slower.

@@ -4,6 +4,7 @@
 #include "core/trajectory.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
@@ -13,7 +14,6 @@
 #endif
 
 #include "core/exceptions.h"
-#include "core/memory_budget.h"
 
 std::uint64_t TrajectoryLength(std::int32_t steps) {
     return static_cast<std::uint64_t>(std::max<std::int32_t>(steps, 0)) + 2;
@@ -26,10 +26,10 @@ std::uint64_t TrajectoryBytes(std::int32_t steps) {
 
 namespace {
 
-std::uint64_t CheckedLength(std::int32_t steps) {
+std::uint64_t CheckedLength(std::int32_t steps, const TFitsInMemory& fits) {
     const std::uint64_t bytes = TrajectoryBytes(steps);
     // The size type may be narrower than 64 bits on some targets.
-    if (bytes > std::numeric_limits<std::size_t>::max() || !FitsInMemory(bytes)) {
+    if (bytes > std::numeric_limits<std::size_t>::max() || !fits(bytes)) {
         throw EOutOfMemory();
     }
     return TrajectoryLength(steps);
@@ -71,8 +71,39 @@ TTrajectory::TSamples TTrajectory::Allocate(std::uint64_t length) {
     return TSamples(static_cast<TSample*>(memory));
 }
 
-TTrajectory::TTrajectory(std::int32_t steps)
-    : length_(CheckedLength(steps)),
+TTrajectory::TTrajectory(std::int32_t steps, const TFitsInMemory& fits)
+    : length_(CheckedLength(steps, fits)),
       x1_(Allocate(length_)),
       x2_(Allocate(length_)),
       x3_(Allocate(length_)) {}
+
+TTrajectory::~TTrajectory() = default;
+
+void TTrajectory::PopulateAside() {
+#if defined(MADV_POPULATE_WRITE)
+    // The small arrays come from malloc, not on page boundaries, and fault
+    // in a few pages at most.
+    const std::size_t bytes = static_cast<std::size_t>(length_) * sizeof(TSample);
+    if (populate_.joinable() || bytes < kHugePage) {
+        return;
+    }
+    // Whole huge pages, each array's in turn: the steps write sample k of all
+    // three together, so the helper keeps all three the same way ahead.
+    populate_ = std::jthread(
+        [bytes, arrays = std::array<TSample*, 3>{X1(), X2(), X3()}](const std::stop_token& stop) {
+            for (std::size_t offset = 0; offset < bytes && !stop.stop_requested();
+                 offset += kHugePage) {
+                const std::size_t piece = std::min(kHugePage, bytes - offset);
+                for (TSample* array : arrays) {
+                    // Page-aligned, as madvise requires: the large arrays start on
+                    // huge-page boundaries. A refusal (an older kernel, no memory
+                    // left) leaves the faults to the steps, as without the helper.
+                    auto* start = reinterpret_cast<char*>(array) + offset;
+                    if (madvise(start, piece, MADV_POPULATE_WRITE) != 0) {
+                        return;
+                    }
+                }
+            }
+        });
+#endif
+}

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/sample.h"
 
@@ -14,12 +16,27 @@ std::uint64_t TrajectoryLength(std::int32_t steps);
 // Bytes of all three arrays for a step count; cannot overflow 64 bits.
 std::uint64_t TrajectoryBytes(std::int32_t steps);
 
+// Whether an allocation of that many bytes may be made: the system's
+// FitsInMemory in the window, a small budget in tests.
+using TFitsInMemory = std::function<bool(std::uint64_t bytes)>;
+
 class TTrajectory {
 public:
     // Allocates X1, then X2, then X3, left unwritten. Throws EOutOfMemory,
-    // before allocating anything, when the three do not fit in the memory the
-    // process can still get, and also when an allocation fails anyway.
-    explicit TTrajectory(std::int32_t steps);
+    // before allocating anything, when fits refuses the three together, and
+    // also when an allocation fails anyway.
+    TTrajectory(std::int32_t steps, const TFitsInMemory& fits);
+    // Stops the page helper, if any, before the arrays go.
+    ~TTrajectory();
+    TTrajectory(const TTrajectory&) = delete;
+    TTrajectory& operator=(const TTrajectory&) = delete;
+
+    // Has a helper thread ask the system for the arrays' pages, writable, in
+    // the order the steps write them, so that the steps find them in place
+    // instead of stopping at a fault every few pages. Only the mapping is
+    // made; no sample is written. Where the system cannot do this, nothing
+    // happens.
+    void PopulateAside();
 
     TSample* X1() { return x1_.get(); }
     TSample* X2() { return x2_.get(); }
@@ -39,4 +56,6 @@ private:
     TSamples x1_;
     TSamples x2_;
     TSamples x3_;
+    // Declared after the arrays, so that it is stopped and joined first.
+    std::jthread populate_;
 };

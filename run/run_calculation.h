@@ -8,6 +8,7 @@
 
 #include "core/decimal_separator.h"
 #include "core/sample.h"
+#include "core/trajectory.h"
 #include "present/listing.h"
 #include "present/surface.h"
 
@@ -32,8 +33,46 @@ using TDetailedQuery = std::function<bool()>;
 using TSamplesSink = std::function<void(const TSample* X1, const TSample* X2, const TSample* X3,
                                         std::int32_t lastStep)>;
 
+// How far a run has come.
+struct TRunReach {
+    std::int64_t steps;        // steps made
+    std::int64_t stepsTotal;   // steps the run makes, at least 1
+    std::int64_t points;       // curve points drawn, over the five curves
+    std::int64_t pointsTotal;  // 0 until the plots start
+};
+
+// Told how far a run has come, on the run's own thread: every few thousand
+// steps, before each batch of curve points drawn there, and every few
+// milliseconds while the run waits for the plot drawn aside. It may throw,
+// ERunCancelled for the user's cancel, to end the run where it stands as a
+// failure there. It is called often, so it must be cheap when it has
+// nothing to do.
+class TRunProgress {
+public:
+    virtual ~TRunProgress() = default;
+    virtual void Reached(const TRunReach& reach) = 0;
+};
+
+// What the caller lends a run.
+struct TRunSupport {
+    // The memory budget for the trajectory; empty: the system's FitsInMemory.
+    TFitsInMemory fits;
+    // Told how far the run has come; none: nobody asks.
+    TRunProgress* progress = nullptr;
+    // Whether a second thread may work beside the run's: asking for the
+    // trajectory's pages ahead of the steps, and drawing the time plot while
+    // the run draws the phase plots. The results are the same either way.
+    bool helper = false;
+    // Handed the samples of a run that succeeded; none: nobody asks.
+    TSamplesSink samples;
+};
+
+// Whether a helper thread has a core of its own to run on: more than one
+// core is allowed to this process.
+bool HelperHasACore();
+
 // Runs one calculation, or fails with an Exception at the point of failure,
 // leaving what was written and drawn before it.
 void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
                     const TDecimalSeparator& separator, TListing& listing, TSurface& timePlot,
-                    TSurface& xyPlot, TSurface& zyPlot, const TSamplesSink& samples = {});
+                    TSurface& xyPlot, TSurface& zyPlot, const TRunSupport& support = {});

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/exceptions.h"
+#include "core/memory_budget.h"
 #include "run/run_calculation.h"
 #include "ui/about_text.h"
 #include "ui/accelerator_click.h"
@@ -25,6 +28,7 @@
 #include "ui/plot_clipboard.h"
 #include "ui/plot_image.h"
 #include "ui/plot_menu.h"
+#include "ui/run_progress.h"
 #include "ui/view_listing.h"
 #include "ui/window_fonts.h"
 
@@ -214,6 +218,10 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
 TfMain::~TfMain() = default;
 
 void TfMain::bOkClick() {
+    // A click that reaches bOk during a run by other ways than input (the
+    // accessibility bus, a timer) starts nothing.
+    if (run_ != nullptr)
+        return;
     ShowFailures([&] {
         // However the run ends, the images take what it drew before any box
         // opens, so a failure's box stands beside the plots drawn so far.
@@ -223,13 +231,29 @@ void TfMain::bOkClick() {
         const TBusyCursor busy{RunTakesAMoment(Text(ei), separator_.Current(), cdat->isChecked())};
         const TRunTexts texts{Text(ei), Text(ea1), Text(ea2), Text(ea3),
                               Text(eh), Text(ef1), Text(ef2), Text(ef3)};
-        // Input waits until the run ends, so the box reads the same at every
-        // question; it is read once instead of at each of a million steps.
+        // No input reaches the controls until the run ends, so the box reads
+        // the same at every question; it is read once instead of at each of
+        // a million steps.
         const bool checked = cdat->isChecked();
         const TDetailedQuery detailed = [checked] { return checked; };
-        RunCalculation(texts, detailed, separator_, *listing_, iimg->Surface(), iimg2->Surface(),
-                       iimg3->Surface());
+        // Declared after busy: the dialog goes before the pointer comes back.
+        TRunProgressDialog progress(this, checked ? mmemo : nullptr);
+        run_ = &progress;
+        const std::unique_ptr<TRunProgressDialog*, void (*)(TRunProgressDialog**)> forget(
+            &run_, [](TRunProgressDialog** run) { *run = nullptr; });
+        const TRunSupport support{[](std::uint64_t bytes) { return FitsInMemory(bytes); },
+                                  &progress, HelperHasACore()};
+        try {
+            RunCalculation(texts, detailed, separator_, *listing_, iimg->Surface(),
+                           iimg2->Surface(), iimg3->Surface(), support);
+        } catch (const ERunCancelled&) {
+            // On the way out nothing is shown.
+            if (!closeAfterRun_)
+                throw;
+        }
     });
+    if (closeAfterRun_)
+        close();
 }
 
 void TfMain::bhelpClick() {
@@ -257,6 +281,17 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfMain::closeEvent(QCloseEvent* event) {
+    if (run_ != nullptr) {
+        // The window closes once the run has let go of everything.
+        closeAfterRun_ = true;
+        run_->Cancel();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TfMain::changeEvent(QEvent* event) {

@@ -8,7 +8,9 @@
 // the trajectory, appends its lines and draws the plots; back in bOkClick the
 // images take the new rasters for display, and the next repaint shows them.
 // A failure on the way ends the run where it stands, and ShowFailures puts its
-// message in the error box; what was written and drawn before stays.
+// message in the error box; what was written and drawn before stays. A long
+// run shows its progress and can be cancelled (a failure like any other), and
+// closing the window cancels it and closes the window without a box.
 #pragma once
 
 #include <memory>
@@ -24,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class TListingView;
 class TPlotImage;
+class TRunProgressDialog;
 class TViewListing;
 
 class TfMain : public QWidget {
@@ -73,8 +76,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A change of the regional settings changes the next run's separator.
     void changeEvent(QEvent* event) override;
+    // Closing during a run ends the run, without a box, then the window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     TLocaleSeparator separator_;
     std::unique_ptr<TViewListing> listing_;
+    // The run in progress, if any, and whether the window is to close after it.
+    TRunProgressDialog* run_ = nullptr;
+    bool closeAfterRun_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/exceptions.h"
 #include "core/memory_budget.h"
@@ -27,7 +29,7 @@ TEST(TrajectorySize, BytesDoNotWrap) {
 }
 
 TEST(TrajectoryAllocation, SmallCountGetsItsArrays) {
-    TTrajectory trajectory(-5);
+    TTrajectory trajectory(-5, [](std::uint64_t) { return true; });
     EXPECT_EQ(trajectory.Length(), 2U);
     ASSERT_NE(trajectory.X1(), nullptr);
     ASSERT_NE(trajectory.X2(), nullptr);
@@ -35,12 +37,63 @@ TEST(TrajectoryAllocation, SmallCountGetsItsArrays) {
     EXPECT_NE(trajectory.X1(), trajectory.X2());
 }
 
-TEST(TrajectoryAllocation, CountBeyondMemoryIsRefusedBeforeAllocating) {
+// The caller's budget decides, asked once for all three arrays together.
+struct TBudgetCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
+    const char* name;
+    std::int32_t steps;
+    std::uint64_t budget;
+    bool fits;
+};
+
+const TBudgetCase kBudgetCases[] = {
+    {"exactly_the_three_arrays", 1000, 3 * 1002 * 16, true},
+    {"one_byte_short", 1000, 3 * 1002 * 16 - 1, false},
+    {"huge_count_in_a_small_budget", 2000000000, std::uint64_t{1} << 30, false},
+    {"largest_count_in_a_small_budget", 2147483647, std::uint64_t{1} << 30, false},
+};
+
+class TrajectoryBudget : public testing::TestWithParam<TBudgetCase> {};
+
+TEST_P(TrajectoryBudget, IsAskedOnceForTheWholeTrajectory) {
+    const TBudgetCase& row = GetParam();
+    std::vector<std::uint64_t> asked;
+    const TFitsInMemory fits = [&](std::uint64_t bytes) {
+        asked.push_back(bytes);
+        return bytes <= row.budget;
+    };
     try {
-        TTrajectory trajectory(2000000000);
-        ADD_FAILURE() << "allocated " << trajectory.Length() << " samples";
+        const TTrajectory trajectory(row.steps, fits);
+        EXPECT_TRUE(row.fits);
+        EXPECT_EQ(trajectory.Length(), TrajectoryLength(row.steps));
     } catch (const EOutOfMemory& e) {
+        EXPECT_FALSE(row.fits);
         EXPECT_EQ(e.Message(), "Out of memory");
+    }
+    EXPECT_EQ(asked, std::vector<std::uint64_t>{TrajectoryBytes(row.steps)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TrajectoryBudget, testing::ValuesIn(kBudgetCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The helper asks only for the pages: samples written beside it, before and
+// after it passes, stay as written.
+TEST(TrajectoryPages, PopulatingAsideWritesNoSample) {
+    constexpr std::int32_t kSteps = 1 << 18;  // 4 MiB per array
+    TTrajectory trajectory(kSteps, [](std::uint64_t) { return true; });
+    TSample* const arrays[] = {trajectory.X1(), trajectory.X2(), trajectory.X3()};
+    for (TSample* array : arrays)
+        array[0] = {1.0, 2.0};
+    trajectory.PopulateAside();
+    for (std::uint64_t i = 0; i < trajectory.Length(); ++i) {
+        for (TSample* array : arrays)
+            array[i] = {static_cast<double>(i), -static_cast<double>(i)};
+    }
+    for (std::uint64_t i = 0; i < trajectory.Length(); ++i) {
+        for (const TSample* array : arrays) {
+            ASSERT_EQ(array[i].x, static_cast<double>(i)) << i;
+            ASSERT_EQ(array[i].t, -static_cast<double>(i)) << i;
+        }
     }
 }
 

@@ -106,7 +106,10 @@ struct TRunTarget {
 
     void Run(const TRunTexts& texts, TCountingQuery& detailed, std::string separator = ",") {
         const TFixedSeparator fixed(std::move(separator));
-        RunCalculation(texts, detailed.Query(), fixed, listing, timePlot, xyPlot, zyPlot);
+        // A budget of 1 GiB: the counts beyond it fail the same on any machine.
+        const TRunSupport budget{
+            [](std::uint64_t bytes) { return bytes <= (std::uint64_t{1} << 30); }};
+        RunCalculation(texts, detailed.Query(), fixed, listing, timePlot, xyPlot, zyPlot, budget);
     }
     bool SurfacesBlank() const {
         return timePlot.OnlyBlanked() && xyPlot.OnlyBlanked() && zyPlot.OnlyBlanked();

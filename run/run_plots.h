@@ -1,0 +1,19 @@
+// The three plots of a run, drawn under the run's watch: the progress hook
+// sees the points go by and can stop them, and with a helper thread the time
+// plot is drawn there while the run's thread draws the two phase plots.
+#pragma once
+
+#include <cstdint>
+
+#include "core/extremes.h"
+#include "core/sample.h"
+#include "present/surface.h"
+#include "run/run_calculation.h"
+
+// The same pixels and the same failure as DrawPlots in one thread: a failing
+// plot ends its curve where DrawPlots would, the plots before it are whole
+// and the surfaces after it as blank as the run left them. progress may be
+// null; reach carries the steps, its points are filled in here.
+void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
+                  double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
+                  TSurface& zyPlot, TRunProgress* progress, bool helper, TRunReach reach);

@@ -1,0 +1,186 @@
+// Whole runs with a helper thread against the same runs in one thread, and
+// runs cancelled by their progress hook: where they stop, what they keep,
+// and that their arrays go.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "present/raster_surface.h"
+#include "run/run_calculation.h"
+#include "tests/support/run_fixtures.h"
+
+namespace {
+
+using vitrell_test::DefaultTexts;
+using vitrell_test::TRecordingListing;
+
+// A budget far below any machine's memory and far above these runs.
+constexpr std::uint64_t kBudget = std::uint64_t{1} << 30;
+
+// A run on rasters of the window's sizes: its lines, pixels and failure.
+struct TRunOutcome {
+    std::vector<std::string> lines;
+    std::vector<TColor> time, xy, zy;
+    std::string failure;  // the message, empty for a run that completes
+};
+
+TRunOutcome RunOnRasters(const TRunTexts& texts, bool detailed, const TRunSupport& support) {
+    TRunOutcome outcome;
+    TRecordingListing listing;
+    TRasterSurface time(345, 249), xy(618, 337), zy(617, 337);
+    const TFixedSeparator comma(",");
+    try {
+        RunCalculation(
+            texts, [detailed] { return detailed; }, comma, listing, time, xy, zy, support);
+    } catch (const Exception& e) {
+        outcome.failure = e.Message();
+    }
+    outcome.lines = listing.lines;
+    outcome.time = time.Pixels();
+    outcome.xy = xy.Pixels();
+    outcome.zy = zy.Pixels();
+    return outcome;
+}
+
+TRunSupport Budget(bool helper, TRunProgress* progress = nullptr) {
+    return TRunSupport{[](std::uint64_t bytes) { return bytes <= kBudget; }, progress, helper};
+}
+
+struct THelperCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
+    const char* name;
+    std::function<void(TRunTexts&)> edit;
+    bool detailed;
+    const char* failure;
+};
+
+// From 65536 steps on the helper takes part.
+const THelperCase kHelperCases[] = {
+    {"plain_run", [](TRunTexts& t) { t.steps = "100000"; }, false, ""},
+    {"detailed_run", [](TRunTexts& t) { t.steps = "70000"; }, true, ""},
+    {"time_scale_fails_after_the_listing",
+     [](TRunTexts& t) {
+         t.steps = "70000";
+         t.h = "0";
+     },
+     false, "Floating point division by zero"},
+    {"steps_overflow_at_77",
+     [](TRunTexts& t) {
+         t.steps = "100000";
+         t.h = "-0,007";
+     },
+     true, "Floating point overflow"},
+    {"arrays_beyond_the_budget", [](TRunTexts& t) { t.steps = "2000000000"; }, false,
+     "Out of memory"},
+};
+
+class RunWithHelper : public testing::TestWithParam<THelperCase> {};
+
+TEST_P(RunWithHelper, GivesTheOneThreadLinesPixelsAndFailure) {
+    const THelperCase& row = GetParam();
+    TRunTexts texts = DefaultTexts();
+    row.edit(texts);
+    const TRunOutcome one = RunOnRasters(texts, row.detailed, Budget(false));
+    const TRunOutcome two = RunOnRasters(texts, row.detailed, Budget(true));
+    EXPECT_EQ(one.failure, row.failure);
+    EXPECT_EQ(two.failure, one.failure);
+    EXPECT_EQ(two.lines, one.lines);
+    EXPECT_TRUE(two.time == one.time);
+    EXPECT_TRUE(two.xy == one.xy);
+    EXPECT_TRUE(two.zy == one.zy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RunWithHelper, testing::ValuesIn(kHelperCases),
+                         vitrell_test::TRowName());
+
+// Cancels at the first report at or past a step, and keeps what it was told.
+class TCancelAtStep : public TRunProgress {
+public:
+    explicit TCancelAtStep(std::int64_t step) : step_(step) {}
+    void Reached(const TRunReach& reach) override {
+        seen.push_back(reach.steps);
+        if (reach.pointsTotal == 0 && reach.steps >= step_)
+            throw ERunCancelled();
+    }
+    std::vector<std::int64_t> seen;
+
+private:
+    std::int64_t step_;
+};
+
+struct TCancelCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
+    const char* name;
+    bool detailed;
+    bool helper;
+};
+
+const TCancelCase kCancelCases[] = {
+    {"plain", false, false},
+    {"plain_with_helper", false, true},
+    {"detailed", true, false},
+    {"detailed_with_helper", true, true},
+};
+
+class RunCancelled : public testing::TestWithParam<TCancelCase> {};
+
+// The hook is told every 4096 steps: asked to stop from step 5000 on, the
+// run stops after step 8192 with the blocks of every step made, no final
+// block or summary, and white plots.
+TEST_P(RunCancelled, StopsAtTheStepReachedKeepingItsLines) {
+    const TCancelCase& row = GetParam();
+    TRunTexts texts = DefaultTexts();
+    texts.steps = "100000";
+    TCancelAtStep cancel(5000);
+    const TRunOutcome outcome = RunOnRasters(texts, row.detailed, Budget(row.helper, &cancel));
+    EXPECT_EQ(outcome.failure, "Расчёт прерван пользователем.");
+    EXPECT_EQ(cancel.seen, (std::vector<std::int64_t>{4096, 8192}));
+    if (row.detailed) {
+        ASSERT_EQ(outcome.lines.size(), 3U + 5U * 8192U);
+        EXPECT_EQ(outcome.lines[outcome.lines.size() - 2].rfind("X.t [ 8192 ]= ", 0), 0U);
+        EXPECT_EQ(outcome.lines.back(), " ");
+    } else {
+        EXPECT_TRUE(outcome.lines.empty());
+    }
+    const TRasterSurface white(345, 249);
+    EXPECT_TRUE(outcome.time == white.Pixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RunCancelled, testing::ValuesIn(kCancelCases),
+                         vitrell_test::TRowName());
+
+// The bytes the C allocator has handed out and not had back.
+std::size_t BytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// 48 MB of arrays, cancelled in the steps and in the plots: none of it stays.
+TEST(RunCancelled, ReleasesTheArrays) {
+    TRunTexts texts = DefaultTexts();
+    texts.steps = "1000000";
+    for (const bool inPlots : {false, true}) {
+        for (const bool helper : {false, true}) {
+            struct TCancel : TRunProgress {
+                explicit TCancel(bool plots) : plots_(plots) {}
+                void Reached(const TRunReach& reach) override {
+                    if ((reach.pointsTotal > 0) == plots_)
+                        throw ERunCancelled();
+                }
+                bool plots_;
+            } cancel(inPlots);
+            const std::size_t before = BytesInUse();
+            const TRunOutcome outcome = RunOnRasters(texts, false, Budget(helper, &cancel));
+            EXPECT_EQ(outcome.failure, "Расчёт прерван пользователем.");
+            EXPECT_LT(BytesInUse(), before + (std::size_t{4} << 20))
+                << "in plots " << inPlots << ", helper " << helper;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The run's look at the window every 25 ms once it has gone on for 0.1 s: at
+// first only repaints, timers and the close button (input stays queued, as
+// during a short run), from 0.3 s on the dialog with all events, the window's
+// controls shielded by an event filter.
+#include "ui/run_progress.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QWidget>
+
+#include "core/exceptions.h"
+#include "ui/listing_view.h"
+
+namespace {
+
+// Until then the run behaves exactly as it did before it had a dialog.
+constexpr qint64 kQuietMs = 100;
+// When the dialog shows.
+constexpr qint64 kDialogMs = 300;
+// Between two looks at the events: the dialog moves and a cancel counts
+// within this, plus one call of the hook (at most 3 ms of a detailed run).
+constexpr qint64 kLookEveryMs = 25;
+// The bar's scale: the steps take the first 80 % of it and the plots the
+// rest, about their share of a plain run's time.
+constexpr int kBarEnd = 1000;
+constexpr int kStepsShare = 800;
+
+bool IsInput(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return event->isInputEvent();
+    }
+}
+
+int BarValue(const TRunReach& reach) {
+    if (reach.pointsTotal > 0) {
+        return kStepsShare + static_cast<int>((kBarEnd - kStepsShare) * reach.points /
+                                              std::max<std::int64_t>(reach.pointsTotal, 1));
+    }
+    return static_cast<int>(kStepsShare * reach.steps /
+                            std::max<std::int64_t>(reach.stepsTotal, 1));
+}
+
+}  // namespace
+
+TRunProgressDialog::TRunProgressDialog(QWidget* window, const TListingView* listing)
+    : window_(window), listing_(listing), nextLook_(kQuietMs) {
+    clock_.start();
+}
+
+TRunProgressDialog::~TRunProgressDialog() {
+    if (dialog_ != nullptr) {
+        QApplication::instance()->removeEventFilter(this);
+        delete dialog_;
+    }
+}
+
+void TRunProgressDialog::Reached(const TRunReach& reach) {
+    const qint64 now = clock_.elapsed();
+    if (now < nextLook_)
+        return;
+    nextLook_ = now + kLookEveryMs;
+    if (dialog_ == nullptr && now >= kDialogMs)
+        ShowDialog();
+    if (dialog_ != nullptr) {
+        UpdateDialog(reach);
+        QCoreApplication::processEvents();
+    } else {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (cancelled_)
+        throw ERunCancelled();
+}
+
+bool TRunProgressDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (IsInput(event)) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget != nullptr && widget->window() == window_)
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TRunProgressDialog::ShowDialog() {
+    auto* dialog = new QProgressDialog(window_);
+    dialog->setObjectName(QStringLiteral("runProgress"));
+    dialog->setWindowTitle(QStringLiteral("Vitrell: расчёт"));
+    // Modeless: a window blocked by a modal dialog never hears its close
+    // button, and closing the window must end the run. The filter keeps the
+    // input from the window's controls instead.
+    dialog->setWindowModality(Qt::NonModal);
+    auto* cancel = new QPushButton(QStringLiteral("Прервать"), dialog);
+    // Enter pressed out of habit must not end the run; Esc and a click do.
+    cancel->setAutoDefault(false);
+    dialog->setCancelButton(cancel);
+    dialog->setRange(0, kBarEnd);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    connect(dialog, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
+    dialog_ = dialog;
+    QApplication::instance()->installEventFilter(this);
+    // The pointer shows that the dialog can be clicked while the run works.
+    QGuiApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
+    dialog->show();
+}
+
+void TRunProgressDialog::UpdateDialog(const TRunReach& reach) {
+    const QLocale locale;
+    QString text;
+    if (reach.pointsTotal > 0) {
+        text = QStringLiteral("Графики: %1 из %2 точек")
+                   .arg(locale.toString(static_cast<qlonglong>(reach.points)),
+                        locale.toString(static_cast<qlonglong>(reach.pointsTotal)));
+    } else {
+        text = QStringLiteral("Шаг %1 из %2")
+                   .arg(locale.toString(static_cast<qlonglong>(reach.steps)),
+                        locale.toString(static_cast<qlonglong>(reach.stepsTotal)));
+    }
+    if (listing_ != nullptr) {
+        text += QStringLiteral("\nСтрок в листинге: %1")
+                    .arg(locale.toString(static_cast<qulonglong>(listing_->LineCount() - 1)));
+    }
+    dialog_->setLabelText(text);
+    dialog_->setValue(BarValue(reach));
+}

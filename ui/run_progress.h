@@ -1,0 +1,48 @@
+// A long run in the window: after a moment the window gets its repaints and
+// its close button back, and after about 0.3 s a progress dialog shows how
+// far the run is and offers to cancel it, while no input reaches the
+// window's own controls. A short run sees none of this.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+
+#include "run/run_calculation.h"
+
+class QWidget;
+class TListingView;
+
+class TRunProgressDialog : public QObject, public TRunProgress {
+    Q_OBJECT
+
+public:
+    // window: the dialog's parent, whose controls get no input while it
+    // shows; listing: counted in the dialog during a detailed run, or null.
+    TRunProgressDialog(QWidget* window, const TListingView* listing);
+    ~TRunProgressDialog() override;
+
+    // Throws ERunCancelled once Cancel or the dialog's cancel has been asked,
+    // at the first look after it.
+    void Reached(const TRunReach& reach) override;
+    // The run ends at its next look at the events, within milliseconds.
+    void Cancel() { cancelled_ = true; }
+    // Whether the dialog has been shown.
+    bool Shown() const { return dialog_ != nullptr; }
+
+protected:
+    // Swallows user input to every widget of the window while the dialog shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowDialog();
+    void UpdateDialog(const TRunReach& reach);
+
+    QWidget* window_;
+    const TListingView* listing_;
+    QElapsedTimer clock_;
+    qint64 nextLook_;
+    QPointer<QProgressDialog> dialog_;
+    bool cancelled_ = false;
+};
