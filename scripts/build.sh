@@ -2,5 +2,7 @@
 # Configures and builds everything into build/ (program, tests, benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The options are named, since the start command builds the same tree without them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVITRELL_BUILD_TESTS=ON -DVITRELL_BUILD_BENCH=ON >/dev/null
 cmake --build build

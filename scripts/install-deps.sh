@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, every Debian 12 package the build, the window and the
-# tests need, skipping what is there already. Run as root (or with sudo).
+# Installs, with apt-get, the Debian 12 packages Vitrell needs, skipping what
+# is there already. Run as root (or with sudo).
+#   install-deps.sh start   what building and running the window need
+#   install-deps.sh         that and everything the tests, the package and
+#                           the other CI stages need
 set -euo pipefail
 
-packages=(
-    # build and unit tests
+# Building and running the window.
+start_packages=(
     build-essential cmake ninja-build pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
-    # the window
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
+)
+# The suites, benchmarks and CI stages.
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
     # end-to-end tests: a real X server, input, clipboard, screenshots, the
     # error box read through the accessibility bus
     xvfb xdotool xclip x11-utils imagemagick dbus-x11 at-spi2-core python3-pyatspi
@@ -17,7 +22,18 @@ packages=(
     g++-aarch64-linux-gnu qemu-user-static
     # the fuzzing smoke: libFuzzer comes with clang's runtime
     clang libclang-rt-dev
+    # the Debian package and its checks
+    debhelper lintian desktop-file-utils appstream
 )
+
+case "${1:-all}" in
+    start) packages=("${start_packages[@]}") ;;
+    all) packages=("${start_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: $0 [start]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,6 +48,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-all}" = start ] && exit 0
 
 # The end-to-end tests compare listings under a Russian locale (decimal comma).
 if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
