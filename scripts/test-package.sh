@@ -4,12 +4,14 @@
 # runs the installed program through the end-to-end default run and the
 # no-display check, purges it and checks that none of its files is left.
 # Needs root (or sudo); a vitrell package installed before is purged first.
+# With a .deb as argument it checks that one instead of building a new one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-deb=$(bash scripts/package.sh)
+deb="${1:-}"
+[ -n "$deb" ] || deb=$(bash scripts/package.sh)
 echo "--- lintian $deb"
 lintian --fail-on error,warning --info "$deb"
 
@@ -22,6 +24,7 @@ appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 
 # What the package holds beside directories, as absolute paths.
 mapfile -t files < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\.||')
+[ ${#files[@]} -gt 0 ] || { echo "$deb holds no file" >&2; exit 1; }
 
 if dpkg-query -W -f='${Status}' vitrell 2>/dev/null | grep -q "ok installed"; then
     $sudo apt-get purge -y -qq vitrell >/dev/null
