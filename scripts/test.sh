@@ -31,6 +31,7 @@ stage "release" bash scripts/test-release.sh
 stage "sanitizers" bash scripts/test-sanitizers.sh
 stage "fuzzing" bash scripts/fuzz-smoke.sh
 stage "aarch64" bash scripts/test-aarch64.sh
+stage "package" bash scripts/test-package.sh
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED: ${failed[*]}"

@@ -1,6 +1,10 @@
 // The five About lines; each opens with one blank.
 #include "ui/about_text.h"
 
+#include <string>
+
+#include "vitrell_version.h"
+
 void WriteAboutText(TListing& listing) {
     listing.Clear();
     listing.Append(" Название: программа для изучения Vitrell");
@@ -8,6 +12,7 @@ void WriteAboutText(TListing& listing) {
     listing.Append(" Операционная система: Linux");
     // The licence line: free of charge, said with a lone blank.
     listing.Append(" ");
-    listing.Append(" Версия: 1.1.0.0");
-    listing.Append(" Сайт: https://vitrell.example.org/");
+    // The version and the address come from the project's settings.
+    listing.Append(std::string(" Версия: ") + kVitrellVersion);
+    listing.Append(std::string(" Сайт: ") + kVitrellHomepage);
 }

@@ -1,6 +1,7 @@
-// The program's entry: the application, its title and icon, the one window
-// and the event loop. Start-up guards itself; failures inside the window's
-// handlers never reach here, the handlers show them.
+// The program's entry: the application, its title, version and icon, the one
+// window and the event loop. Start-up guards itself; failures inside the
+// window's handlers never reach here, the handlers show them. Without a
+// display the program says so in one line and ends with status 1.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 #include "core/exceptions.h"
 #include "ui/app_icon.h"
 #include "ui/error_box.h"
+#include "ui/start_messages.h"
 #include "ui/uMain.h"
+#include "vitrell_version.h"
 
 namespace {
 
@@ -28,18 +31,24 @@ void ReportStartFailure(bool haveApplication, const std::string& message) {
 
 int main(int argc, char* argv[]) {
     std::unique_ptr<QApplication> application;
+    TStartMessages startMessages;
     try {
         application = std::make_unique<QApplication>(argc, argv);
+        startMessages.Release();
         // The title names the program to the desktop and is the error box's caption.
         QApplication::setApplicationName(QStringLiteral("Vitrell"));
-        QApplication::setApplicationVersion(QStringLiteral("1.1.0.0"));
+        QApplication::setApplicationVersion(QString::fromLatin1(kVitrellVersion));
+        // Ties the window to its desktop entry, so the desktop shows its name and icon.
+        QGuiApplication::setDesktopFileName(QString::fromLatin1(kVitrellAppId));
         QApplication::setWindowIcon(MicrochipIcon());
         TfMain fMain;
         fMain.show();
         QApplication::exec();
     } catch (const Exception& e) {
+        startMessages.Release();
         ReportStartFailure(application != nullptr, e.Message());
     } catch (...) {
+        startMessages.Release();
         ReportStartFailure(application != nullptr, {});
     }
     return 0;
