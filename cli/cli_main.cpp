@@ -89,15 +89,15 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         RunCalculation(
             options.texts, [detailed] { return detailed; }, fixed, *listing, *surfaces[0],
             *surfaces[1], *surfaces[2],
-            TRunSupport{.samples = [&](const TSample* X1, const TSample* X2, const TSample* X3,
-                                       std::int32_t lastStep) {
+            HandingSamplesTo([&](const TSample* X1, const TSample* X2, const TSample* X3,
+                                 std::int32_t lastStep) {
                 if (csvOut || csv) {
                     csvWritten =
                         WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep);
                 }
                 if (options.fingerprint)
                     fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
-            }});
+            }));
     });
     std::fflush(out);
     if (failure) {

@@ -42,15 +42,15 @@ TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
         RunCalculation(
             WithSweptText(texts, name, value.text), [] { return false; }, separator, listing,
             timePlot, xyPlot, zyPlot,
-            TRunSupport{.samples = [&](const TSample* X1, const TSample* X2, const TSample* X3,
-                                       std::int32_t lastStep) {
+            HandingSamplesTo([&](const TSample* X1, const TSample* X2, const TSample* X3,
+                                 std::int32_t lastStep) {
                 result.line += ShortestText(X1[lastStep].x, sep) + "\t" +
                                ShortestText(X2[lastStep].x, sep) + "\t" +
                                ShortestText(X3[lastStep].x, sep) + "\t" +
                                SamplesFingerprint(X1, X2, X3, lastStep);
                 if (maxima)
                     result.maxima = MaximaOfZ(X3, lastStep);
-            }});
+            }));
     } catch (const Exception& e) {
         result.failed = true;
         result.line = value.text + "\t" + FailureText(e.Message());

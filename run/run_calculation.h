@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/decimal_separator.h"
 #include "core/sample.h"
@@ -64,8 +65,15 @@ struct TRunSupport {
     // the run draws the phase plots. The results are the same either way.
     bool helper = false;
     // Handed the samples of a run that succeeded; none: nobody asks.
-    TSamplesSink samples;
+    TSamplesSink samples = {};
 };
+
+// Support that only hands on the samples of a run that succeeded.
+inline TRunSupport HandingSamplesTo(TSamplesSink samples) {
+    TRunSupport support;
+    support.samples = std::move(samples);
+    return support;
+}
 
 // Whether a helper thread has a core of its own to run on: more than one
 // core is allowed to this process.

@@ -95,7 +95,7 @@ void WithDefaultRun(const std::string& steps, TUse use) {
     const TFixedSeparator comma(",");
     RunCalculation(
         texts, [] { return false; }, comma, target.listing, target.timePlot, target.xyPlot,
-        target.zyPlot, TRunSupport{.samples = use});
+        target.zyPlot, HandingSamplesTo(use));
 }
 
 TEST(TrajectoryCsv, ALongRunReadsBackToEverySamplesBits) {
