@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the core and listing tests for 64-bit ARM, where long double is
-# not the x87 format and the portable extended real does the arithmetic, and
-# runs them under qemu-aarch64-static: the same digits must come out as on
-# x86-64. Installs what is missing first. Exits non-zero
-# when any test fails.
+# Cross-builds the core, listing and command-line tests for 64-bit ARM, where
+# long double is not the x87 format and the portable extended real does the
+# arithmetic, and runs them under qemu-aarch64-static: the same digits, and the
+# same fingerprint of the default run, must come out as on x86-64. Installs
+# what is missing first. Exits non-zero when any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
