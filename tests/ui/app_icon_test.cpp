@@ -1,6 +1,8 @@
 // The icon's SVG, which the package installs as the scalable icon, against the
 // pixels the window shows: read back and painted, it must give the same
 // picture, so the desktop's menu and the window show one chip.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -47,13 +49,33 @@ QImage PaintSvg(const QString& svg, int size) {
     return picture;
 }
 
+// The first pixel where the two pictures differ, as text; empty if none does.
+std::string FirstDifference(const QImage& got, const QImage& want) {
+    if (got.size() != want.size()) {
+        return "the sizes differ";
+    }
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            if (got.pixel(x, y) != want.pixel(x, y)) {
+                return QStringLiteral("pixel (%1, %2): #%3 against #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got.pixel(x, y), 8, 16, QLatin1Char('0'))
+                    .arg(want.pixel(x, y), 8, 16, QLatin1Char('0'))
+                    .toStdString();
+            }
+        }
+    }
+    return {};
+}
+
 TEST(AppIcon, TheSvgShowsThePicturesOfEverySize) {
     const QString svg = MicrochipSvg();
     for (const int size : kMicrochipIconSizes) {
         SCOPED_TRACE(size);
         const QImage picture = MicrochipPicture(size);
         ASSERT_EQ(picture.size(), QSize(size, size));
-        EXPECT_EQ(PaintSvg(svg, size), picture);
+        EXPECT_EQ(FirstDifference(PaintSvg(svg, size), picture), "");
     }
 }
 
