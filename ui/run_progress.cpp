@@ -106,7 +106,11 @@ void TRunProgressDialog::ShowDialog() {
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
+    // The cancel button, Esc and the dialog's close button emit canceled; a
+    // dialog dismissed any other way cancels too, rather than leaving the
+    // run without one.
     connect(dialog, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
+    connect(dialog, &QDialog::rejected, this, [this] { cancelled_ = true; });
     dialog_ = dialog;
     QApplication::instance()->installEventFilter(this);
     // The pointer shows that the dialog can be clicked while the run works.

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """A plain run of 10^8 steps: its progress dialog shows soon after Enter and
-its bar moves; Esc on it cancels the run, the error box says so, and the
+its bar moves; its cancel button cancels the run, the error box says so, and the
 default run after it lists its exact five lines. Then another run of 10^8
 steps, and the window is closed the way a window manager closes it: the
 program ends within a second, with status 0 and no box on the way."""
@@ -57,6 +57,14 @@ def close_as_a_window_manager(display, window):
 
 def progress_value(pyatspi):
     """The bar's value in the run's dialog, or None while there is none."""
+    for node in dialog_nodes(pyatspi):
+        if node.getRole() == pyatspi.ROLE_PROGRESS_BAR:
+            return node.queryValue().currentValue
+    return None
+
+
+def dialog_nodes(pyatspi):
+    """Every node of the run's dialog on the accessibility bus."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         for window in app or []:
@@ -65,9 +73,16 @@ def progress_value(pyatspi):
             stack = [window]
             while stack:
                 node = stack.pop()
-                if node.getRole() == pyatspi.ROLE_PROGRESS_BAR:
-                    return node.queryValue().currentValue
+                yield node
                 stack.extend(child for child in node if child is not None)
+
+
+def cancel_button(pyatspi):
+    """The screen box (x, y, width, height) of the dialog's cancel button."""
+    for node in dialog_nodes(pyatspi):
+        if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == "Прервать":
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return box.x, box.y, box.width, box.height
     return None
 
 
@@ -92,16 +107,14 @@ def main(program):
         dialog, took = start_long_run(session)
         print(f"the dialog showed {took:.2f} s after Enter (xdotool polling included)")
         first = wait_for(lambda: progress_value(pyatspi), what="the bar on the bus")
-        moved = wait_for(lambda: (progress_value(pyatspi) or 0) > first, timeout=10.0,
-                         what="the bar to move")
+        moved = wait_for(lambda: (value := progress_value(pyatspi) or 0) > first and value,
+                         timeout=10.0, what="the bar to move")
         print(f"the bar moved from {first} to {moved}")
 
-        # Esc over the dialog cancels; the box names the cancel.
-        geometry = session.run(["xdotool", "getwindowgeometry", "--shell", dialog]).stdout
-        values = dict(line.split("=", 1) for line in geometry.decode().split())
-        session.run(["xdotool", "mousemove", str(int(values["X"]) + int(values["WIDTH"]) // 2),
-                     str(int(values["Y"]) + 8)])
-        session.key("Escape")
+        # A click on the dialog's cancel button; the box names the cancel.
+        x, y, width, height = wait_for(lambda: cancel_button(pyatspi), what="the cancel button")
+        session.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                     "click", "1"])
         box = session.find_window("^Vitrell$", timeout=20.0)
         names = wait_for(lambda: texts_of_box(pyatspi), what="the box on the bus")
         assert CANCELLED in names, names
