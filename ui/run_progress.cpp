@@ -1,6 +1,6 @@
 // The run's look at the window every 25 ms once it has gone on for 0.1 s: at
 // first only repaints, timers and the close button (input stays queued, as
-// during a short run), from 0.3 s on the dialog with all events, the window's
+// during a short run), from 0.25 s on the dialog with all events, the window's
 // controls shielded by an event filter.
 #include "ui/run_progress.h"
 
@@ -18,8 +18,9 @@ namespace {
 
 // Until then the run behaves exactly as it did before it had a dialog.
 constexpr qint64 kQuietMs = 100;
-// When the dialog shows.
-constexpr qint64 kDialogMs = 300;
+// When the dialog shows: at the first look from then on, so that with the
+// look and the dialog's first paint it stands on the screen within 0.3 s.
+constexpr qint64 kDialogMs = 250;
 // Between two looks at the events: the dialog moves and a cancel counts
 // within this, plus one call of the hook (at most 3 ms of a detailed run).
 constexpr qint64 kLookEveryMs = 25;
