@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -85,8 +86,14 @@ void TRunProgressDialog::Reached(const TRunReach& reach) {
 bool TRunProgressDialog::eventFilter(QObject* watched, QEvent* event) {
     if (IsInput(event)) {
         const auto* widget = qobject_cast<const QWidget*>(watched);
-        if (widget != nullptr && widget->window() == window_)
+        if (widget != nullptr && widget->window() == window_) {
+            // Esc cancels wherever the keyboard is: where no window manager
+            // hands the dialog the keyboard, the keys still come to the window.
+            if (event->type() == QEvent::KeyPress &&
+                static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                cancelled_ = true;
             return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

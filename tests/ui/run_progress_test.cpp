@@ -98,6 +98,23 @@ TEST_F(RunProgress, CancelEndsAPlainRunWithItsBox) {
     ExpectDefaultRunWorks();
 }
 
+// Esc on the dialog, or on the window where the keyboard stayed there.
+TEST_F(RunProgress, EscCancels) {
+    for (const bool onDialog : {true, false}) {
+        Start("20000000", false);
+        box.texts.clear();
+        ASSERT_TRUE(RunWhileDialog(*window, [&](QProgressDialog& dialog) {
+            if (onDialog) {
+                dialog.activateWindow();
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            } else {
+                QTest::keyClick(window->ei, Qt::Key_Escape);
+            }
+        }));
+        EXPECT_EQ(box.texts, QStringList{kCancelled}) << "on the dialog " << onDialog;
+    }
+}
+
 TEST_F(RunProgress, CancelKeepsTheLinesOfADetailedRun) {
     Start("1000000", true);
     ASSERT_TRUE(RunWhileDialog(*window, Cancel));
