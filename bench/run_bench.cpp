@@ -1,8 +1,11 @@
 // A whole non-detailed run of 10^6 steps against its parts, in one program:
 // the bare step loop, RunCalculation from start to end on in-memory surfaces
-// of the window's design sizes, and DrawPlots alone on the same trajectory.
-// The whole run should cost at most twice the bare step loop; after the
-// benchmarks the program prints that ratio from the fastest CPU times seen.
+// of the window's design sizes (in one thread, and with the helper thread
+// the window lends it: pages populated ahead, the time plot drawn aside), and
+// DrawPlots alone on the same trajectory. The whole run should cost at most
+// 1.5 times the bare step loop in wall time; after the benchmarks the program
+// prints the one-thread run's ratio from the fastest CPU times seen (the
+// helper's work is not in the run thread's CPU time: read its wall time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -47,20 +50,31 @@ public:
 
 // (b) The run from the texts to the finished plots: conversions, allocation,
 // steps, extremes, three plots with their axes.
-void BM_RunCalculation(benchmark::State& state) {
+void RunCalculationLoop(benchmark::State& state, bool helper) {
     const TRunTexts texts{"1000000", "10", "28", "3", "0.007", "0.1", "0.1", "0.1"};
     const TFixedSeparator separator(".");
     TNullListing listing;
     TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    TRunSupport support;
+    support.helper = helper;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
         RunCalculation(
-            texts, [] { return false; }, separator, listing, timePlot, xyPlot, zyPlot);
+            texts, [] { return false; }, separator, listing, timePlot, xyPlot, zyPlot, support);
         benchmark::DoNotOptimize(timePlot.Pixels().data());
         benchmark::ClobberMemory();
     }
     ReportPerStep(state);
 }
+void BM_RunCalculation(benchmark::State& state) {
+    RunCalculationLoop(state, false);
+}
 BENCHMARK(BM_RunCalculation)->Unit(benchmark::kMillisecond);
+
+// (b') The same with the helper thread, in wall time.
+void BM_RunCalculationWithHelper(benchmark::State& state) {
+    RunCalculationLoop(state, true);
+}
+BENCHMARK(BM_RunCalculationWithHelper)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // (c) The three plots of the default trajectory with their axes: five curves
 // of 10^6 segments each.
@@ -102,6 +116,12 @@ void PrintSummary(const bench_support::TRatioReporter& reporter) {
     }
     std::printf("\n");
     reporter.PrintRatio(false, 2);
+    const auto loopWall = reporter.FastestWall("BM_StepLoop");
+    const auto helped = reporter.FastestWall("BM_RunCalculationWithHelper");
+    if (loopWall && helped) {
+        std::printf("run with helper / step loop, wall = %.2f (at most 1.5)\n",
+                    *helped / *loopWall);
+    }
 }
 
 }  // namespace

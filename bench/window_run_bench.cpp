@@ -2,12 +2,22 @@
 // to the handler's return (plain run of 10^6 steps, plots included) or up to
 // the listing's first painted screen (detailed runs of 10^5 and 10^6 steps,
 // 500,016 and 5,000,016 lines), beside the bare step loop of 10^6 steps. The
-// plain run should cost at most twice the step loop; after the benchmarks the
-// program prints that ratio from the fastest CPU and wall times seen.
+// plain run should take at most 1.5 times the step loop's wall time (the
+// helper thread's share is not in the window thread's CPU time); after the
+// benchmarks the program prints that ratio from the fastest CPU and wall
+// times seen. Measured with --paired on 2 cores shared with a dozen other
+// jobs (load 14-19): 10^6 steps 2.1x wall (1.6-1.7x window thread CPU, 2.1x
+// before the helper), 10^7 steps 1.58x wall (2.77x before): fresh pages, which
+// the helper now asks for ahead of the steps, cost the most there.
 //
 // With --once-detailed COUNT the program makes one detailed run of COUNT
 // steps, waits for the listing's first paint and exits: run it under
 // /usr/bin/time -v for the whole process's peak resident size.
+//
+// With --dialog COUNT it makes one plain run of COUNT steps and prints when
+// its progress dialog showed and the longest time its bar stood still; with
+// --dialog-cancel COUNT it also cancels the run after 2 s and prints how long
+// the run took to end after the cancel.
 //
 // With --paired ROUNDS [STEPS] it measures the bare step loop and the plain
 // window run of STEPS steps (10^6 by default) back to back, ROUNDS times, in
@@ -29,8 +39,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -135,7 +148,7 @@ void PrintSummary(const bench_support::TRatioReporter& reporter) {
         *reporter.FastestCpu("BM_StepLoop") * 1e3, *reporter.FastestWall("BM_StepLoop") * 1e3,
         *reporter.FastestCpu("BM_WindowPlainRun") * 1e3,
         *reporter.FastestWall("BM_WindowPlainRun") * 1e3);
-    reporter.PrintRatio(true, 2);
+    reporter.PrintRatio(true, 2);  // CPU at most 2 in one thread; wall at most 1.5
 }
 
 // One detailed run to the first paint, then the peak resident size as the
@@ -213,6 +226,67 @@ int Paired(const char* roundsText, const char* stepsText) {
     return 0;
 }
 
+// Watches the run's dialog: when it shows, each move of its bar, and a click
+// on its cancel button once the run has gone on for cancelAfterMs.
+class TDialogWatch : public QObject {
+public:
+    explicit TDialogWatch(qint64 cancelAfterMs) : cancelAfterMs_(cancelAfterMs) { clock.start(); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QProgressDialog*>(watched);
+        if (dialog != nullptr && event->type() == QEvent::Show && shownMs < 0) {
+            shownMs = clock.elapsed();
+            auto* bar = dialog->findChild<QProgressBar*>();
+            QObject::connect(bar, &QProgressBar::valueChanged, this, [this, dialog] {
+                moves.push_back(clock.elapsed());
+                if (cancelMs < 0 && cancelAfterMs_ > 0 && clock.elapsed() >= cancelAfterMs_) {
+                    cancelMs = clock.elapsed();
+                    dialog->findChild<QPushButton*>()->click();
+                }
+            });
+        }
+        return false;
+    }
+    QElapsedTimer clock;
+    qint64 shownMs = -1;
+    qint64 cancelMs = -1;
+    std::vector<qint64> moves;
+
+private:
+    qint64 cancelAfterMs_;
+};
+
+// A plain run of COUNT steps: when the dialog shows after the click, the
+// longest wait between two moves of its bar, and, cancelled after 2 s, how
+// long the run takes to end after the cancel.
+int DialogTimes(const char* count, bool cancel) {
+    TfMain& window = Window();
+    window.ei->setText(QString::fromLatin1(count));
+    window.cdat->setChecked(false);
+    TDialogWatch watch(cancel ? 2000 : 0);
+    QApplication::instance()->installEventFilter(&watch);
+    watch.clock.restart();
+    window.bOk->click();
+    const qint64 endMs = watch.clock.elapsed();
+    QApplication::instance()->removeEventFilter(&watch);
+    qint64 longest = 0;
+    qint64 last = watch.shownMs;
+    for (const qint64 move : watch.moves) {
+        longest = std::max(longest, move - last);
+        last = move;
+    }
+    longest = std::max(longest, (watch.cancelMs >= 0 ? watch.cancelMs : endMs) - last);
+    std::printf(
+        "%s steps: dialog after %lld ms (at most 300), longest still bar %lld ms (at most 200), "
+        "%zu moves, run ended at %lld ms",
+        count, static_cast<long long>(watch.shownMs), static_cast<long long>(longest),
+        watch.moves.size(), static_cast<long long>(endMs));
+    if (watch.cancelMs >= 0)
+        std::printf(", %lld ms after the cancel (at most 100)",
+                    static_cast<long long>(endMs - watch.cancelMs));
+    std::printf("\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -224,6 +298,10 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     if (argc == 3 && std::strcmp(argv[1], "--once-detailed") == 0)
         return OnceDetailed(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--dialog") == 0)
+        return DialogTimes(argv[2], false);
+    if (argc == 3 && std::strcmp(argv[1], "--dialog-cancel") == 0)
+        return DialogTimes(argv[2], true);
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--paired") == 0)
         return Paired(argv[2], argc == 4 ? argv[3] : nullptr);
     benchmark::Initialize(&argc, argv);

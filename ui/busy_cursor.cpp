@@ -13,12 +13,16 @@
 
 namespace {
 
-// Measured through the window offscreen (bench/window_run_bench, 2 shared
-// cores): a plain run costs about 100 ns a step with its plots (10^6 steps in
-// 102 ms CPU) and a detailed run about 750 ns a step with its listing (10^5
-// steps in 73 ms), so these counts are where a run starts taking some 100 ms.
-// Below them the pointer would be gone again before anyone saw it, and the
-// pass of the event loop that sends it would only paint what is pending.
+// Measured through the window offscreen (bench/window_run_bench, 2 cores
+// shared with a dozen other jobs, December 2026): a plain run of 10^6 steps
+// takes 145-170 ms at its fastest, plots and pages included (about twice its
+// bare step loop, 53-105 ms, while the other core is busy; the helper thread
+// takes the time plot and the pages when a core is free), and a detailed run
+// of 10^5 steps about 90-170 ms of CPU with its listing, so these counts are
+// where a run starts taking some 100 ms. Below them the pointer would be gone
+// again before anyone saw it, and the pass of the event loop that sends it
+// would only paint what is pending. From 0.1 s on the run itself lets the
+// window repaint, and from 0.25 s it shows its progress dialog.
 constexpr std::int32_t kBusyStepsPlain = 1000000;
 constexpr std::int32_t kBusyStepsDetailed = 130000;
 

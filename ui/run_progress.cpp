@@ -1,11 +1,12 @@
 // The run's look at the window every 25 ms once it has gone on for 0.1 s: at
 // first only repaints, timers and the close button (input stays queued, as
-// during a short run), from 0.3 s on the dialog with all events, the window's
+// during a short run), from 0.25 s on the dialog with all events, the window's
 // controls shielded by an event filter.
 #include "ui/run_progress.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -18,8 +19,9 @@ namespace {
 
 // Until then the run behaves exactly as it did before it had a dialog.
 constexpr qint64 kQuietMs = 100;
-// When the dialog shows.
-constexpr qint64 kDialogMs = 300;
+// When the dialog shows: at the first look from then on, so that with the
+// look and the dialog's first paint it stands on the screen within 0.3 s.
+constexpr qint64 kDialogMs = 250;
 // Between two looks at the events: the dialog moves and a cancel counts
 // within this, plus one call of the hook (at most 3 ms of a detailed run).
 constexpr qint64 kLookEveryMs = 25;
@@ -84,8 +86,14 @@ void TRunProgressDialog::Reached(const TRunReach& reach) {
 bool TRunProgressDialog::eventFilter(QObject* watched, QEvent* event) {
     if (IsInput(event)) {
         const auto* widget = qobject_cast<const QWidget*>(watched);
-        if (widget != nullptr && widget->window() == window_)
+        if (widget != nullptr && widget->window() == window_) {
+            // Esc cancels wherever the keyboard is: where no window manager
+            // hands the dialog the keyboard, the keys still come to the window.
+            if (event->type() == QEvent::KeyPress &&
+                static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                cancelled_ = true;
             return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -106,7 +114,11 @@ void TRunProgressDialog::ShowDialog() {
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
+    // The cancel button, Esc and the dialog's close button emit canceled; a
+    // dialog dismissed any other way cancels too, rather than leaving the
+    // run without one.
     connect(dialog, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
+    connect(dialog, &QDialog::rejected, this, [this] { cancelled_ = true; });
     dialog_ = dialog;
     QApplication::instance()->installEventFilter(this);
     // The pointer shows that the dialog can be clicked while the run works.

@@ -241,8 +241,10 @@ void TfMain::bOkClick() {
         run_ = &progress;
         const std::unique_ptr<TRunProgressDialog*, void (*)(TRunProgressDialog**)> forget(
             &run_, [](TRunProgressDialog** run) { *run = nullptr; });
-        const TRunSupport support{[](std::uint64_t bytes) { return FitsInMemory(bytes); },
-                                  &progress, HelperHasACore()};
+        TFitsInMemory budget = runBudget_;
+        if (!budget)
+            budget = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
+        const TRunSupport support{budget, &progress, HelperHasACore()};
         try {
             RunCalculation(texts, detailed, separator_, *listing_, iimg->Surface(),
                            iimg2->Surface(), iimg3->Surface(), support);

@@ -14,9 +14,11 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QWidget>
 
+#include "core/trajectory.h"
 #include "ui/locale_separator.h"
 
 class QCheckBox;
@@ -79,10 +81,16 @@ protected:
     // Closing during a run ends the run, without a box, then the window.
     void closeEvent(QCloseEvent* event) override;
 
+public:
+    // The budget a run's trajectory must fit in: the system's FitsInMemory
+    // unless a test hands in a small one.
+    void SetRunBudget(TFitsInMemory fits) { runBudget_ = std::move(fits); }
+
 private:
     TLocaleSeparator separator_;
     std::unique_ptr<TViewListing> listing_;
     // The run in progress, if any, and whether the window is to close after it.
     TRunProgressDialog* run_ = nullptr;
     bool closeAfterRun_ = false;
+    TFitsInMemory runBudget_;
 };

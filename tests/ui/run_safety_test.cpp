@@ -64,6 +64,8 @@ protected:
             shapeAtBox.push_back(OverrideShape());
         });
         window = ShowWindow();
+        // 1 GiB: the counts beyond it are refused the same on any machine.
+        window->SetRunBudget([](std::uint64_t bytes) { return bytes <= (std::uint64_t{1} << 30); });
     }
     void TearDown() override { SetErrorSink({}); }
 
