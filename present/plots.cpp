@@ -26,12 +26,18 @@ constexpr std::int64_t kChunkPoints = 16384;
 // pointAt maps the chunk again point by point, and a point that fails to
 // evaluate ends the curve after the points before it are drawn, just as
 // drawing them one by one would. seen(first, points, n) is shown every point
-// as it goes to the surface.
+// as it goes to the surface; the hint tells the surface the curve's course.
 template <class TPointAt, class TMapChunk, class TSeen>
 class TCurve {
 public:
-    TCurve(TSurface& surface, TColor color, TPointAt pointAt, TMapChunk mapChunk, TSeen seen)
-        : surface_(surface), color_(color), pointAt_(pointAt), mapChunk_(mapChunk), seen_(seen) {}
+    TCurve(TSurface& surface, TColor color, TPolylineHint hint, TPointAt pointAt,
+           TMapChunk mapChunk, TSeen seen)
+        : surface_(surface),
+          color_(color),
+          hint_(hint),
+          pointAt_(pointAt),
+          mapChunk_(mapChunk),
+          seen_(seen) {}
 
     void Start() {
         const TPoint start = pointAt_(0);
@@ -44,7 +50,7 @@ public:
         const auto n = static_cast<std::size_t>(end - first);
         if (mapChunk_(first, n, chunk_.data())) {
             seen_(first, chunk_.data(), n);
-            surface_.PolylineTo({chunk_.data(), n}, color_);
+            surface_.PolylineTo({chunk_.data(), n}, color_, hint_);
             return;
         }
         std::size_t count = 0;
@@ -57,16 +63,17 @@ public:
         } catch (...) {
             // Not handled here: the failure goes on once the points before it show.
             seen_(first, chunk_.data(), count);
-            surface_.PolylineTo({chunk_.data(), count}, color_);
+            surface_.PolylineTo({chunk_.data(), count}, color_, hint_);
             throw;
         }
         seen_(first, chunk_.data(), count);
-        surface_.PolylineTo({chunk_.data(), count}, color_);
+        surface_.PolylineTo({chunk_.data(), count}, color_, hint_);
     }
 
 private:
     TSurface& surface_;
     TColor color_;
+    TPolylineHint hint_;
     TPointAt pointAt_;
     TMapChunk mapChunk_;
     TSeen seen_;
@@ -103,7 +110,7 @@ struct TColumnMapping {
 auto TimeCurveInColumns(TSurface& surface, TColor color, const TSample* values,
                         const TTimeColumns& columns, TRowMapping rows) {
     return TCurve(
-        surface, color,
+        surface, color, TPolylineHint::kColumnRuns,
         [values, &columns, rows](std::int64_t i) {
             return TPoint{columns.At(i), rows.Of(values[i].x)};
         },
@@ -124,7 +131,7 @@ template <class TSeen = decltype(kUnseen)>
 auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample* values, double sT,
                TRowMapping rows, TSeen seen = kUnseen) {
     return TCurve(
-        surface, color,
+        surface, color, TPolylineHint::kColumnRuns,
         [=](std::int64_t i) {
             return TPoint{TimePixel(X1[i].t, sT), rows.Of(values[i].x)};
         },
@@ -139,7 +146,7 @@ auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample
 auto PhaseCurve(TSurface& surface, TColor color, const TSample* X2, TColumnMapping columns,
                 const TSample* vertical, TRowMapping rows) {
     return TCurve(
-        surface, color,
+        surface, color, TPolylineHint::kAnyCourse,
         [=](std::int64_t i) {
             return TPoint{columns.Of(X2[i].x), rows.Of(vertical[i].x)};
         },
