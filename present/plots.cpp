@@ -186,6 +186,22 @@ TPhaseScales PhaseScales(const TSurface& surface, const TExtremes& extremes, dou
     return {hw, {sH, static_cast<double>(hw)}, {static_cast<double>(hh), sV}};
 }
 
+// What sets the two phase plots apart besides their curve's colour.
+struct TPhaseAxis {
+    double maxV, minV;  // the extremes of the vertical variable
+    bool horizontalFirst;
+    const char* label;
+};
+
+// The curve of `vertical` over X2 with its axes.
+void DrawPhasePlot(TSurface& surface, TColor color, const TSample* X2, const TSample* vertical,
+                   std::int32_t lastStep, const TExtremes& extremes, const TPhaseAxis& axis) {
+    const TPhaseScales scales =
+        PhaseScales(surface, extremes, axis.maxV, axis.minV, axis.horizontalFirst);
+    DrawCurve(lastStep, PhaseCurve(surface, color, X2, scales.columns, vertical, scales.rows));
+    DrawAxes(surface, scales.hw, "X2", axis.label);
+}
+
 }  // namespace
 
 void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
@@ -218,18 +234,14 @@ void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::
 
 void DrawXyPlot(const TSample* X1, const TSample* X2, std::int32_t lastStep,
                 const TExtremes& extremes, TSurface& xyPlot) {
-    const TPhaseScales xyScales =
-        PhaseScales(xyPlot, extremes, extremes.maxX1, extremes.minX1, true);
-    DrawCurve(lastStep, PhaseCurve(xyPlot, clBlue, X2, xyScales.columns, X1, xyScales.rows));
-    DrawAxes(xyPlot, xyScales.hw, "X2", "X1");
+    DrawPhasePlot(xyPlot, clBlue, X2, X1, lastStep, extremes,
+                  {extremes.maxX1, extremes.minX1, true, "X1"});
 }
 
 void DrawZyPlot(const TSample* X2, const TSample* X3, std::int32_t lastStep,
                 const TExtremes& extremes, TSurface& zyPlot) {
-    const TPhaseScales zyScales =
-        PhaseScales(zyPlot, extremes, extremes.maxX3, extremes.minX3, false);
-    DrawCurve(lastStep, PhaseCurve(zyPlot, clGreen, X2, zyScales.columns, X3, zyScales.rows));
-    DrawAxes(zyPlot, zyScales.hw, "X2", "X3");
+    DrawPhasePlot(zyPlot, clGreen, X2, X3, lastStep, extremes,
+                  {extremes.maxX3, extremes.minX3, false, "X3"});
 }
 
 void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
