@@ -1,5 +1,22 @@
 // DrawPlots: each plot's scales first, then its curves, then its axes; a
 // failure leaves the plots before it whole and the later surfaces untouched.
+//
+// What each piece of speed machinery saves on the three plots of 10^6 steps
+// (plots_bench, BM_DrawPlots1e6/drawing:0, about 150 ms): the time with the
+// piece switched off, against the time with all of them, as the median of
+// paired runs. The first two rows come from plots_bench's own variants; the
+// others from a scratch build with that one piece switched off.
+//   batches drawn by the raster's loops, not operation by operation   x3.3
+//     (drawing:1 against drawing:0)
+//   points decided in doubles (point_mapping.h), not in extended       x2.2
+//   short segments from a table (short_lines.h), not walked            x1.5
+//   column runs on the time plot (hint kColumnRuns), not segments      x1.5
+//     (drawing:2); runs looked for on the phase plots too: x1.2 (drawing:3)
+//   a column's points taken 32 at a time (StaysInColumn)               x1.3
+//   the time plot's columns kept from its first curve (time_columns.h) x1.16
+//   a polyline wholly on its surface drawn without edge tests          x1.15
+// Measured on a busy shared machine (2 cores, load about 20): the ratios
+// spread by +-15 % and more from pair to pair.
 #include "present/plots.h"
 
 #include <algorithm>
@@ -14,8 +31,7 @@
 namespace {
 
 // Points handed to the surface at a time (128 KiB of them): enough that
-// the call per chunk and the raster's guess of how a curve runs, made anew
-// for each chunk, do not count.
+// the call per chunk does not count.
 constexpr std::int64_t kChunkPoints = 16384;
 
 // The curve through P(0) to P(lastStep), drawn chunk by chunk. Each point is
