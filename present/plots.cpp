@@ -2,21 +2,23 @@
 // failure leaves the plots before it whole and the later surfaces untouched.
 //
 // What each piece of speed machinery saves on the three plots of 10^6 steps
-// (plots_bench, BM_DrawPlots1e6/drawing:0, about 150 ms): the time with the
-// piece switched off, against the time with all of them, as the median of
-// paired runs. The first two rows come from plots_bench's own variants; the
-// others from a scratch build with that one piece switched off.
-//   batches drawn by the raster's loops, not operation by operation   x3.3
-//     (drawing:1 against drawing:0)
-//   points decided in doubles (point_mapping.h), not in extended       x2.2
-//   short segments from a table (short_lines.h), not walked            x1.5
-//   column runs on the time plot (hint kColumnRuns), not segments      x1.5
-//     (drawing:2); runs looked for on the phase plots too: x1.2 (drawing:3)
-//   a column's points taken 32 at a time (StaysInColumn)               x1.3
-//   the time plot's columns kept from its first curve (time_columns.h) x1.16
-//   a polyline wholly on its surface drawn without edge tests          x1.15
-// Measured on a busy shared machine (2 cores, load about 20): the ratios
-// spread by +-15 % and more from pair to pair.
+// (plots_bench, BM_DrawPlots1e6/drawing:0, about 21 ms of CPU time): the time
+// with the piece switched off against the time with all of them, medians of
+// CPU time (the machine was shared and busy; wall times spread too widely).
+// Rows marked "variant" come from plots_bench's own variants in one process
+// (--benchmark_enable_random_interleaving, 10 repetitions); the others from a
+// scratch build with that one piece switched off, run back to back with an
+// unchanged build, median of 3 pairs.
+//   batches drawn by the raster's loops, not operation by operation   x2.6
+//     (variant drawing:1)
+//   points decided in doubles (point_mapping.h), not in extended       x1.8
+//   short segments from a table (short_lines.h), not walked            x1.6
+//   column runs on the time plot (hint kColumnRuns), not segments      x1.4
+//     (variant drawing:2: x1.36); runs looked for on the phase plots as
+//     well, where the hint says not to: x1.3 (variant drawing:3: x1.32)
+//   a column's points taken 32 at a time (StaysInColumn)               x1.19
+//   the time plot's columns kept from its first curve (time_columns.h) x1.12
+//   a polyline wholly on its surface drawn without edge tests          x1.10
 #include "present/plots.h"
 
 #include <algorithm>
