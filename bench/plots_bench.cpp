@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "core/extremes.h"
@@ -48,11 +49,42 @@ const TBenchTrajectory& Trajectory() {
     return trajectory;
 }
 
+// How a raster takes a batch of points: its own loops as the plots hint
+// them, the operations one by one, or its own loops under one hint for every
+// curve. The last three show what the batch loops and each hint save.
+enum TBatchDrawing : std::int64_t { kHinted, kOneByOne, kNeverRuns, kAlwaysRuns };
+
+class TBenchSurface : public TRasterSurface {
+public:
+    TBenchSurface(std::int32_t width, std::int32_t height, TBatchDrawing drawing)
+        : TRasterSurface(width, height), drawing_(drawing) {}
+    void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override {
+        switch (drawing_) {
+            case kHinted:
+                TRasterSurface::PolylineTo(points, color, hint);
+                break;
+            case kOneByOne:
+                TSurface::PolylineTo(points, color, hint);  // NOLINT(bugprone-parent-virtual-call)
+                break;
+            case kNeverRuns:
+                TRasterSurface::PolylineTo(points, color, TPolylineHint::kAnyCourse);
+                break;
+            case kAlwaysRuns:
+                TRasterSurface::PolylineTo(points, color, TPolylineHint::kColumnRuns);
+                break;
+        }
+    }
+
+private:
+    TBatchDrawing drawing_;
+};
+
 // All three plots with their axes; the counter gives the time per segment
-// (five curves of 10^6 segments each).
+// (five curves of 10^6 segments each). The argument is the TBatchDrawing.
 void BM_DrawPlots1e6(benchmark::State& state) {
     const TBenchTrajectory& t = Trajectory();
-    TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    const auto drawing = static_cast<TBatchDrawing>(state.range(0));
+    TBenchSurface timePlot(345, 249, drawing), xyPlot(618, 337, drawing), zyPlot(617, 337, drawing);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
         DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), kSteps, t.h, t.extremes, timePlot, xyPlot,
                   zyPlot);
@@ -61,7 +93,13 @@ void BM_DrawPlots1e6(benchmark::State& state) {
     state.counters["per_segment"] = benchmark::Counter(
         5.0 * kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DrawPlots1e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPlots1e6)
+    ->ArgName("drawing")
+    ->Arg(kHinted)
+    ->Arg(kOneByOne)
+    ->Arg(kNeverRuns)
+    ->Arg(kAlwaysRuns)
+    ->Unit(benchmark::kMillisecond);
 
 // One line from (0, 0) to (x, 5) on a 618 x 337 surface, x the argument:
 // 2^31 - 1 reaches far beyond the surface, and only the 618 pixels on it are

@@ -40,7 +40,7 @@ public:
     void LineTo(std::int32_t, std::int32_t) override {}
     void SetPixel(std::int32_t, std::int32_t, TColor) override {}
     void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
-    void PolylineTo(std::span<const TPoint>, TColor) override {}
+    void PolylineTo(std::span<const TPoint>, TColor, TPolylineHint) override {}
 
 private:
     std::int32_t width_;

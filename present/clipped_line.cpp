@@ -131,3 +131,14 @@ TClippedLine ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
     line.count = last - first + 1;
     return line;
 }
+
+TLineSteps StepsOf(const TClippedLine& line, std::ptrdiff_t stride) {
+    const std::ptrdiff_t major = line.majorStep;
+    const std::ptrdiff_t minor = line.minorStep;
+    return {line.count,
+            line.error,
+            line.errorStep,
+            line.errorSpan,
+            line.xMajor ? major : major * stride,
+            line.xMajor ? minor * stride : minor};
+}

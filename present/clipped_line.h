@@ -6,8 +6,12 @@
 // axis (the longer of |dx| and |dy|, x on a tie) it takes one pixel per step i
 // from 0 to major - 1; the minor offset of step i is i * minor / major rounded
 // to nearest, halves away from the start: floor((2 i minor + major) / (2 major)).
+//
+// WalkSteps below is the one walker that puts those pixels, for a clipped line
+// and for a whole one alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct TClippedLine {
@@ -25,25 +29,53 @@ struct TClippedLine {
 TClippedLine ClipLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                       std::int32_t width, std::int32_t height);
 
-// Calls put(x, y) for every visible pixel of the line, in order from its start.
+// The steps of a line as moves through a row-major pixel array of some row
+// stride: count pixels from the first, each a major step on, with a minor
+// step added where the error reaches its span.
+struct TLineSteps {
+    std::int64_t count = 0;
+    std::int64_t error = 0;  // in [0, errorSpan)
+    std::int64_t errorStep = 0;
+    std::int64_t errorSpan = 1;
+    std::ptrdiff_t majorStep = 0;
+    std::ptrdiff_t minorStep = 0;
+};
+
+// The visible pixels of a clipped line, from its first one.
+TLineSteps StepsOf(const TClippedLine& line, std::ptrdiff_t stride);
+
+// The whole line from its start over dx, dy, end left out; the differences
+// fit 32 bits. Inline: a polyline's longer segments call it one by one.
+[[gnu::always_inline]] inline TLineSteps StepsOver(std::int32_t dx, std::int32_t dy,
+                                                   std::ptrdiff_t stride) {
+    const std::int64_t ax = dx < 0 ? -std::int64_t{dx} : dx;
+    const std::int64_t ay = dy < 0 ? -std::int64_t{dy} : dy;
+    const std::ptrdiff_t xStep = dx < 0 ? -1 : 1;
+    const std::ptrdiff_t yStep = dy < 0 ? -stride : stride;
+    const bool xMajor = ax >= ay;
+    const std::int64_t major = xMajor ? ax : ay;
+    // Step 0: (2 * 0 * minor + major) mod (2 * major) = major.
+    return {major,
+            major,
+            2 * (xMajor ? ay : ax),
+            2 * major,
+            xMajor ? xStep : yStep,
+            xMajor ? yStep : xStep};
+}
+
+// The one walker of the raster: calls put(offset) for each pixel of the line,
+// offset from the first pixel, in order. The minor step is taken without a
+// branch, as it comes at random along a curve.
 template <class TPut>
-void WalkLine(const TClippedLine& line, TPut put) {
-    // Only pixels that show are walked, so the coordinates stay within the
-    // grid and never wrap. One loop per major axis keeps the test out of it.
-    std::int32_t major = line.xMajor ? line.x : line.y;
-    std::int32_t minor = line.xMajor ? line.y : line.x;
-    std::int64_t error = line.error;
-    for (std::int64_t n = 0; n < line.count; ++n) {
-        if (line.xMajor) {
-            put(major, minor);
-        } else {
-            put(minor, major);
-        }
-        major += line.majorStep;
-        error += line.errorStep;
-        if (error >= line.errorSpan) {
-            error -= line.errorSpan;
-            minor += line.minorStep;
-        }
+[[gnu::always_inline]] inline void WalkSteps(const TLineSteps& steps, TPut put) {
+    std::ptrdiff_t offset = 0;
+    std::int64_t error = steps.error;
+    for (std::int64_t n = 0; n < steps.count; ++n) {
+        put(offset);
+        offset += steps.majorStep;
+        error += steps.errorStep;
+        const bool carry = error >= steps.errorSpan;
+        error -= carry ? steps.errorSpan : 0;
+        offset += carry ? steps.minorStep : 0;
     }
 }

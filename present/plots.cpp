@@ -1,5 +1,24 @@
 // DrawPlots: each plot's scales first, then its curves, then its axes; a
 // failure leaves the plots before it whole and the later surfaces untouched.
+//
+// What each piece of speed machinery saves on the three plots of 10^6 steps
+// (plots_bench, BM_DrawPlots1e6/drawing:0, about 21 ms of CPU time): the time
+// with the piece switched off against the time with all of them, medians of
+// CPU time (the machine was shared and busy; wall times spread too widely).
+// Rows marked "variant" come from plots_bench's own variants in one process
+// (--benchmark_enable_random_interleaving, 10 repetitions); the others from a
+// scratch build with that one piece switched off, run back to back with an
+// unchanged build, median of 3 pairs.
+//   batches drawn by the raster's loops, not operation by operation   x2.6
+//     (variant drawing:1)
+//   points decided in doubles (point_mapping.h), not in extended       x1.8
+//   short segments from a table (short_lines.h), not walked            x1.6
+//   column runs on the time plot (hint kColumnRuns), not segments      x1.4
+//     (variant drawing:2: x1.36); runs looked for on the phase plots as
+//     well, where the hint says not to: x1.3 (variant drawing:3: x1.32)
+//   a column's points taken 32 at a time (StaysInColumn)               x1.19
+//   the time plot's columns kept from its first curve (time_columns.h) x1.12
+//   a polyline wholly on its surface drawn without edge tests          x1.10
 #include "present/plots.h"
 
 #include <algorithm>
@@ -14,8 +33,7 @@
 namespace {
 
 // Points handed to the surface at a time (128 KiB of them): enough that
-// the call per chunk and the raster's guess of how a curve runs, made anew
-// for each chunk, do not count.
+// the call per chunk does not count.
 constexpr std::int64_t kChunkPoints = 16384;
 
 // The curve through P(0) to P(lastStep), drawn chunk by chunk. Each point is
@@ -26,12 +44,18 @@ constexpr std::int64_t kChunkPoints = 16384;
 // pointAt maps the chunk again point by point, and a point that fails to
 // evaluate ends the curve after the points before it are drawn, just as
 // drawing them one by one would. seen(first, points, n) is shown every point
-// as it goes to the surface.
+// as it goes to the surface; the hint tells the surface the curve's course.
 template <class TPointAt, class TMapChunk, class TSeen>
 class TCurve {
 public:
-    TCurve(TSurface& surface, TColor color, TPointAt pointAt, TMapChunk mapChunk, TSeen seen)
-        : surface_(surface), color_(color), pointAt_(pointAt), mapChunk_(mapChunk), seen_(seen) {}
+    TCurve(TSurface& surface, TColor color, TPolylineHint hint, TPointAt pointAt,
+           TMapChunk mapChunk, TSeen seen)
+        : surface_(surface),
+          color_(color),
+          hint_(hint),
+          pointAt_(pointAt),
+          mapChunk_(mapChunk),
+          seen_(seen) {}
 
     void Start() {
         const TPoint start = pointAt_(0);
@@ -47,7 +71,7 @@ public:
             chunk_.resize(n);
         if (mapChunk_(first, n, chunk_.data())) {
             seen_(first, chunk_.data(), n);
-            surface_.PolylineTo({chunk_.data(), n}, color_);
+            surface_.PolylineTo({chunk_.data(), n}, color_, hint_);
             return;
         }
         std::size_t count = 0;
@@ -60,16 +84,17 @@ public:
         } catch (...) {
             // Not handled here: the failure goes on once the points before it show.
             seen_(first, chunk_.data(), count);
-            surface_.PolylineTo({chunk_.data(), count}, color_);
+            surface_.PolylineTo({chunk_.data(), count}, color_, hint_);
             throw;
         }
         seen_(first, chunk_.data(), count);
-        surface_.PolylineTo({chunk_.data(), count}, color_);
+        surface_.PolylineTo({chunk_.data(), count}, color_, hint_);
     }
 
 private:
     TSurface& surface_;
     TColor color_;
+    TPolylineHint hint_;
     TPointAt pointAt_;
     TMapChunk mapChunk_;
     TSeen seen_;
@@ -106,7 +131,7 @@ struct TColumnMapping {
 auto TimeCurveInColumns(TSurface& surface, TColor color, const TSample* values,
                         const TTimeColumns& columns, TRowMapping rows) {
     return TCurve(
-        surface, color,
+        surface, color, TPolylineHint::kColumnRuns,
         [values, &columns, rows](std::int64_t i) {
             return TPoint{columns.At(i), rows.Of(values[i].x)};
         },
@@ -127,7 +152,7 @@ template <class TSeen = decltype(kUnseen)>
 auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample* values, double sT,
                TRowMapping rows, TSeen seen = kUnseen) {
     return TCurve(
-        surface, color,
+        surface, color, TPolylineHint::kColumnRuns,
         [=](std::int64_t i) {
             return TPoint{TimePixel(X1[i].t, sT), rows.Of(values[i].x)};
         },
@@ -142,7 +167,7 @@ auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample
 auto PhaseCurve(TSurface& surface, TColor color, const TSample* X2, TColumnMapping columns,
                 const TSample* vertical, TRowMapping rows) {
     return TCurve(
-        surface, color,
+        surface, color, TPolylineHint::kAnyCourse,
         [=](std::int64_t i) {
             return TPoint{columns.Of(X2[i].x), rows.Of(vertical[i].x)};
         },
@@ -182,6 +207,22 @@ TPhaseScales PhaseScales(const TSurface& surface, const TExtremes& extremes, dou
     return {hw, {sH, static_cast<double>(hw)}, {static_cast<double>(hh), sV}};
 }
 
+// What sets the two phase plots apart besides their curve's colour.
+struct TPhaseAxis {
+    double maxV, minV;  // the extremes of the vertical variable
+    bool horizontalFirst;
+    const char* label;
+};
+
+// The curve of `vertical` over X2 with its axes.
+void DrawPhasePlot(TSurface& surface, TColor color, const TSample* X2, const TSample* vertical,
+                   std::int32_t lastStep, const TExtremes& extremes, const TPhaseAxis& axis) {
+    const TPhaseScales scales =
+        PhaseScales(surface, extremes, axis.maxV, axis.minV, axis.horizontalFirst);
+    DrawCurve(lastStep, PhaseCurve(surface, color, X2, scales.columns, vertical, scales.rows));
+    DrawAxes(surface, scales.hw, "X2", axis.label);
+}
+
 }  // namespace
 
 void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
@@ -214,18 +255,14 @@ void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::
 
 void DrawXyPlot(const TSample* X1, const TSample* X2, std::int32_t lastStep,
                 const TExtremes& extremes, TSurface& xyPlot) {
-    const TPhaseScales xyScales =
-        PhaseScales(xyPlot, extremes, extremes.maxX1, extremes.minX1, true);
-    DrawCurve(lastStep, PhaseCurve(xyPlot, clBlue, X2, xyScales.columns, X1, xyScales.rows));
-    DrawAxes(xyPlot, xyScales.hw, "X2", "X1");
+    DrawPhasePlot(xyPlot, clBlue, X2, X1, lastStep, extremes,
+                  {extremes.maxX1, extremes.minX1, true, "X1"});
 }
 
 void DrawZyPlot(const TSample* X2, const TSample* X3, std::int32_t lastStep,
                 const TExtremes& extremes, TSurface& zyPlot) {
-    const TPhaseScales zyScales =
-        PhaseScales(zyPlot, extremes, extremes.maxX3, extremes.minX3, false);
-    DrawCurve(lastStep, PhaseCurve(zyPlot, clGreen, X2, zyScales.columns, X3, zyScales.rows));
-    DrawAxes(zyPlot, zyScales.hw, "X2", "X3");
+    DrawPhasePlot(zyPlot, clGreen, X2, X3, lastStep, extremes,
+                  {extremes.maxX3, extremes.minX3, false, "X3"});
 }
 
 void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,

@@ -9,33 +9,6 @@
 #include "present/column_block.h"
 namespace {
 
-// The steps that ClipLine and Walk take, without the clipping, from the start
-// pixel over dx, dy (end left out): every pixel between two ends on the
-// surface is on it too, and their differences fit 32 bits. The minor step is
-// taken without a branch, as it comes at random along a curve.
-[[gnu::always_inline]] inline void WalkWithin(TColor* pixel, std::int32_t dx, std::int32_t dy,
-                                              std::ptrdiff_t stride, TColor color) {
-    const std::int32_t ax = dx < 0 ? -dx : dx;
-    const std::int32_t ay = dy < 0 ? -dy : dy;
-    const std::ptrdiff_t xStep = dx < 0 ? -1 : 1;
-    const std::ptrdiff_t yStep = dy < 0 ? -stride : stride;
-    const bool xMajor = ax >= ay;
-    const std::int64_t major = xMajor ? ax : ay;
-    const std::int64_t errorStep = 2 * std::int64_t{xMajor ? ay : ax};
-    const std::int64_t errorSpan = 2 * major;
-    const std::ptrdiff_t majorStep = xMajor ? xStep : yStep;
-    const std::ptrdiff_t minorStep = xMajor ? yStep : xStep;
-    std::int64_t error = major;  // step 0: (2 * 0 * minor + major) mod (2 * major)
-    for (std::int64_t n = 0; n < major; ++n) {
-        *pixel = color;
-        pixel += majorStep;
-        error += errorStep;
-        const bool carry = error >= errorSpan;
-        error -= carry ? errorSpan : 0;
-        pixel += carry ? minorStep : 0;
-    }
-}
-
 // Rows top to bottom of one column, given its pixel in row 0.
 inline void FillColumn(TColor* column, std::ptrdiff_t stride, std::int32_t top, std::int32_t bottom,
                        TColor color) {
@@ -117,7 +90,8 @@ TRasterSurface::TCanvas TRasterSurface::CanvasFor(TColor color) {
             start[offsets[k]] = color;
         }
     } else {
-        WalkWithin(start, dx, dy, canvas.stride, color);
+        WalkSteps(StepsOver(dx, dy, canvas.stride),
+                  [start, color](std::ptrdiff_t offset) { start[offset] = color; });
     }
 }
 
@@ -139,7 +113,7 @@ void TRasterSurface::EndPolyline(const TCanvas& canvas, std::int32_t x, std::int
     positionY_ = y;
 }
 
-void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
+void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) {
     if (points.empty()) {
         return;
     }
@@ -151,22 +125,18 @@ void TRasterSurface::PolylineTo(std::span<const TPoint> points, TColor color) {
     // A curve against time keeps to one column for thousands of points; the
     // segments of such a run, all vertical, cover the rows from its lowest to
     // its highest point and nothing else, so a run is drawn once at its end.
-    // Whether to look for runs is guessed from the previous polyline: where
-    // they are rare, the test would only cost its mispredictions.
-    const std::size_t vertical =
-        columnRunsLikely_ ? DrawAlongColumns(canvas, points) : DrawSegments(canvas, points);
-    columnRunsLikely_ = vertical >= points.size() - points.size() / 8;
+    // Elsewhere runs are rare, and looking for them would only cost its
+    // mispredictions.
+    if (hint == TPolylineHint::kColumnRuns) {
+        DrawAlongColumns(canvas, points);
+    } else {
+        DrawSegments(canvas, points);
+    }
 }
 
-std::size_t TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const TPoint> points) {
+void TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const TPoint> points) {
     std::int32_t x0 = positionX_;
     std::int32_t y0 = positionY_;
-    // The guess for the next polyline looks at the first segments only.
-    std::size_t vertical = 0;
-    const std::size_t sample = std::min<std::size_t>(points.size(), 256);
-    for (std::size_t i = 0; i < sample; ++i) {
-        vertical += points[i].x == (i == 0 ? x0 : points[i - 1].x) ? 1 : 0;
-    }
     bool startOn = canvas.On(x0, y0);
     if (startOn && AllOnSurface(points.data(), points.size(), width_, height_)) {
         // A curve scaled to its surface stays on it: no end needs a test.
@@ -176,7 +146,7 @@ std::size_t TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const 
             y0 = p.y;
         }
         EndPolyline(canvas, x0, y0, true);
-        return vertical * points.size() / sample;
+        return;
     }
     for (const TPoint p : points) {
         const bool endOn = canvas.On(p.x, p.y);
@@ -186,13 +156,10 @@ std::size_t TRasterSurface::DrawSegments(const TCanvas& canvas, std::span<const 
         startOn = endOn;
     }
     EndPolyline(canvas, x0, y0, startOn);
-    return vertical * points.size() / sample;
 }
 
-std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,
-                                             std::span<const TPoint> points) {
+void TRasterSurface::DrawAlongColumns(const TCanvas& canvas, std::span<const TPoint> points) {
     constexpr std::size_t kRunBlock = 32;
-    std::size_t vertical = 0;
     // The rows of the run in column x0; none while top > bottom.
     constexpr std::int32_t kNoTop = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t kNoBottom = std::numeric_limits<std::int32_t>::min();
@@ -213,7 +180,6 @@ std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,
             if (StaysInColumn(&points[i], kRunBlock, x0, height_, top, bottom)) {
                 runTop = std::min(top, y0);
                 runBottom = std::max(bottom, y0);
-                vertical += kRunBlock;
                 i += kRunBlock - 1;
                 y0 = points[i].y;
                 continue;
@@ -225,14 +191,12 @@ std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,
         if (startOn && endOn && p.x == x0) {
             runTop = std::min({runTop, y0, p.y});
             runBottom = std::max({runBottom, y0, p.y});
-            ++vertical;
         } else {
             if (runTop <= runBottom) {
                 FillColumn(canvas.At(x0, 0), canvas.stride, runTop, runBottom, canvas.color);
                 runTop = kNoTop;
                 runBottom = kNoBottom;
             }
-            vertical += p.x == x0 ? 1 : 0;
             Segment(canvas, x0, y0, p, startOn && endOn);
         }
         x0 = p.x;
@@ -243,32 +207,16 @@ std::size_t TRasterSurface::DrawAlongColumns(const TCanvas& canvas,
         FillColumn(canvas.At(x0, 0), canvas.stride, runTop, runBottom, canvas.color);
     }
     EndPolyline(canvas, x0, y0, startOn);
-    return vertical;
 }
 
 void TRasterSurface::Walk(const TClippedLine& line) {
-    // WalkLine's steps, on a pointer into the pixels: every pixel walked is on
-    // the surface.
     if (line.count <= 0) {
-        return;
+        return;  // no first pixel to point at
     }
-    const std::ptrdiff_t xStep = line.xMajor ? line.majorStep : line.minorStep;
-    const std::ptrdiff_t yStep =
-        static_cast<std::ptrdiff_t>(line.xMajor ? line.minorStep : line.majorStep) * width_;
-    const std::ptrdiff_t majorStep = line.xMajor ? xStep : yStep;
-    const std::ptrdiff_t minorStep = line.xMajor ? yStep : xStep;
-    TColor* pixel = pixels_.data() + static_cast<std::ptrdiff_t>(line.y) * width_ + line.x;
+    TColor* const first = pixels_.data() + static_cast<std::ptrdiff_t>(line.y) * width_ + line.x;
     const TColor color = penColor_;
-    std::int64_t error = line.error;
-    for (std::int64_t n = 0; n < line.count; ++n) {
-        *pixel = color;
-        pixel += majorStep;
-        error += line.errorStep;
-        if (error >= line.errorSpan) {
-            error -= line.errorSpan;
-            pixel += minorStep;
-        }
-    }
+    WalkSteps(StepsOf(line, width_),
+              [first, color](std::ptrdiff_t offset) { first[offset] = color; });
 }
 
 void TRasterSurface::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {

@@ -29,9 +29,9 @@ public:
     void SetPixel(std::int32_t x, std::int32_t y, TColor color) override { PutPixel(x, y, color); }
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
     // The same pixels, pen colour and position as the operations one by one,
-    // in one loop. A class that overrides the single operations to watch them
-    // must override this too.
-    void PolylineTo(std::span<const TPoint> points, TColor color) override;
+    // in one loop, chosen by the hint. A class that overrides the single
+    // operations to watch them must override this too.
+    void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override;
 
     // (x, y) must lie on the surface; throws std::out_of_range otherwise.
     TColor Pixel(std::int32_t x, std::int32_t y) const;
@@ -90,9 +90,9 @@ private:
     // The pixel of the last point, on the surface, and the pen position there.
     void EndPolyline(const TCanvas& canvas, std::int32_t x, std::int32_t y, bool on);
     // The two ways of drawing a polyline, with the same pixels, pen and
-    // position; each returns about how many of its segments were vertical.
-    std::size_t DrawSegments(const TCanvas& canvas, std::span<const TPoint> points);
-    std::size_t DrawAlongColumns(const TCanvas& canvas, std::span<const TPoint> points);
+    // position.
+    void DrawSegments(const TCanvas& canvas, std::span<const TPoint> points);
+    void DrawAlongColumns(const TCanvas& canvas, std::span<const TPoint> points);
     // Puts the pen colour on the pixels of a clipped line.
     void Walk(const TClippedLine& line);
     // The rectangle clipped to the surface, in 64 bits so that no edge wraps.
@@ -102,7 +102,6 @@ private:
     std::int32_t height_;
     std::vector<TColor> pixels_;
     std::optional<TShortLines> shortLines_;  // made by the first polyline
-    bool columnRunsLikely_ = false;          // seen in the last polyline: 7 in 8 segments vertical
     TColor penColor_ = clBlack;
     std::int32_t positionX_ = 0;
     std::int32_t positionY_ = 0;

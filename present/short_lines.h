@@ -1,7 +1,9 @@
 // The pixels of every short line on a surface of one row stride, as offsets
 // from the line's start. Nearly every segment of a dense curve reaches only a
 // few pixels; with its pixels looked up, a segment is drawn by a fixed run of
-// stores, where walking it takes a branch per pixel and a mispredicted exit.
+// stores, where walking it takes a loop of a few steps and a mispredicted exit.
+// Without the table the plots of 10^6 steps take 1.6 times as long
+// (plots_bench; see the note atop present/plots.cpp).
 #pragma once
 
 #include <cstddef>

@@ -21,6 +21,13 @@ struct TPoint {
     std::int32_t y;
 };
 
+// What the caller knows of a curve's course, for a surface that draws some
+// courses by a loop of their own; the pixels are the same either way.
+enum class TPolylineHint {
+    kAnyCourse,
+    kColumnRuns,  // against time: many points in a row keep to one column
+};
+
 class TSurface {
 public:
     virtual ~TSurface() = default;
@@ -44,8 +51,8 @@ public:
     // line leaves out, so the curve is connected. A surface may override this
     // to draw faster, but must leave the same pixels, pen colour and position
     // as these operations do; one that watches the operations above must
-    // route this back to them.
-    virtual void PolylineTo(std::span<const TPoint> points, TColor color) {
+    // route this back to them. The hint changes no pixel.
+    virtual void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint /*hint*/) {
         for (const TPoint p : points) {
             SetPenColor(color);
             SetPixel(p.x, p.y, color);

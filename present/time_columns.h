@@ -3,6 +3,8 @@
 // without reading or mapping the times again. They are kept as the samples
 // where the column changes, which for a time plot is about once per pixel
 // of its width; past a bound on their number they are no longer kept.
+// Without them the plots of 10^6 steps take 1.12 times as long (plots_bench;
+// see the note atop present/plots.cpp).
 #pragma once
 
 #include <cstddef>

@@ -36,9 +36,9 @@ public:
     }
     // The batch goes on whole to the surface's own polyline, fast path kept;
     // a watcher that throws leaves it undrawn.
-    void PolylineTo(std::span<const TPoint> points, TColor color) override {
+    void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override {
         watcher_(points.size());
-        surface_.PolylineTo(points, color);
+        surface_.PolylineTo(points, color, hint);
     }
 
 private:

@@ -1,8 +1,8 @@
-// Batches of a curve that keep to one column for many points. After a mostly
-// vertical batch the raster draws each run of vertical segments as one span
-// of its column, taking a long run's points in blocks; whatever came before,
-// its pixels, pen colour and position must be those of the operations one by
-// one.
+// Batches of a curve that keep to one column for many points. Told that a
+// curve runs along columns, the raster draws each run of vertical segments as
+// one span of its column, taking a long run's points in blocks; told nothing,
+// segment by segment. Either way and whatever came before, its pixels, pen
+// colour and position must be those of the operations one by one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ using TBatch = std::vector<TPoint>;
 struct TBatchesCase {
     const char* name;
     std::int32_t width, height;
-    bool primed;  // a vertical batch goes first, so that runs are looked for from the start
+    bool primed;  // a batch down one column goes first
     TPoint start;
     std::vector<TBatch> batches;
 };
@@ -122,12 +122,7 @@ std::vector<TBatchesCase> BatchesCases() {
     const TBatch slanted = SlantedWalk(2, 400, {170, 120}, 8);
     return {
         {"time_curve_in_chunks", 345, 249, true, {30, 124}, InBatches(timeCurve, 1024)},
-        {"time_curve_guessing_from_its_first_chunk",
-         345,
-         249,
-         false,
-         {30, 124},
-         InBatches(timeCurve, 1024)},
+        {"time_curve_on_a_blank_surface", 345, 249, false, {30, 124}, InBatches(timeCurve, 1024)},
         {"time_curve_in_uneven_batches", 345, 249, true, {30, 124}, InBatches(timeCurve, 37)},
         {"time_curve_drifting_off_and_back",
          120,
@@ -266,8 +261,8 @@ std::vector<TBatchesCase> BatchesCases() {
          true,
          {0, 0},
          {{{59, 39}, {0, 39}, {30, 0}, {31, 39}, {-20, 10}, {80, 25}, {30, 30}}}},
-        // Seven in eight vertical keeps runs looked for in the next batch; six does not.
-        {"guessing_at_its_threshold",
+        // Batches mostly in one column, seven or six segments in eight vertical.
+        {"batches_mostly_in_one_column",
          20,
          20,
          true,
@@ -304,27 +299,31 @@ class ColumnRunsTest : public testing::TestWithParam<TBatchesCase> {};
 
 TEST_P(ColumnRunsTest, BatchesMatchTheOperationsOneByOne) {
     const TBatchesCase& row = GetParam();
-    TRasterSurface fast(row.width, row.height);
-    TOneByOneSurface slow(row.width, row.height);
-    // Each batch has its own colour, so that a span drawn too late or too
-    // early over another batch's pixels shows.
-    const TColor colors[] = {clRed, clBlue, clGreen, 0x00FFFF, 0x808080, clBlack};
-    for (TSurface* s : {static_cast<TSurface*>(&fast), static_cast<TSurface*>(&slow)}) {
-        if (row.primed) {
-            s->MoveTo(row.width / 2, 0);
-            s->PolylineTo(Column(row.width / 2, 0, row.height - 1, 2), 0x404040);
+    for (const THintCase& hint : kEveryHint) {
+        SCOPED_TRACE(hint.name);
+        TRasterSurface fast(row.width, row.height);
+        TOneByOneSurface slow(row.width, row.height);
+        // Each batch has its own colour, so that a span drawn too late or too
+        // early over another batch's pixels shows.
+        const TColor colors[] = {clRed, clBlue, clGreen, 0x00FFFF, 0x808080, clBlack};
+        for (TSurface* s : {static_cast<TSurface*>(&fast), static_cast<TSurface*>(&slow)}) {
+            if (row.primed) {
+                s->MoveTo(row.width / 2, 0);
+                s->PolylineTo(Column(row.width / 2, 0, row.height - 1, 2), 0x404040,
+                              TPolylineHint::kColumnRuns);
+            }
+            s->MoveTo(row.start.x, row.start.y);
         }
-        s->MoveTo(row.start.x, row.start.y);
-    }
-    for (std::size_t i = 0; i < row.batches.size(); ++i) {
-        SCOPED_TRACE("batch " + std::to_string(i));
-        const TColor color = colors[i % std::size(colors)];
-        fast.PolylineTo(row.batches[i], color);
-        slow.PolylineTo(row.batches[i], color);
-        ASSERT_EQ(fast.Pixels(), slow.Pixels());
-        ASSERT_EQ(fast.PenColor(), slow.PenColor());
-        ASSERT_EQ(fast.PositionX(), slow.PositionX());
-        ASSERT_EQ(fast.PositionY(), slow.PositionY());
+        for (std::size_t i = 0; i < row.batches.size(); ++i) {
+            SCOPED_TRACE("batch " + std::to_string(i));
+            const TColor color = colors[i % std::size(colors)];
+            fast.PolylineTo(row.batches[i], color, hint.hint);
+            slow.PolylineTo(row.batches[i], color, hint.hint);
+            ASSERT_EQ(fast.Pixels(), slow.Pixels());
+            ASSERT_EQ(fast.PenColor(), slow.PenColor());
+            ASSERT_EQ(fast.PositionX(), slow.PositionX());
+            ASSERT_EQ(fast.PositionY(), slow.PositionY());
+        }
     }
 }
 

@@ -68,29 +68,32 @@ class PolylineTest : public testing::TestWithParam<TPolylineCase> {};
 
 TEST_P(PolylineTest, RasterLoopMatchesTheOperationsOneByOne) {
     const TPolylineCase& row = GetParam();
-    TRasterSurface fast(row.width, row.height);
-    TOneByOneSurface slow(row.width, row.height);
-    for (TSurface* s : {static_cast<TSurface*>(&fast), static_cast<TSurface*>(&slow)}) {
-        s->SetPenColor(clBlack);
-        s->MoveTo(row.start.x, row.start.y);
-        s->PolylineTo(row.points, clGreen);
+    for (const THintCase& hint : kEveryHint) {
+        SCOPED_TRACE(hint.name);
+        TRasterSurface fast(row.width, row.height);
+        TOneByOneSurface slow(row.width, row.height);
+        for (TSurface* s : {static_cast<TSurface*>(&fast), static_cast<TSurface*>(&slow)}) {
+            s->SetPenColor(clBlack);
+            s->MoveTo(row.start.x, row.start.y);
+            s->PolylineTo(row.points, clGreen, hint.hint);
+        }
+        EXPECT_EQ(fast.Pixels(), slow.Pixels());
+        EXPECT_EQ(fast.PenColor(), slow.PenColor());
+        EXPECT_EQ(fast.PenColor(), row.points.empty() ? clBlack : clGreen);
+        EXPECT_EQ(fast.PositionX(), slow.PositionX());
+        EXPECT_EQ(fast.PositionY(), slow.PositionY());
+        // A second batch goes on from where the first ended.
+        const std::vector<TPoint> more = {{1, 1}, {row.width - 2, row.height - 2}};
+        fast.PolylineTo(more, clRed, hint.hint);
+        slow.PolylineTo(more, clRed, hint.hint);
+        EXPECT_EQ(fast.Pixels(), slow.Pixels());
     }
-    EXPECT_EQ(fast.Pixels(), slow.Pixels());
-    EXPECT_EQ(fast.PenColor(), slow.PenColor());
-    EXPECT_EQ(fast.PenColor(), row.points.empty() ? clBlack : clGreen);
-    EXPECT_EQ(fast.PositionX(), slow.PositionX());
-    EXPECT_EQ(fast.PositionY(), slow.PositionY());
-    // A second batch goes on from where the first ended.
-    const std::vector<TPoint> more = {{1, 1}, {row.width - 2, row.height - 2}};
-    fast.PolylineTo(more, clRed);
-    slow.PolylineTo(more, clRed);
-    EXPECT_EQ(fast.Pixels(), slow.Pixels());
 }
 
 TEST_P(PolylineTest, RecordedOperationsArePenPixelLinePerPoint) {
     const TPolylineCase& row = GetParam();
     TRecordingSurface s(row.width, row.height);
-    s.PolylineTo(row.points, clBlue);
+    s.PolylineTo(row.points, clBlue, TPolylineHint::kAnyCourse);
     std::vector<std::string> want;
     for (const TPoint p : row.points) {
         want.push_back("Pen FF0000");

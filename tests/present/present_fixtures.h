@@ -199,8 +199,8 @@ public:
         TRasterSurface::TextOut(x, y, text);
     }
     // One operation at a time, so that each is recorded.
-    void PolylineTo(std::span<const TPoint> points, TColor color) override {
-        TSurface::PolylineTo(points, color);  // NOLINT(bugprone-parent-virtual-call)
+    void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override {
+        TSurface::PolylineTo(points, color, hint);  // NOLINT(bugprone-parent-virtual-call)
     }
 
     std::vector<std::string> Log() const {
@@ -256,12 +256,22 @@ inline void ExpectBatchesDrawAsOneByOne(const TTestTrajectory& t, const TExtreme
     EXPECT_EQ(fast.zy.PositionY(), recorded.zy.PositionY());
 }
 
+// Both hints a batch may come with; each must leave the pixels of the other.
+struct THintCase {
+    const char* name;
+    TPolylineHint hint;
+};
+inline constexpr THintCase kEveryHint[] = {
+    {"any_course", TPolylineHint::kAnyCourse},
+    {"column_runs", TPolylineHint::kColumnRuns},
+};
+
 // A raster that draws a batch with the single operations: pen, pixel, line.
 class TOneByOneSurface : public TRasterSurface {
 public:
     using TRasterSurface::TRasterSurface;
-    void PolylineTo(std::span<const TPoint> points, TColor color) override {
-        TSurface::PolylineTo(points, color);  // NOLINT(bugprone-parent-virtual-call)
+    void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override {
+        TSurface::PolylineTo(points, color, hint);  // NOLINT(bugprone-parent-virtual-call)
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "present/clipped_line.h"
 #include "tests/present/present_fixtures.h"
+#include "tests/present/walked_line.h"
 #include "tests/support/rows.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The table of short segments against the line walker of clipped_line.h: for
+// The table of short segments against the plain walk of a clipped line: for
 // every segment it holds, on surfaces of several strides, its offsets are the
 // pixels of that line, start included and end left out (the end is the next
 // segment's start); which segments it holds; which strides it can serve.
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "present/clipped_line.h"
+#include "tests/present/walked_line.h"
 #include "tests/support/rows.h"
 
 namespace {
