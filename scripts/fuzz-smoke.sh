@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
-targets=(parse_real_fuzz format_real_fuzz run_fuzz line_fuzz)
+targets=(parse_real_fuzz format_real_fuzz run_fuzz line_fuzz listing_store_fuzz)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVITRELL_BUILD_FUZZ=ON \

@@ -433,7 +433,12 @@ TEST_F(TListingViewTest, PastingManyLinesIntoALongListingKeepsEveryLine) {
     TLines pasted;
     QString clip;
     for (std::size_t i = 0; i < 9000; ++i) {
-        pasted.push_back(i % 3 == 0 ? std::string() : "p" + std::to_string(i));
+        // Appended rather than "p" + text: GCC 12 at -O3 takes the prepend
+        // inside std::char_traits for an overlapping copy (-Werror=restrict).
+        std::string line;
+        if (i % 3 != 0)
+            line.append("p").append(std::to_string(i));
+        pasted.push_back(line);
         clip += QString::fromStdString(pasted.back()) + QChar('\n');
     }
     QGuiApplication::clipboard()->setText(clip);
