@@ -26,8 +26,9 @@ struct TKeyRow {
     bool beforeShortcuts;
 };
 
-// The first row that matches gives the action; any matching row may claim
-// the key before the window's shortcuts.
+// The first row that matches with an action gives the action; any matching
+// row may claim the key before the window's shortcuts. Each reader stops at
+// its first answer: a match asks the key scheme, a few microseconds each.
 const TKeyRow kKeys[] = {
     {QKeySequence::Copy, A::kCopy, true},
     {QKeySequence::Cut, A::kCut, true},
@@ -89,24 +90,27 @@ bool Matches(const TKeyRow& row, const QKeyEvent* e) {
 
 }  // namespace
 
-TListingKey ListingKey(const QKeyEvent* e) {
-    TListingKey result;
+TListingAction ListingKeyAction(const QKeyEvent* e) {
     for (const TKeyRow& row : kKeys) {
-        if (!Matches(row, e))
-            continue;
-        if (result.action == A::kNone)
-            result.action = row.action;
-        result.beforeShortcuts = result.beforeShortcuts || row.beforeShortcuts;
+        if (row.action != A::kNone && Matches(row, e))
+            return row.action;
     }
     const QString text = e->text();
-    if (result.action == A::kNone && !text.isEmpty() && text.at(0).isPrint()) {
-        const auto modifiers = e->modifiers();
-        // Ctrl+Alt is AltGr on many keyboards: its text is typed.
-        if (!(modifiers & Qt::ControlModifier) || (modifiers & Qt::AltModifier))
-            result.action = A::kType;
-        // Alt+letter stays the buttons' accelerator.
-        if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier)))
-            result.beforeShortcuts = true;
+    // Ctrl+Alt is AltGr on many keyboards: its text is typed.
+    const auto modifiers = e->modifiers();
+    if (!text.isEmpty() && text.at(0).isPrint() &&
+        (!(modifiers & Qt::ControlModifier) || (modifiers & Qt::AltModifier)))
+        return A::kType;
+    return A::kNone;
+}
+
+bool ListingKeyBeforeShortcuts(const QKeyEvent* e) {
+    for (const TKeyRow& row : kKeys) {
+        if (row.beforeShortcuts && Matches(row, e))
+            return true;
     }
-    return result;
+    // Typed text without Ctrl or Alt; Alt+letter stays the buttons' accelerator.
+    const QString text = e->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }

@@ -46,11 +46,8 @@ enum class TListingAction {
     kType,
 };
 
-struct TListingKey {
-    TListingAction action = TListingAction::kNone;
-    // The area takes the key before the window's shortcuts and its default
-    // button: Enter types a line break here, Ctrl+A selects the listing.
-    bool beforeShortcuts = false;
-};
-
-TListingKey ListingKey(const QKeyEvent* e);
+// What a key does here; kNone leaves it to the window.
+TListingAction ListingKeyAction(const QKeyEvent* e);
+// Whether the area takes the key before the window's shortcuts and its
+// default button: Enter types a line break here, Ctrl+A selects the listing.
+bool ListingKeyBeforeShortcuts(const QKeyEvent* e);

@@ -4,7 +4,6 @@
 #include "ui/listing_metrics.h"
 
 #include <QPainter>
-#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <climits>
@@ -20,18 +19,6 @@ bool IsLowSurrogateAt(const QString& text, qsizetype i) {
            text.at(i - 1).isHighSurrogate();
 }
 
-// One line laid out without wrapping; the layout must outlive the line.
-QTextLine LayOut(QTextLayout& layout) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(false);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line;
-}
-
 }  // namespace
 
 TListingMetrics::TListingMetrics(const QFont& font) : font_(font), metrics_(font) {}
@@ -40,6 +27,22 @@ void TListingMetrics::SetFont(const QFont& font) {
     font_ = font;
     metrics_ = QFontMetrics(font);
     advance_.clear();
+    layout_.reset();
+}
+
+QTextLine TListingMetrics::Line(const QString& text) const {
+    if (!layout_ || text != laidOutText_) {
+        auto layout = std::make_unique<QTextLayout>(text, font_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+        layout_ = std::move(layout);
+        laidOutText_ = text;
+    }
+    return layout_->lineAt(0);
 }
 
 int TListingMetrics::LineHeight() const {
@@ -64,9 +67,7 @@ int TListingMetrics::Advance(const QString& text, qsizetype i) const {
 
 int TListingMetrics::ColumnX(const QString& text, long long column) const {
     if (text.size() <= kShapedLine) {
-        QTextLayout layout(text, font_);
-        const QTextLine line = LayOut(layout);
-        return qRound(line.cursorToX(static_cast<int>(column)));
+        return qRound(Line(text).cursorToX(static_cast<int>(column)));
     }
     long long x = 0;
     for (qsizetype i = 0; i < column; ++i)
@@ -76,9 +77,7 @@ int TListingMetrics::ColumnX(const QString& text, long long column) const {
 
 long long TListingMetrics::ColumnAt(const QString& text, int x) const {
     if (text.size() <= kShapedLine) {
-        QTextLayout layout(text, font_);
-        const QTextLine line = LayOut(layout);
-        return line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+        return Line(text).xToCursor(x, QTextLine::CursorBetweenCharacters);
     }
     qsizetype column = 0;
     long long left = 0;
@@ -98,9 +97,8 @@ int TListingMetrics::CharWidth(const QString& text, long long column) const {
     if (column >= text.size())
         return SpaceWidth();
     if (text.size() <= kShapedLine) {
-        QTextLayout layout(text, font_);
-        const QTextLine line = LayOut(layout);
-        const int next = layout.nextCursorPosition(static_cast<int>(column));
+        const QTextLine line = Line(text);
+        const int next = layout_->nextCursorPosition(static_cast<int>(column));
         return qRound(line.cursorToX(next) - line.cursorToX(static_cast<int>(column)));
     }
     return Advance(text, static_cast<qsizetype>(column));

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <QTextLayout>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -30,9 +32,14 @@ public:
 
 private:
     int Advance(const QString& text, qsizetype i) const;
+    // The line laid out, kept for the next question about the same text: a
+    // caret move asks two or three (ColumnX, CharWidth) in a row.
+    QTextLine Line(const QString& text) const;
 
     QFont font_;
     QFontMetrics metrics_;
     // Advance of each UTF-16 unit in the font, -1 until measured.
     mutable std::vector<int> advance_;
+    mutable QString laidOutText_;
+    mutable std::unique_ptr<QTextLayout> layout_;
 };

@@ -418,10 +418,15 @@ std::size_t TListingStore::LongestLine() const {
         for (std::size_t b = 1; b < blocks.size(); ++b)
             if (blocks[b].longest > blocks[best].longest)
                 best = b;
-        longestLine_ = lines_.firstLine_[best];
-        for (std::size_t i = 0; i < blocks[best].ends.size(); ++i)
-            if (LineBytes(lines_.firstLine_[best] + i).size() == blocks[best].longest)
-                longestLine_ = lines_.firstLine_[best] + i;
+        const std::vector<std::uint32_t>& ends = blocks[best].ends;
+        std::size_t local = 0;
+        for (std::size_t i = 0, start = 0; i < ends.size(); start = ends[i++]) {
+            if (ends[i] - start == blocks[best].longest) {
+                local = i;
+                break;
+            }
+        }
+        longestLine_ = lines_.firstLine_[best] + local;
         longestKnown_ = true;
     }
     return longestLine_;

@@ -293,7 +293,8 @@ void TListingView::SyncScrollBars() {
     // Only the line with the most bytes is measured, once it changes.
     const std::size_t longest = store_.LongestLine();
     const std::size_t bytes = store_.LineBytes(longest).size();
-    if (longest != longestLine_ || bytes != longestBytes_) {
+    // A line moved by an edit above it keeps its width.
+    if (bytes != longestBytes_) {
         longestLine_ = longest;
         longestBytes_ = bytes;
         longestWidth_ = -1;

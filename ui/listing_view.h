@@ -1,10 +1,12 @@
 // The window's listing area: a plain, editable text area built for runs that
-// write millions of lines. QPlainTextEdit takes FIGURE_PLAIN for the lines of
-// a detailed 10^6-step run to its first painted screen, where this area takes
-// FIGURE_VIEW (listing_view_bench): that is why it exists. It keeps the lines
-// in a block store (listing_store.h), edits them with undo (listing_edits.h),
-// reads keys from one table (listing_keys.h) and lays out only the lines on
-// screen (listing_metrics.h).
+// write millions of lines. QPlainTextEdit takes 101 s (28 s of CPU) from the
+// first of the 500,016 lines of a detailed 10^5-step run to its first painted
+// screen, where this area takes 0.12 s (0.05 s of CPU; listing_view_bench,
+// BM_PlainTextEditToFirstPaint against BM_AppendLinesToFirstPaint/100000):
+// that is why it exists. It keeps the lines in a block store
+// (listing_store.h), edits them with undo (listing_edits.h), reads keys from
+// one table (listing_keys.h) and lays out only the lines on screen
+// (listing_metrics.h).
 #pragma once
 
 #include <QAbstractScrollArea>

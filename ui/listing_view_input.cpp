@@ -52,7 +52,7 @@ bool TListingView::event(QEvent* e) {
     // Keys this area handles itself win over the window's shortcuts and over
     // a default button.
     if (e->type() == QEvent::ShortcutOverride &&
-        ListingKey(static_cast<QKeyEvent*>(e)).beforeShortcuts) {
+        ListingKeyBeforeShortcuts(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
     }
@@ -60,7 +60,7 @@ bool TListingView::event(QEvent* e) {
 }
 
 void TListingView::keyPressEvent(QKeyEvent* e) {
-    const TListingAction action = ListingKey(e).action;
+    const TListingAction action = ListingKeyAction(e);
     if (action == TListingAction::kNone) {
         e->ignore();
         return;
