@@ -4,18 +4,44 @@ it selected and typed over leaves the one typed letter, and Ctrl+Z brings back
 every line exactly."""
 
 import hashlib
+import subprocess
 import sys
+import time
 
 from x_session import CDAT, MMEMO, XSession, wait_for
 
 LINES = 5_000_016
 
 
+def read_clipboard(session, timeout=120.0):
+    """The clipboard's text, or None; a window busy with a run, or serving a
+    large copy, may take longer than one xclip call usually waits."""
+    try:
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.env,
+                                capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+    return result.stdout if result.returncode == 0 else None
+
+
+def wait_for_lines(session, count, timeout):
+    """Copies the whole listing every few seconds until it has count lines."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        session.click(MMEMO)
+        session.key("ctrl+a", "ctrl+c")
+        data = read_clipboard(session)
+        if data is not None and data.count(b"\n") == count:
+            return data
+        time.sleep(3)
+    raise AssertionError(f"the listing never had {count} lines")
+
+
 def copied_listing(session, what):
     """The whole listing through Ctrl+A, Ctrl+C and the clipboard."""
     session.click(MMEMO)
     session.key("ctrl+a", "ctrl+c")
-    return wait_for(session.clipboard, 120.0, what)
+    return wait_for(lambda: read_clipboard(session), 120.0, what)
 
 
 def main(program):
@@ -25,12 +51,10 @@ def main(program):
         session.set_edit("ei", "1000000")
         session.click(CDAT)
         session.key("Return")
-        lines = session.listing_lines(expected_count=LINES, timeout=240.0)
-        assert lines[:3] == ["X1.x [ 0 ]= 0,1", "X1.t [ 0 ]= 0", " "], lines[:3]
-        before = copied_listing(session, "the listing before the edit")
-        assert before.count(b"\n") == LINES, before.count(b"\n")
+        before = wait_for_lines(session, LINES, 240.0)
+        assert before.startswith(b"X1.x [ 0 ]= 0,1\nX1.t [ 0 ]= 0\n \n"), before[:40]
         digest = hashlib.sha256(before).hexdigest()
-        del before, lines
+        del before
 
         session.click(MMEMO)
         session.key("ctrl+a")
