@@ -69,6 +69,7 @@ def main(program):
         session.key("ctrl+a", "ctrl+c")
         # Another program pastes: it gets nothing, or the whole text.
         pasted = read_clipboard(session, 60.0)
+        print(f"the paste got {'nothing' if not pasted else f'{len(pasted)} bytes'}")
         assert pasted in (None, b"") or pasted.count(b"\n") == LINES, len(pasted)
 
         assert session.app.poll() is None, f"the program ended ({session.app.returncode})"
