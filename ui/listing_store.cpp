@@ -314,8 +314,11 @@ void TListingStore::AppendLine(std::string_view utf8) {
     last.ends.push_back(end);
     ++lines_.lineCount_;
     last.longest = std::max(last.longest, static_cast<std::uint32_t>(utf8.size()));
-    if (longestKnown_ && utf8.size() > LineBytes(longestLine_).size())
+    // Known bytes, not a search per line: this runs for every line of a run.
+    if (longestKnown_ && utf8.size() > longestBytes_) {
         longestLine_ = lines_.lineCount_ - 2;
+        longestBytes_ = utf8.size();
+    }
     unitsCounted_ = false;
 }
 
@@ -427,6 +430,7 @@ std::size_t TListingStore::LongestLine() const {
             }
         }
         longestLine_ = lines_.firstLine_[best] + local;
+        longestBytes_ = blocks[best].longest;
         longestKnown_ = true;
     }
     return longestLine_;

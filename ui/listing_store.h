@@ -157,6 +157,7 @@ private:
     TLineBlocks lines_;
     TFitsInMemory fits_;
     mutable std::size_t longestLine_ = 0;
+    mutable std::size_t longestBytes_ = 0;
     mutable bool longestKnown_ = true;
     // unitsBefore_[b]: UTF-16 units, line breaks included, before block b.
     mutable std::vector<std::size_t> unitsBefore_;
