@@ -1,15 +1,19 @@
 // How long the listing area takes from the first appended line of a detailed
 // run to its first painted screen: the lines alone (500,016 and 5,000,016, as
-// runs of 10^5 and 10^6 steps write), and whole detailed runs into it.
+// runs of 10^5 and 10^6 steps write), and whole detailed runs into it; the
+// same lines through Qt's QPlainTextEdit, the widget this area replaces; and
+// typing, undo and copying in a long listing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/decimal_separator.h"
 #include "present/raster_surface.h"
@@ -99,6 +103,59 @@ BENCHMARK(BM_AppendLinesToFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// QPlainTextEdit counting its paints, with the run's lines appended as its
+// own appendPlainText adds them.
+class TCountingPlainEdit : public QPlainTextEdit {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        ++paints;
+        QPlainTextEdit::paintEvent(e);
+    }
+};
+
+class TPlainEditListing : public TListing {
+public:
+    explicit TPlainEditListing(QPlainTextEdit& edit) : edit_(edit) {}
+    void Clear() override { edit_.clear(); }
+    void Append(std::string_view line) override {
+        edit_.appendPlainText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    }
+
+private:
+    QPlainTextEdit& edit_;
+};
+
+// Only 10^5 steps: 10^6 takes QPlainTextEdit minutes and gigabytes.
+void BM_PlainTextEditToFirstPaint(benchmark::State& state) {
+    const auto steps = static_cast<std::size_t>(state.range(0));
+    TCountingPlainEdit edit;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    edit.setFont(font);
+    edit.resize(345, 177);
+    edit.show();
+    if (!QTest::qWaitForWindowExposed(&edit))
+        std::fprintf(stderr, "the text edit was never shown\n");
+    TPlainEditListing listing(edit);
+    for (auto _ : state) {
+        listing.Clear();
+        QCoreApplication::processEvents();
+        edit.paints = 0;
+        AppendRunLikeLines(listing, steps);
+        while (edit.paints == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    state.counters["lines"] = static_cast<double>(edit.blockCount());
+}
+BENCHMARK(BM_PlainTextEditToFirstPaint)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
 void BM_DetailedRunToFirstPaint(benchmark::State& state) {
     TCountingView& view = View();
     TViewListing listing(view);
@@ -158,6 +215,19 @@ void BM_CopyALongListing(benchmark::State& state) {
     QGuiApplication::clipboard()->clear();
 }
 BENCHMARK(BM_CopyALongListing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Ctrl+A, one typed key and Ctrl+Z over 5,000,016 lines: the whole listing
+// replaced by the key and brought back by undo.
+void BM_TypeOverALongListingAndUndo(benchmark::State& state) {
+    TCountingView& view = LongListing();
+    for (auto _ : state) {
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&view, QStringLiteral("x"));
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    }
+    state.counters["lines"] = static_cast<double>(view.LineCount() - 1);
+}
+BENCHMARK(BM_TypeOverALongListingAndUndo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,12 @@
 // The window's listing area: a plain, editable text area built for runs that
-// write millions of lines. Lines sit as UTF-8 in blocks of about 64 KiB with
-// one 32-bit end offset per line, and only the lines on screen are laid out.
+// write millions of lines. QPlainTextEdit takes 101 s (28 s of CPU) from the
+// first of the 500,016 lines of a detailed 10^5-step run to its first painted
+// screen, where this area takes 0.12 s (0.05 s of CPU; listing_view_bench,
+// BM_PlainTextEditToFirstPaint against BM_AppendLinesToFirstPaint/100000):
+// that is why it exists. It keeps the lines in a block store
+// (listing_store.h), edits them with undo (listing_edits.h), reads keys from
+// one table (listing_keys.h) and lays out only the lines on screen
+// (listing_metrics.h).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -10,27 +16,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
 
-class QPainter;
+#include "ui/listing_edits.h"
+#include "ui/listing_keys.h"
+#include "ui/listing_metrics.h"
+#include "ui/listing_store.h"
 
 class TListingView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    // A place between two characters: a line and a column in UTF-16 code
-    // units of that line's text.
-    struct TTextPos {
-        std::size_t line = 0;
-        qsizetype column = 0;
-        friend auto operator<=>(const TTextPos&, const TTextPos&) = default;
-    };
-
-    // Answers whether an allocation of that many bytes can still be made.
-    using TFitsInMemory = std::function<bool(std::uint64_t)>;
+    using TTextPos = ::TTextPos;
+    using TFitsInMemory = ::TFitsInMemory;
 
     explicit TListingView(QWidget* parent = nullptr);
     ~TListingView() override;
@@ -42,11 +40,11 @@ public:
     // always the empty one after the break.
     void AppendLine(std::string_view utf8);
     // The bytes that appending this line would newly allocate; 0 when it fits
-    // in the room already there.
+    // in the room already there. The append itself follows the same plan.
     std::uint64_t AppendGrowthBytes(std::string_view utf8) const;
 
     // Editor lines: 1 when empty, n + 1 after n appended lines.
-    std::size_t LineCount() const;
+    std::size_t LineCount() const { return store_.LineCount(); }
     QString LineText(std::size_t i) const;
     QString PlainText() const;
     // The text from one place to a later one; throws EOutOfMemory when it
@@ -55,7 +53,7 @@ public:
 
     void SelectAll();
     QString SelectedText() const;
-    bool HasSelection() const;
+    bool HasSelection() const { return anchor_ != caret_; }
     TTextPos SelectionStart() const { return std::min(anchor_, caret_); }
     TTextPos SelectionEnd() const { return std::max(anchor_, caret_); }
     TTextPos CaretPos() const { return caret_; }
@@ -77,11 +75,10 @@ public:
     void Redo();
 
     // Places as assistive tools count them: UTF-16 code units from the start
-    // of the text, each line break one unit. Counting walks the bytes once
-    // after a change; nothing counts while no tool asks.
-    std::size_t CharacterCount() const;
-    std::size_t OffsetOf(TTextPos pos) const;
-    TTextPos PosAtOffset(std::size_t offset) const;
+    // of the text, each line break one unit.
+    std::size_t CharacterCount() const { return store_.CharacterCount(); }
+    std::size_t OffsetOf(TTextPos pos) const { return store_.OffsetOf(pos); }
+    TTextPos PosAtOffset(std::size_t offset) const { return store_.PosAtOffset(offset); }
     // The place nearest a point of the viewport, and the box of the
     // character at a place, in viewport coordinates.
     TTextPos PosAt(QPoint viewportPoint) const;
@@ -109,62 +106,32 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    // One run of whole lines: their UTF-8 bytes back to back and, per line,
-    // the offset just past its last byte.
-    struct TBlock {
-        std::string bytes;
-        std::vector<std::uint32_t> ends;
-    };
-
-    // One edit as undo needs it: at from, removed was replaced by inserted.
-    struct TEdit {
-        TTextPos from;
-        QString removed;
-        QString inserted;
-        // Typed characters merge into one edit, as a user types a word.
-        bool typing = false;
-    };
-
-    std::string_view LineBytes(std::size_t i) const;
-    std::size_t BlockOf(std::size_t line) const;
-    std::uint64_t TotalBytes(std::size_t firstLine, std::size_t endLine) const;
-    // Replaces lines [first, first + count) by the lines of utf8, which are
-    // separated by '\n'; returns nothing and changes nothing when it throws.
-    void ReplaceLines(std::size_t first, std::size_t count, std::string_view utf8);
-    void CountUnits() const;
-    void NoteLineLength(std::size_t line, std::size_t bytes);
-    void ResetText();
-
-    void CheckFits(std::uint64_t bytes) const;
-    TTextPos ClampPos(TTextPos pos) const;
-    TTextPos WordLeft(TTextPos pos) const;
-    TTextPos WordRight(TTextPos pos) const;
+    void DoKey(TListingAction action, const QString& keyText);
+    void Paint();
     void DeleteSelection();
     void ReplaceText(const QString& text, bool typing);
-    // Replaces [from, to) by text (lines separated by '\n'); returns the place
-    // just after the new text.
-    TTextPos ReplaceRange(TTextPos from, TTextPos to, const QString& text);
-    static TTextPos PosAfter(TTextPos from, const QString& text);
     void AfterEdit(TTextPos anchor, TTextPos caret);
     void MoveCaret(TTextPos pos, bool keepAnchor);
+    // Moves that forget the pixel column up and down aim for, and those that
+    // keep it.
+    void MoveFlat(TTextPos pos, bool keepAnchor);
+    void MoveKeepingGoal(TTextPos pos, bool keepAnchor);
+    TTextPos NextChar(TTextPos pos) const;
+    TTextPos PreviousChar(TTextPos pos) const;
+    TTextPos WordLeft(TTextPos pos) const;
+    TTextPos WordRight(TTextPos pos) const;
+    TTextPos LineMove(long long delta, bool page);
     void EnsureCaretVisible();
     void ScheduleSync();
     void SyncScrollBars();
-    int LineHeight() const;
     int VisibleLines() const;
-    int ContentWidth() const;
-    int TextX(std::size_t line, qsizetype column) const;
-    // Pixel measures within one line's text, from its left edge.
-    int CharAdvance(const QString& text, qsizetype i) const;
-    int ColumnX(const QString& text, qsizetype column) const;
-    qsizetype ColumnAt(const QString& text, int x) const;
-    void DrawLine(QPainter& painter, const QString& text, int left, int baseline) const;
+    int TextX(std::size_t line, long long column) const;
     void RestartBlink();
 
-    std::vector<TBlock> blocks_;
-    // firstLine_[b] is the index of the first line of block b.
-    std::vector<std::size_t> firstLine_;
-    std::size_t lineCount_ = 0;
+    TListingStore store_;
+    TListingEdits edits_;
+    TListingMetrics metrics_;
+    TFitsInMemory fits_;
 
     TTextPos caret_;
     TTextPos anchor_;
@@ -178,23 +145,11 @@ private:
     QBasicTimer dragScrollTimer_;
     QPoint dragPoint_;
 
-    std::vector<TEdit> undo_;
-    std::vector<TEdit> redo_;
-
-    // The line with the most bytes, measured exactly once it changes, and the
-    // widest line painted so far: together they size the horizontal bar.
+    // The longest line measured, and the widest line painted so far:
+    // together they size the horizontal bar.
     std::size_t longestLine_ = 0;
     std::size_t longestBytes_ = 0;
     int longestWidth_ = -1;
     int widestSeen_ = 0;
     bool syncPending_ = false;
-    // Advance of each UTF-16 unit in the current font, -1 until measured.
-    mutable std::vector<int> charAdvance_;
-
-    // unitsBefore_[b]: UTF-16 units, line breaks included, before block b;
-    // counted on demand for assistive tools.
-    mutable std::vector<std::size_t> unitsBefore_;
-    mutable bool unitsCounted_ = false;
-
-    TFitsInMemory fitsInMemory_;
 };

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QImage>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -432,7 +433,12 @@ TEST_F(TListingViewTest, PastingManyLinesIntoALongListingKeepsEveryLine) {
     TLines pasted;
     QString clip;
     for (std::size_t i = 0; i < 9000; ++i) {
-        pasted.push_back(i % 3 == 0 ? std::string() : "p" + std::to_string(i));
+        // Appended rather than "p" + text: GCC 12 at -O3 takes the prepend
+        // inside std::char_traits for an overlapping copy (-Werror=restrict).
+        std::string line;
+        if (i % 3 != 0)
+            line.append("p").append(std::to_string(i));
+        pasted.push_back(line);
         clip += QString::fromStdString(pasted.back()) + QChar('\n');
     }
     QGuiApplication::clipboard()->setText(clip);
@@ -530,6 +536,80 @@ TEST_F(TListingViewTest, CtrlCThatDoesNotFitShowsTheErrorBox) {
     view.SetFitsInMemory({});
     EXPECT_EQ(view.PlainText(), QStringLiteral("abc\ndef\n"));
 }
+
+TEST_F(TListingViewTest, PasteRequestThatDoesNotFitGetsNothingAndTheCopyStays) {
+    // The copy (two bytes a character) fits; serving it as UTF-8 to another
+    // program (up to three) does not: that request alone gets nothing.
+    TLines lines;
+    for (std::size_t i = 0; i < 20000; ++i)
+        lines.push_back(ListingLine(i));
+    Append(lines);
+    const QString whole = Joined(lines);
+    // Two and a half bytes a character, and the copy's conversion buffers.
+    auto room = static_cast<std::uint64_t>(whole.size()) * 5 / 2 + (std::uint64_t{17} << 13);
+    view.SetFitsInMemory([&](std::uint64_t bytes) { return bytes <= room; });
+    view.SelectAll();
+    view.Copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasText());
+    EXPECT_TRUE(data->data(QStringLiteral("text/plain;charset=utf-8")).isEmpty());
+    // The window's own paste still reads the copy, and the listing stays.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
+    // A later request, once memory is there, gets the text.
+    room = UINT64_MAX;
+    EXPECT_EQ(data->data(QStringLiteral("text/plain;charset=utf-8")), whole.toUtf8());
+    EXPECT_EQ(view.PlainText(), whole);
+}
+
+TEST_F(TListingViewTest, UndoBringsBackAListingReplacedByOneTypedKey) {
+    // More than 16 MB of lines: an edit this large once kept no undo.
+    TLines lines;
+    for (std::size_t i = 0; i < 700000; ++i)
+        lines.push_back(ListingLine(i));
+    Append(lines);
+    const QString before = view.PlainText();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&view, QStringLiteral("q"));
+    ASSERT_EQ(view.PlainText(), QStringLiteral("q"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.LineCount(), lines.size() + 1);
+    EXPECT_EQ(view.PlainText(), before);
+    EXPECT_EQ(view.SelectedText(), before);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(view.PlainText(), QStringLiteral("q"));
+}
+
+struct TWordCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
+    const char* name;
+    const char* line;
+    qsizetype column;
+    Qt::Key key;
+    qsizetype want;
+};
+
+const TWordCase kWordCases[] = {
+    {"right_goes_to_the_next_word_start", "alpha beta", 1, Qt::Key_Right, 6},
+    {"right_from_the_last_word_goes_to_the_end", "alpha beta", 7, Qt::Key_Right, 10},
+    {"left_goes_to_the_word_start", "alpha beta", 8, Qt::Key_Left, 6},
+    {"left_from_a_word_start_goes_to_the_previous", "alpha beta", 6, Qt::Key_Left, 0},
+    {"a_number_with_a_decimal_comma_is_one_word", "X1.x [ 7 ]= 4,966 end", 12, Qt::Key_Right, 18},
+    {"cyrillic_words", "один два", 0, Qt::Key_Right, 5},
+};
+
+class TWordMoves : public TListingViewTest, public ::testing::WithParamInterface<TWordCase> {};
+
+TEST_P(TWordMoves, CtrlArrowsMoveByWords) {
+    const TWordCase& row = GetParam();
+    Append({row.line});
+    view.SetCaretPos({0, row.column});
+    Key(row.key, Qt::ControlModifier);
+    EXPECT_EQ(view.CaretPos(), (TListingView::TTextPos{0, row.want}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ListingView, TWordMoves, ::testing::ValuesIn(kWordCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- the keys the view keeps from the window
 

@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""A large listing copied under an address-space limit, then pasted by another
+program: when the clipboard cannot convert the copy for lack of memory, that
+paste gets nothing, and the window and its listing stay."""
+
+import subprocess
+import sys
+import time
+
+from x_session import CDAT, MMEMO, XSession, wait_for
+
+MB = 1 << 20
+LINES = 5_000_016
+# Room above what the program holds after the run: enough for the copy (two
+# bytes a character, about 310 MB) with the budget's margin, not for a second
+# conversion of it to UTF-8 (up to three bytes a character) as a paste asks.
+ROOM = 450 * MB
+
+
+def read_clipboard(session, timeout=120.0):
+    """The clipboard's text, or None; a window busy with a run, or serving a
+    large copy, may take longer than one xclip call usually waits."""
+    try:
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.env,
+                                capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+    return result.stdout if result.returncode == 0 else None
+
+
+def wait_for_lines(session, count, timeout):
+    """Copies the whole listing every few seconds until it has count lines."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        session.click(MMEMO)
+        session.key("ctrl+a", "ctrl+c")
+        data = read_clipboard(session)
+        if data is not None and data.count(b"\n") == count:
+            return data
+        time.sleep(3)
+    raise AssertionError(f"the listing never had {count} lines")
+
+
+def vm_size(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1]) * 1024
+    raise AssertionError("no VmSize")
+
+
+def main(program):
+    session = XSession({"LC_ALL": "ru_RU.UTF-8"})
+    try:
+        session.start(program)
+        session.set_edit("ei", "1000000")
+        session.click(CDAT)
+        session.key("Return")
+        wait_for_lines(session, LINES, 240.0)
+        # The copy of the check above goes, so the program holds the listing only.
+        session.click(MMEMO)
+        session.key("ctrl+Home", "shift+Down", "ctrl+c")
+        wait_for(lambda: session.clipboard() == b"X1.x [ 0 ]= 0,1\n", 30.0, "a small copy")
+
+        pid = session.app.pid
+        limit = vm_size(pid) + ROOM
+        session.run(["prlimit", f"--pid={pid}", f"--as={limit}"])
+        session.click(MMEMO)
+        session.key("ctrl+a", "ctrl+c")
+        # Another program pastes: it gets nothing, or the whole text.
+        pasted = read_clipboard(session, 60.0)
+        print(f"the paste got {'nothing' if not pasted else f'{len(pasted)} bytes'}")
+        assert pasted in (None, b"") or pasted.count(b"\n") == LINES, len(pasted)
+
+        assert session.app.poll() is None, f"the program ended ({session.app.returncode})"
+        assert len(session.windows_named("Vitrell$")) == 1, "a box opened or the window went"
+        session.click(MMEMO)
+        session.key("ctrl+Home", "shift+Down", "shift+Down", "ctrl+c")
+        wait_for(lambda: session.clipboard() == b"X1.x [ 0 ]= 0,1\nX1.t [ 0 ]= 0\n", 30.0,
+                 "the listing's first lines")
+        session.key("ctrl+End", "shift+Up", "ctrl+c")
+        wait_for(lambda: (session.clipboard() or b"").startswith(b"Min ( X3[i].X )= "), 30.0,
+                 "the listing's last line")
+    finally:
+        session.close()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,186 @@
+// The listing's text store without Qt: replaces against the plain text, the
+// records they hand back (moved blocks, not copies), the growth planner the
+// memory guard reads against what an append really allocates, and places.
+#include "ui/listing_store.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+
+namespace {
+
+// Bytes the process holds from malloc, small and mapped blocks together: the
+// planner's figure is checked against what an append really takes.
+std::uint64_t HeldBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+}  // namespace
+
+void PrintTo(const TTextPos& pos, std::ostream* out) {
+    *out << "{line " << pos.line << ", column " << pos.column << "}";
+}
+
+namespace {
+
+// A line as the run writes them, different for every index.
+std::string ListingLine(std::size_t i) {
+    std::string line = "X";
+    line += std::to_string(i % 3 + 1);
+    line += ".x [ ";
+    line += std::to_string(i);
+    line += " ]= 4,96650248938901";
+    return line;
+}
+
+std::string Numbered(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += ListingLine(i) + '\n';
+    return text;
+}
+
+TListingStore StoreOf(const std::string& text) {
+    TListingStore store;
+    store.Replace({0, 0}, {0, 0}, TLineBlocks::FromUtf8(text));
+    return store;
+}
+
+struct TReplaceCase {
+    // cppcheck-suppress unusedStructMember ; read by the row-name generator
+    const char* name;
+    std::string text;
+    TTextPos from;
+    TTextPos to;
+    std::string inserted;
+    std::string want;
+    std::string wantRemoved;
+    TTextPos wantEnd;
+};
+
+const std::string kCyrillic = "жёлтый\n\xF0\x9F\x98\x80ok\nend";
+
+const TReplaceCase kReplaceCases[] = {
+    {"insert_into_an_empty_text", "", {0, 0}, {0, 0}, "abc", "abc", "", {0, 3}},
+    {"insert_a_line_break", "abcdef", {0, 3}, {0, 3}, "\n", "abc\ndef", "", {1, 0}},
+    {"replace_within_a_line", "abcdef", {0, 1}, {0, 4}, "X", "aXef", "bcd", {0, 2}},
+    {"join_two_lines", "abc\ndef", {0, 3}, {1, 0}, "", "abcdef", "\n", {0, 3}},
+    {"remove_over_three_lines", "abc\ndef\nghi", {0, 1}, {2, 2}, "", "ai", "bc\ndef\ngh", {0, 1}},
+    {"insert_lines_in_the_middle", "ab", {0, 1}, {0, 1}, "1\n2\n3", "a1\n2\n3b", "", {2, 1}},
+    {"columns_count_utf16_units",
+     kCyrillic,
+     {0, 2},
+     {1, 2},
+     "-",
+     "жё-ok\nend",
+     "лтый\n\xF0\x9F\x98\x80",
+     {0, 3}},
+    {"everything_replaced", "abc\ndef", {0, 0}, {1, 3}, "x\ny", "x\ny", "abc\ndef", {1, 1}},
+};
+
+class TReplace : public ::testing::TestWithParam<TReplaceCase> {};
+
+TEST_P(TReplace, GivesTheTextTheRemovedPartAndTheEnd) {
+    const TReplaceCase& row = GetParam();
+    TListingStore store = StoreOf(row.text);
+    TReplaced done = store.Replace(row.from, row.to, TLineBlocks::FromUtf8(row.inserted));
+    EXPECT_EQ(store.Lines().Utf8(), row.want);
+    EXPECT_EQ(done.removed.Utf8(), row.wantRemoved);
+    EXPECT_EQ(done.end, row.wantEnd);
+    // The record put back restores the text, and hands back what was inserted.
+    const TReplaced back = store.Replace(row.from, done.end, std::move(done.removed));
+    EXPECT_EQ(store.Lines().Utf8(), row.text);
+    EXPECT_EQ(back.removed.Utf8(), row.inserted);
+    EXPECT_EQ(back.end, row.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListingStore, TReplace, ::testing::ValuesIn(kReplaceCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ListingStore, RemovingAHugeStretchMovesItsBlocksIntoTheRecord) {
+    TListingStore store = StoreOf(Numbered(200000));
+    const std::string before = store.Lines().Utf8();
+    const char* middle = store.LineBytes(100000).data();
+    TReplaced done = store.Replace({3, 2}, {199990, 4}, TLineBlocks::FromUtf8("z"));
+    ASSERT_EQ(store.LineCount(), 3 + 1 + 10u);
+    // The record holds the very bytes the text held: moved, not copied.
+    EXPECT_EQ(done.removed.LineBytes(100000 - 3).data(), middle);
+    EXPECT_EQ(done.removed.LineCount(), 199990 - 3 + 1u);
+
+    const TReplaced back = store.Replace({3, 2}, done.end, std::move(done.removed));
+    EXPECT_EQ(store.Lines().Utf8(), before);
+    EXPECT_EQ(store.LineBytes(100000).data(), middle);
+    EXPECT_EQ(back.removed.Utf8(), "z");
+}
+
+TEST(ListingStore, ReplaceRefusedByTheBudgetChangesNothing) {
+    TListingStore store = StoreOf(Numbered(20000));
+    const std::string before = store.Lines().Utf8();
+    store.SetFitsInMemory([](std::uint64_t) { return false; });
+    EXPECT_THROW(store.Replace({10, 0}, {15000, 3}, TLineBlocks::FromUtf8("a\nb")), EOutOfMemory);
+    EXPECT_EQ(store.Lines().Utf8(), before);
+    store.SetFitsInMemory({});
+    store.AppendLine("next");
+    EXPECT_EQ(store.LineBytes(20000), "next");
+}
+
+TEST(ListingStore, AppendAllocatesExactlyWhatItsPlanSays) {
+    // The memory guard asks the budget for the plan's bytes: an append that
+    // allocated without a plan, or more than planned, would go unguarded.
+    TListingStore store;
+    int grown = 0;
+    for (std::size_t i = 0; i < 60000; ++i) {
+        // Every 5000th line longer than a block.
+        const std::string line = i % 5000 == 4999 ? std::string(70000, 'w') : ListingLine(i);
+        const TAppendPlan plan = store.PlanAppend(line);
+        const std::uint64_t before = HeldBytes();
+        store.AppendLine(line);
+        const std::uint64_t grew = HeldBytes() - before;
+        if (plan.bytes == 0) {
+            ASSERT_EQ(grew, 0u) << "line " << i;
+        } else {
+            // Replaced room (a moved block list) goes back, so what stays is
+            // at most the plan, give or take malloc's headers of a few bytes
+            // per allocation; a new block is most of it.
+            ++grown;
+            ASSERT_LE(grew, plan.bytes + 64) << "line " << i;
+            ASSERT_GE(grew * 2, plan.bytes) << "line " << i;
+        }
+    }
+    EXPECT_GT(grown, 10);
+    EXPECT_EQ(store.LineBytes(4999).size(), 70000u);
+    EXPECT_EQ(store.LongestLine(), 4999u);
+}
+
+TEST(ListingStore, AppendAfterTextTypedIntoTheLastLineKeepsIt) {
+    TListingStore store;
+    store.AppendLine("a");
+    store.Replace({1, 0}, {1, 0}, TLineBlocks::FromUtf8("xy"));
+    store.AppendLine("b");
+    EXPECT_EQ(store.Lines().Utf8(), "a\nxy\nb\n");
+}
+
+TEST(ListingStore, PlacesAndOffsetsCountUtf16Units) {
+    // A character beyond the basic plane counts two units; a place inside it
+    // moves to its start.
+    TListingStore store = StoreOf("ab\n\xF0\x9F\x98\x80x\n" + Numbered(9000));
+    EXPECT_EQ(store.ClampPos({1, 1}), (TTextPos{1, 0}));
+    EXPECT_EQ(store.ClampPos({1, 2}), (TTextPos{1, 2}));
+    EXPECT_EQ(store.ClampPos({1, 99}), (TTextPos{1, 3}));
+    EXPECT_EQ(store.ClampPos({99999, 5}), (TTextPos{9002, 0}));
+    EXPECT_EQ(store.OffsetOf({1, 3}), 6u);
+    EXPECT_EQ(store.PosAtOffset(7), (TTextPos{2, 0}));
+    const std::size_t count = store.CharacterCount();
+    EXPECT_EQ(store.PosAtOffset(count), store.EndPos());
+    EXPECT_EQ(store.OffsetOf(store.EndPos()), count);
+    const TTextPos deep{8000, 7};
+    EXPECT_EQ(store.PosAtOffset(store.OffsetOf(deep)), deep);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The listing area's keyboard, input method and context menu: keys read
+// from the one key table (listing_keys.h) and turned into caret moves and
+// edits, each entering through ShowFailures.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <functional>
+#include <utility>
+
+#include "ui/error_box.h"
+#include "ui/listing_view.h"
+#include "ui/listing_words.h"
+
+TTextPos TListingView::NextChar(TTextPos pos) const {
+    if (pos.column < static_cast<long long>(store_.LineUnits(pos.line))) {
+        // One unit on, or two past a character beyond the basic plane.
+        const TTextPos next = store_.ClampPos({pos.line, pos.column + 1});
+        return next.column > pos.column ? next : TTextPos{pos.line, pos.column + 2};
+    }
+    return pos.line + 1 >= LineCount() ? pos : TTextPos{pos.line + 1, 0};
+}
+
+TTextPos TListingView::PreviousChar(TTextPos pos) const {
+    if (pos.column > 0)
+        return store_.ClampPos({pos.line, pos.column - 1});
+    return pos.line == 0
+               ? pos
+               : TTextPos{pos.line - 1, static_cast<long long>(store_.LineUnits(pos.line - 1))};
+}
+
+TTextPos TListingView::WordLeft(TTextPos pos) const {
+    if (pos.column == 0)
+        return pos.line == 0
+                   ? pos
+                   : TTextPos{pos.line - 1, static_cast<long long>(store_.LineUnits(pos.line - 1))};
+    return {pos.line, PreviousWordStart(LineText(pos.line), pos.column)};
+}
+
+TTextPos TListingView::WordRight(TTextPos pos) const {
+    const QString text = LineText(pos.line);
+    if (pos.column >= text.size())
+        return pos.line + 1 >= LineCount() ? pos : TTextPos{pos.line + 1, 0};
+    return {pos.line, NextWordStart(text, pos.column)};
+}
+
+// ---- keys
+
+bool TListingView::event(QEvent* e) {
+    // Keys this area handles itself win over the window's shortcuts and over
+    // a default button.
+    if (e->type() == QEvent::ShortcutOverride &&
+        ListingKeyBeforeShortcuts(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void TListingView::keyPressEvent(QKeyEvent* e) {
+    const TListingAction action = ListingKeyAction(e);
+    if (action == TListingAction::kNone) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    ShowFailures([&] { DoKey(action, e->text()); });
+}
+
+void TListingView::DoKey(TListingAction action, const QString& keyText) {
+    using A = TListingAction;
+    const TTextPos caret = caret_;
+    const TTextPos lineEnd{caret.line, static_cast<long long>(store_.LineUnits(caret.line))};
+    const int page = VisibleLines();
+    switch (action) {
+        case A::kCopy:
+            return Copy();
+        case A::kCut:
+            return Cut();
+        case A::kPaste:
+            return Paste();
+        case A::kSelectAll:
+            return SelectAll();
+        case A::kUndo:
+            return Undo();
+        case A::kRedo:
+            return Redo();
+        case A::kNextChar:
+            return MoveFlat(HasSelection() ? SelectionEnd() : NextChar(caret), false);
+        case A::kPreviousChar:
+            return MoveFlat(HasSelection() ? SelectionStart() : PreviousChar(caret), false);
+        case A::kSelectNextChar:
+            return MoveFlat(NextChar(caret), true);
+        case A::kSelectPreviousChar:
+            return MoveFlat(PreviousChar(caret), true);
+        case A::kNextWord:
+            return MoveFlat(WordRight(caret), false);
+        case A::kPreviousWord:
+            return MoveFlat(WordLeft(caret), false);
+        case A::kSelectNextWord:
+            return MoveFlat(WordRight(caret), true);
+        case A::kSelectPreviousWord:
+            return MoveFlat(WordLeft(caret), true);
+        case A::kNextLine:
+            return MoveKeepingGoal(LineMove(1, false), false);
+        case A::kPreviousLine:
+            return MoveKeepingGoal(LineMove(-1, false), false);
+        case A::kSelectNextLine:
+            return MoveKeepingGoal(LineMove(1, false), true);
+        case A::kSelectPreviousLine:
+            return MoveKeepingGoal(LineMove(-1, false), true);
+        case A::kNextPage:
+            return MoveKeepingGoal(LineMove(page, true), false);
+        case A::kPreviousPage:
+            return MoveKeepingGoal(LineMove(-page, true), false);
+        case A::kSelectNextPage:
+            return MoveKeepingGoal(LineMove(page, true), true);
+        case A::kSelectPreviousPage:
+            return MoveKeepingGoal(LineMove(-page, true), true);
+        case A::kLineStart:
+            return MoveFlat({caret.line, 0}, false);
+        case A::kLineEnd:
+            return MoveFlat(lineEnd, false);
+        case A::kSelectLineStart:
+            return MoveFlat({caret.line, 0}, true);
+        case A::kSelectLineEnd:
+            return MoveFlat(lineEnd, true);
+        case A::kTextStart:
+            return MoveFlat({0, 0}, false);
+        case A::kTextEnd:
+            return MoveFlat(store_.EndPos(), false);
+        case A::kSelectTextStart:
+            return MoveFlat({0, 0}, true);
+        case A::kSelectTextEnd:
+            return MoveFlat(store_.EndPos(), true);
+        case A::kDeleteWordBefore:
+        case A::kDeleteWordAfter:
+        case A::kDeleteBefore:
+        case A::kDeleteAfter:
+            // Without a selection, the stretch the key covers is selected first.
+            if (!HasSelection()) {
+                anchor_ = action == A::kDeleteWordBefore  ? WordLeft(caret)
+                          : action == A::kDeleteWordAfter ? WordRight(caret)
+                          : action == A::kDeleteBefore    ? PreviousChar(caret)
+                                                          : NextChar(caret);
+            }
+            return DeleteSelection();
+        case A::kNewLine:
+            return InsertText(QStringLiteral("\n"));
+        case A::kType:
+            return ReplaceText(keyText, true);
+        case A::kNone:
+            return;
+    }
+}
+
+void TListingView::inputMethodEvent(QInputMethodEvent* e) {
+    if (!e->commitString().isEmpty())
+        ShowFailures([&] { InsertText(e->commitString()); });
+    e->accept();
+}
+
+QVariant TListingView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle:
+            return QRect(CharacterRect(caret_).topLeft(), QSize(1, metrics_.LineHeight()));
+        case Qt::ImSurroundingText:
+            return LineText(caret_.line);
+        case Qt::ImCursorPosition:
+            return static_cast<int>(caret_.column);
+        case Qt::ImAnchorPosition:
+            return static_cast<int>(anchor_.line == caret_.line ? anchor_.column : caret_.column);
+        default:
+            return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void TListingView::contextMenuEvent(QContextMenuEvent* e) {
+    // In the window's language, like its captions.
+    QMenu menu(this);
+    auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled,
+                   std::function<void()> action) {
+        QAction* item = menu.addAction(text);
+        item->setShortcut(QKeySequence(key));
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, this,
+                [action = std::move(action)] { ShowFailures(action); });
+    };
+    const bool selection = HasSelection();
+    add(QStringLiteral("&Отменить"), QKeySequence::Undo, edits_.CanUndo(), [this] { Undo(); });
+    add(QStringLiteral("&Повторить"), QKeySequence::Redo, edits_.CanRedo(), [this] { Redo(); });
+    menu.addSeparator();
+    add(QStringLiteral("&Вырезать"), QKeySequence::Cut, selection, [this] { Cut(); });
+    add(QStringLiteral("&Копировать"), QKeySequence::Copy, selection, [this] { Copy(); });
+    add(QStringLiteral("Вст&авить"), QKeySequence::Paste,
+        !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
+    add(QStringLiteral("&Удалить"), QKeySequence::Delete, selection, [this] { DeleteSelection(); });
+    menu.addSeparator();
+    add(QStringLiteral("Выделить &всё"), QKeySequence::SelectAll, true, [this] { SelectAll(); });
+    menu.exec(e->globalPos());
+    e->accept();
+}
