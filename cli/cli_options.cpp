@@ -5,12 +5,16 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <string>
 
 #include "cli/usage_error.h"
+#include "vitrell_version.h"
 
 namespace {
 
-constexpr const char* kVersion = "vitrell-cli 1.1.0.0";
+std::string VersionText() {
+    return std::string("vitrell-cli ") + kVitrellVersion;
+}
 
 // One character: one UTF-8 code point, as the window's separator is.
 bool OneCharacter(const std::string& text) {
@@ -52,7 +56,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         "the listing on standard output, the plots, the trajectory and a fingerprint "
         "in files, sweeps over one parameter.",
         "vitrell-cli"};
-    app.set_version_flag("--version", kVersion);
+    app.set_version_flag("--version", VersionText());
     TRunTexts& t = options.texts;
     app.add_option("--steps", t.steps, "Number of steps, as typed in the window")
         ->default_str(t.steps);
@@ -93,7 +97,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         options.message = app.help();
         return options;
     } catch (const CLI::CallForVersion&) {
-        options.message = std::string(kVersion) + "\n";
+        options.message = VersionText() + "\n";
         return options;
     } catch (const CLI::ParseError& e) {
         throw EUsage(e.what());

@@ -1,8 +1,6 @@
 // The plot widget: surface on demand, raster to image, click on release.
 #include "ui/plot_image.h"
 
-#include <limits>
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -28,34 +26,7 @@ TSurface& TPlotImage::Surface() {
 }
 
 QImage TPlotImage::Picture() const {
-    if (!surface_) {
-        return {};
-    }
-    const std::int32_t w = surface_->Width();
-    const std::int32_t h = surface_->Height();
-    const TColor* pixel = surface_->Pixels().data();
-    // TColor keeps red in the low byte and blue in the third: in memory, on a
-    // little-endian machine, the bytes of Qt's RGBX format, which Qt converts
-    // in bulk.
-    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && w > 0 && w <= std::numeric_limits<int>::max() / 4) {
-        const QImage view(reinterpret_cast<const uchar*>(pixel), w, h, 4 * w,
-                          QImage::Format_RGBX8888);
-        // Qt reports an image it could not allocate as null rather than throwing.
-        return view.convertToFormat(QImage::Format_RGB32);
-    }
-    QImage image(w, h, QImage::Format_RGB32);
-    if (image.isNull()) {
-        return image;
-    }
-    for (std::int32_t row = 0; row < h; ++row) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (std::int32_t column = 0; column < w; ++column, ++pixel) {
-            line[column] =
-                qRgb(static_cast<int>(*pixel & 0xFF), static_cast<int>(*pixel >> 8 & 0xFF),
-                     static_cast<int>(*pixel >> 16 & 0xFF));
-        }
-    }
-    return image;
+    return surface_ ? surface_->Picture() : QImage();
 }
 
 void TPlotImage::ShowPicture() {
