@@ -4,7 +4,8 @@ systemd slice gives it: 10^8 plain steps (4.8 GB of arrays) in 3 GB fail with
 "Out of memory." instead of the kernel killing the program, and a default run
 works after it; then, with the group's limit brought down to what the program
 uses plus the arrays of a detailed run and a little listing, that run fails
-mid-way and keeps every line written before it. The group is made below this
+mid-way and keeps every line written before it (read back by a copy once
+the limit is raised again). The group is made below this
 test's own group and removed afterwards; where the machine does not let the
 test make one, the test is skipped with the reason (exit status 77)."""
 
@@ -124,13 +125,17 @@ def main(program):
         names = window.box_text(timeout=90)
         assert "Out of memory." in names, names
         window.alive()
+        # The copy that reads the lines back needs room of its own: the group
+        # gets its first limit back (the copy under a tight limit is another
+        # test's matter).
+        group.set_limit(GROUP_LIMIT)
         lines = window.listing(settle=20.0)
         assert lines[:3] == OPENING, lines[:10]
         body = lines[3:]
         # Many lines, far fewer than the 50,000,016 of the whole run.
         assert 5_000 < len(body) < 5 * MID_RUN_STEPS, len(body)
         check_step_lines(body)
-        print(f"kept {len(lines)} lines in a group of {group.usage() // MB} MB used")
+        print(f"kept {len(lines)} lines")
         window.default_run_works()
     finally:
         session.close()
