@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(__linux__)
@@ -83,6 +84,18 @@ std::string Unescape(const std::string& text) {
     return plain;
 }
 
+// Whether a comma-separated list holds the item.
+bool ListHas(std::string_view list, std::string_view item) {
+    while (true) {
+        const auto comma = list.find(',');
+        if (list.substr(0, comma) == item)
+            return true;
+        if (comma == std::string_view::npos)
+            return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 // One memory control group hierarchy as mounted: v2, or v1 with the memory controller.
 struct TMemoryMount {
     bool v2;
@@ -106,7 +119,7 @@ std::vector<TMemoryMount> MemoryMounts(const fs::path& root) {
             continue;
         const std::string& type = *(dash + 1);
         const std::string superOptions = fields.end() - dash >= 4 ? *(dash + 3) : "";
-        const bool hasMemory = ("," + superOptions + ",").find(",memory,") != std::string::npos;
+        const bool hasMemory = ListHas(superOptions, "memory");
         if (type == "cgroup2" || (type == "cgroup" && hasMemory))
             mounts.push_back({type == "cgroup2", Unescape(fields[3]), Unescape(fields[4])});
     }
@@ -119,7 +132,9 @@ std::uint64_t RoomAlongGroupPath(const fs::path& root, const TMemoryMount& mount
     // The group's path below the mount's own root; one outside it is not visible here.
     fs::path below;
     if (mount.root != "/") {
-        if (group != mount.root && group.compare(0, mount.root.size() + 1, mount.root + "/") != 0)
+        const bool inside = group.compare(0, mount.root.size(), mount.root) == 0 &&
+                            (group.size() == mount.root.size() || group[mount.root.size()] == '/');
+        if (!inside)
             return kUnlimitedMemory;
         below = group.substr(mount.root.size());
     } else {
@@ -152,10 +167,11 @@ std::uint64_t ControlGroupsRoom(const fs::path& root) {
         const auto second = line.find(':', first == std::string::npos ? first : first + 1);
         if (first == std::string::npos || second == std::string::npos)
             continue;
-        const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+        const std::string_view controllers =
+            std::string_view(line).substr(first + 1, second - first - 1);
         const std::string group = line.substr(second + 1);
-        const bool v2 = line.compare(0, first, "0") == 0 && controllers == ",,";
-        if (!v2 && controllers.find(",memory,") == std::string::npos)
+        const bool v2 = line.compare(0, first, "0") == 0 && controllers.empty();
+        if (!v2 && !ListHas(controllers, "memory"))
             continue;
         for (const TMemoryMount& mount : mounts) {
             if (mount.v2 == v2)

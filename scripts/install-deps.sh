@@ -16,6 +16,8 @@ start_packages=(
 # The suites, benchmarks and CI stages.
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the formatting check
+    clang-format
     # end-to-end tests: a real X server, input, clipboard, screenshots, the
     # error box read through the accessibility bus
     xvfb xdotool xclip x11-utils imagemagick dbus-x11 at-spi2-core python3-pyatspi

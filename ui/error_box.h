@@ -11,8 +11,19 @@
 // character's code point sorts after the full stop.
 QString ErrorBoxText(std::string_view message);
 
-// Shows the box: caption "Vitrell", the error icon, one OK button, modal to
-// the whole application. The window stays usable once it is dismissed.
+// What the box shows of a message: its text, where a quoted text (between
+// the first and the last ') too long for the screen keeps only its start and
+// end around "…", and the details, the whole text, only when something was
+// left out. A long message with no quote is shortened the same way as a whole.
+struct TErrorBoxContent {
+    QString text;
+    QString details;
+};
+TErrorBoxContent ErrorBoxContent(std::string_view message);
+
+// Shows the box: caption "Vitrell", the error icon, one OK button (and the
+// details button when the text was shortened), modal to the whole application. The window stays
+// usable once it is dismissed.
 void ShowErrorBox(std::string_view message);
 
 // Where the box text goes instead of a box; tests record it. An empty sink

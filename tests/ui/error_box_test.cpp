@@ -6,8 +6,10 @@
 #include <new>
 #include <stdexcept>
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "core/exceptions.h"
@@ -107,6 +109,93 @@ TEST(ErrorBox, TheBoxHasTheTitleTheStopIconAndOneOkButton) {
     EXPECT_EQ(box.buttons, 1);
     EXPECT_TRUE(box.ok);
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
+}
+
+// A quote of n copies of a character (UTF-8) inside the conversion message.
+std::string Quoting(const std::string& unit, int n) {
+    std::string quote;
+    for (int i = 0; i < n; ++i) {
+        quote += unit;
+    }
+    return "'" + quote + "' is not a valid floating point value";
+}
+
+QString Repeated(const char* unit, int n) {
+    return QString::fromUtf8(unit).repeated(n);
+}
+
+const QString kTail = QStringLiteral("' is not a valid floating point value.");
+
+struct TShortenCase {
+    // cppcheck-suppress unusedStructMember ; read through GetParam()
+    const char* name;
+    std::string message;
+    QString shown;  // the box's text; the details hold the whole text when they differ
+};
+
+const TShortenCase kShortenCases[] = {
+    {"short_quote_whole", Quoting("7", 10), "'" + Repeated("7", 10) + kTail},
+    {"quote_at_the_limit_whole", Quoting("7", 81), "'" + Repeated("7", 81) + kTail},
+    {"quote_one_past_the_limit_cut", Quoting("7", 82),
+     "'" + Repeated("7", 40) + QChar(0x2026) + Repeated("7", 40) + kTail},
+    {"cyrillic_quote_cut_by_characters", Quoting("ж", 1000),
+     "'" + Repeated("ж", 40) + QChar(0x2026) + Repeated("ж", 40) + kTail},
+    {"astral_character_not_split", Quoting("\xF0\x9F\x93\x9D", 500),
+     "'" + Repeated("\xF0\x9F\x93\x9D", 40) + QChar(0x2026) + Repeated("\xF0\x9F\x93\x9D", 40) +
+         kTail},
+    {"combining_mark_stays_with_its_letter", Quoting("e\xCC\x81", 100),
+     "'" + Repeated("e\xCC\x81", 40) + QChar(0x2026) + Repeated("e\xCC\x81", 40) + kTail},
+    {"words_cut_in_the_middle", Quoting("ab ", 50000),
+     "'" + Repeated("ab ", 13) + "a" + QChar(0x2026) + " " + Repeated("ab ", 13) + kTail},
+    {"quote_inside_the_quote", "'" + std::string(100, 'x') + "'s' is bad",
+     "'" + Repeated("x", 40) + QChar(0x2026) + Repeated("x", 38) + "'s' is bad."},
+    {"short_message_without_quote_whole", std::string(300, 'm'), Repeated("m", 300) + "."},
+    {"long_message_without_quote_cut", std::string(400, 'm'),
+     Repeated("m", 150) + QChar(0x2026) + Repeated("m", 149) + "."},
+};
+
+void PrintTo(const TShortenCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LongQuote : public ::testing::TestWithParam<TShortenCase> {};
+
+TEST_P(LongQuote, ShortenedInTheMiddleWithTheWholeInTheDetails) {
+    const TErrorBoxContent content = ErrorBoxContent(GetParam().message);
+    EXPECT_EQ(content.text, GetParam().shown);
+    const QString whole = ErrorBoxText(GetParam().message);
+    EXPECT_EQ(content.details, content.text == whole ? QString() : whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(ErrorBox, LongQuote, ::testing::ValuesIn(kShortenCases),
+                         [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
+
+TEST(ErrorBox, AFiftyThousandWordQuoteGivesABoxThatFitsTheScreen) {
+    struct {
+        bool seen = false;
+        QString text, details;
+        QSize size;
+    } box;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown == nullptr) {
+            return;
+        }
+        box.seen = true;
+        box.text = shown->text();
+        box.details = shown->detailedText();
+        box.size = shown->size().expandedTo(shown->sizeHint());
+        shown->accept();
+    });
+    const std::string message = Quoting("слово ", 50000);
+    ShowErrorBox(message);
+    ASSERT_TRUE(box.seen);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("'слово слово")));
+    EXPECT_TRUE(box.text.contains(QChar(0x2026)));
+    EXPECT_EQ(box.details, ErrorBoxText(message));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(box.size.width(), screen.width());
+    EXPECT_LE(box.size.height(), screen.height());
 }
 
 }  // namespace
