@@ -24,6 +24,9 @@ ALLOWED = {
     "cli": {"core", "present", "run", "cli"},
     "ui": {"core", "present", "run", "ui"},
 }
+# The window's QtGui-only pieces (the vitrell_qt_gui library, which links no
+# Widgets): the command line draws the very same pictures with them.
+CLI_MAY_INCLUDE = {"ui/locale_separator.h", "ui/qt_surface.h", "ui/window_fonts.h"}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
@@ -72,7 +75,9 @@ def problems(root, widgets):
                 for m in INCLUDE.finditer(text)):
             where = f"{relative}:{line_number}: includes {header}"
             top = header.split("/", 1)[0]
-            if layer and bracket == '"' and top in ALLOWED and top not in ALLOWED[layer]:
+            shared = layer == "cli" and header in CLI_MAY_INCLUDE
+            if (layer and bracket == '"' and top in ALLOWED and top not in ALLOWED[layer]
+                    and not shared):
                 found.append(f"{where}, but {layer}/ sits below {top}/")
             if bracket == "<" and QT_HEADER.match(header):
                 is_widgets = top == "QtWidgets" or header in widgets
