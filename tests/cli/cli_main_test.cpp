@@ -6,8 +6,11 @@
 #include <fstream>
 
 #include "tests/cli/cli_test_support.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 using vitrell_test::ReadFile;
 using vitrell_test::RunCli;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using vitrell_test::PrintTo;
+
 using vitrell_test::TRowName;
 
 TEST(CliOptions, NoArgumentsGiveTheWindowsStartTexts) {

@@ -16,6 +16,8 @@
 
 namespace {
 
+using vitrell_test::PrintTo;
+
 using vitrell_test::Bits;
 
 // Samples 0 and 1 of three variables, with the values whose texts are easy to

@@ -10,6 +10,8 @@
 
 namespace {
 
+using vitrell_test::PrintTo;
+
 using vitrell_test::TRowName;
 
 std::vector<std::string> Texts(const std::vector<TSweepValue>& values) {

@@ -10,8 +10,11 @@
 
 #include "core/exceptions.h"
 #include "core/memory_budget.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 TEST(TrajectorySize, LengthIsStepsPlusTwoAndTwoBelowZero) {
     EXPECT_EQ(TrajectoryLength(1500), 1502U);

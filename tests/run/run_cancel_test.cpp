@@ -16,6 +16,8 @@
 
 namespace {
 
+using vitrell_test::PrintTo;
+
 using vitrell_test::DefaultTexts;
 using vitrell_test::TRecordingListing;
 

@@ -16,8 +16,11 @@
 #include "core/exceptions.h"
 #include "present/plots.h"
 #include "tests/present/present_fixtures.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 // The type of what a drawing threw, or "" when it threw nothing.
 std::string FailureOf(const std::function<void()>& draw) {

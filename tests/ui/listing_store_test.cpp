@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "tests/support/rows.h"
 
 namespace {
+
+using vitrell_test::PrintTo;
 
 // Bytes the process holds from malloc, small and mapped blocks together: the
 // planner's figure is checked against what an append really takes.
