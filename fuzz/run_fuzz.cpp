@@ -103,9 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           fields[3], fields[4], fields[5], fields[6]};
     TCheckedListing listing;
     try {
+        // A fixed budget, far above what these counts need: the system's would
+        // read the control groups' files at every input.
+        TRunSupport support;
+        support.fits = [](std::uint64_t bytes) { return bytes <= (std::uint64_t{1} << 28); };
         RunCalculation(
             texts, [detailed] { return detailed; }, separator, listing, plots.time, plots.xy,
-            plots.zy);
+            plots.zy, support);
     } catch (const EConvertError&) {
     } catch (const EInvalidOp&) {
     } catch (const EZeroDivide&) {
