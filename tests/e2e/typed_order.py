@@ -6,9 +6,10 @@
   the digit, and the digit lands in the edit. (With no delay at all xdotool's
   remapping of the Cyrillic key is undone before the program reads it.)
 - forty_thousand_characters: a text of 40,000 characters pasted into an edit
-  stays whole, so the run fails on it and the box quotes all of it (cut at
-  32,767 it would be all zeros and convert). The box is read through the
-  accessibility bus.
+  stays whole, so the run fails on it (cut at 32,767 it would be all zeros
+  and convert); the box quotes it shortened in the middle so that it fits the
+  screen, and its details hold the whole message. The box is read through
+  the accessibility bus.
 """
 
 import sys
@@ -56,6 +57,41 @@ def accelerator_then_digit(program):
             session.close()
 
 
+def box_nodes(pyatspi):
+    """Every node under the program's dialog titled Vitrell."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        for window in (w for w in (app or []) if w is not None and w.name == "Vitrell"):
+            nodes, stack = [], [window]
+            while stack:
+                node = stack.pop()
+                nodes.append(node)
+                stack.extend(child for child in node if child is not None)
+            return nodes
+    return []
+
+
+def show_details(pyatspi):
+    """Presses the box's "Show Details..." through its action."""
+    for node in box_nodes(pyatspi):
+        if node.name.startswith("Show Details"):
+            node.queryAction().doAction(0)
+            return True
+    return None
+
+
+def texts_in_box(pyatspi):
+    """The texts of the box's nodes that have a text interface."""
+    texts = []
+    for node in box_nodes(pyatspi):
+        try:
+            text = node.queryText()
+        except NotImplementedError:
+            continue
+        texts.append(text.getText(0, text.characterCount))
+    return texts
+
+
 def forty_thousand_characters(program):
     text = "0" * 39999 + "x"
     session = XSession(ACCESSIBLE_ENV)
@@ -70,8 +106,14 @@ def forty_thousand_characters(program):
         box = session.find_window("^Vitrell$")
         import pyatspi  # after the bus address is known
         names = wait_for(lambda: texts_of_box(pyatspi), what="the box on the accessibility bus")
-        assert f"'{text}' is not a valid floating point value." in names, \
-            [name[:40] + "…" + name[-40:] for name in names if name]
+        # The box fits the screen: its message quotes the text shortened in
+        # the middle, and its details hold the whole message.
+        whole = f"'{text}' is not a valid floating point value."
+        short = f"'{text[:40]}…{text[-40:]}' is not a valid floating point value."
+        assert short in names, [name[:40] + "…" + name[-40:] for name in names if name]
+        wait_for(lambda: show_details(pyatspi), what="the box's details button")
+        wait_for(lambda: any(whole in t for t in texts_in_box(pyatspi)) or None,
+                 what="the whole message in the box's details")
         session.dismiss_box(box)
     finally:
         session.close()
