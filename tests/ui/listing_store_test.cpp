@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ using vitrell_test::PrintTo;
 std::uint64_t HeldBytes() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+// Whether the C library's counts see this process's allocations: a sanitizer
+// that brings its own allocator leaves them still.
+bool HeldBytesAreCounted() {
+    const std::uint64_t before = HeldBytes();
+    const std::unique_ptr<char[]> probe(new char[1 << 20]);
+    // Handed to an empty assembly block, so the allocation cannot be elided.
+    asm volatile("" : : "r"(probe.get()) : "memory");
+    return HeldBytes() - before >= (1u << 20);
 }
 
 }  // namespace
@@ -136,6 +147,8 @@ TEST(ListingStore, ReplaceRefusedByTheBudgetChangesNothing) {
 TEST(ListingStore, AppendAllocatesExactlyWhatItsPlanSays) {
     // The memory guard asks the budget for the plan's bytes: an append that
     // allocated without a plan, or more than planned, would go unguarded.
+    if (!HeldBytesAreCounted())
+        GTEST_SKIP() << "this allocator does not report to mallinfo2";
     TListingStore store;
     int grown = 0;
     for (std::size_t i = 0; i < 60000; ++i) {
