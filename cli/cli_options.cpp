@@ -116,7 +116,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     if (given("--diagram"))
         options.diagram = diagram;
     if (given("--sweep"))
-        options.sweep = ParseSweepSpec(sweep);
+        options.sweep = ParseSweepRequest(sweep);
     if (given("--shard"))
         options.shard = ParseShard(shard);
     if (!options.sweep) {

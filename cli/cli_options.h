@@ -15,7 +15,7 @@ struct TCliOptions {
     std::optional<std::string> plotsDir;
     std::optional<std::string> trajectory;  // a path, or "-" for standard output
     bool fingerprint = false;
-    std::optional<TSweepSpec> sweep;
+    std::optional<TSweepRequest> sweep;
     int jobs = 0;  // 0: one per core
     std::optional<TShard> shard;
     std::optional<std::string> diagram;

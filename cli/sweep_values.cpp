@@ -52,35 +52,35 @@ std::int64_t ShardNumber(std::string_view text, std::string_view whole) {
 
 }  // namespace
 
-TSweepSpec ParseSweepSpec(std::string_view text) {
+TSweepRequest ParseSweepRequest(std::string_view text) {
     const auto malformed = [&] {
         return EUsage("--sweep: '" + std::string(text) + "' is not NAME=FROM:TO:STEP");
     };
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos)
         throw malformed();
-    TSweepSpec spec;
-    spec.name = std::string(text.substr(0, equals));
+    TSweepRequest request;
+    request.name = std::string(text.substr(0, equals));
     std::string_view rest = text.substr(equals + 1);
     const std::size_t first = rest.find(':');
     const std::size_t second = first == std::string_view::npos ? first : rest.find(':', first + 1);
     if (second == std::string_view::npos || rest.find(':', second + 1) != std::string_view::npos)
         throw malformed();
-    spec.from = std::string(rest.substr(0, first));
-    spec.to = std::string(rest.substr(first + 1, second - first - 1));
-    spec.step = std::string(rest.substr(second + 1));
+    request.from = std::string(rest.substr(0, first));
+    request.to = std::string(rest.substr(first + 1, second - first - 1));
+    request.step = std::string(rest.substr(second + 1));
     TRunTexts probe;
-    if (SweptField(probe, spec.name) == nullptr) {
-        throw EUsage("--sweep: '" + spec.name +
+    if (SweptField(probe, request.name) == nullptr) {
+        throw EUsage("--sweep: '" + request.name +
                      "' is not a parameter; one of steps, q, r, b, h, x0, y0, z0");
     }
-    return spec;
+    return request;
 }
 
-std::vector<TSweepValue> SweepValues(const TSweepSpec& spec, std::string_view separator) {
-    const double from = SweepNumber(spec.from, "FROM", separator);
-    const double to = SweepNumber(spec.to, "TO", separator);
-    const double step = SweepNumber(spec.step, "STEP", separator);
+std::vector<TSweepValue> SweepValues(const TSweepRequest& request, std::string_view separator) {
+    const double from = SweepNumber(request.from, "FROM", separator);
+    const double to = SweepNumber(request.to, "TO", separator);
+    const double step = SweepNumber(request.step, "STEP", separator);
     if (step == 0.0)
         throw EUsage("--sweep: STEP is 0");
     if ((to - from) / step < 0.0)

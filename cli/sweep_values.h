@@ -10,7 +10,7 @@
 #include "run/run_calculation.h"
 
 // --sweep NAME=FROM:TO:STEP, its three numbers as typed.
-struct TSweepSpec {
+struct TSweepRequest {
     std::string name;  // one of steps, q, r, b, h, x0, y0, z0
     std::string from;
     std::string to;
@@ -28,14 +28,14 @@ struct TSweepValue {
 inline constexpr std::int64_t kMaxSweepValues = 1'000'000;
 
 // Splits NAME=FROM:TO:STEP; EUsage when it is malformed or NAME is unknown.
-TSweepSpec ParseSweepSpec(std::string_view text);
+TSweepRequest ParseSweepRequest(std::string_view text);
 
 // Value i is FROM + i * STEP rounded once to double (never accumulated), for
 // every i from 0 while it has not passed TO, as its shortest text with the
 // separator. The numbers are read as the edits read them. EUsage for a number
 // that does not read, a STEP of 0 or one that points away from TO, and for
 // more than kMaxSweepValues values.
-std::vector<TSweepValue> SweepValues(const TSweepSpec& spec, std::string_view separator);
+std::vector<TSweepValue> SweepValues(const TSweepRequest& request, std::string_view separator);
 
 // --shard K/N: slice K (from 1) of N. EUsage when malformed or K is not in 1..N.
 struct TShard {

@@ -23,7 +23,7 @@ std::vector<std::string> Texts(const std::vector<TSweepValue>& values) {
 
 struct TValuesCase {
     std::string name;
-    TSweepSpec spec;
+    TSweepRequest request;
     std::string separator;
     std::vector<std::string> want;  // the exactly rounded sums, worked out with rationals
 };
@@ -32,7 +32,7 @@ class SweepValueTexts : public testing::TestWithParam<TValuesCase> {};
 
 TEST_P(SweepValueTexts, AreTheOnceRoundedValues) {
     const TValuesCase& row = GetParam();
-    const std::vector<TSweepValue> values = SweepValues(row.spec, row.separator);
+    const std::vector<TSweepValue> values = SweepValues(row.request, row.separator);
     EXPECT_EQ(Texts(values), row.want);
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(values[i].index, static_cast<std::int64_t>(i));
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TBadSweepCase {
     std::string name;
-    TSweepSpec spec;
+    TSweepRequest request;
     std::string messagePart;
 };
 
@@ -72,7 +72,7 @@ class SweepValueErrors : public testing::TestWithParam<TBadSweepCase> {};
 TEST_P(SweepValueErrors, AreUsageErrors) {
     const TBadSweepCase& row = GetParam();
     try {
-        SweepValues(row.spec, ".");
+        SweepValues(row.request, ".");
         FAIL() << "no usage error";
     } catch (const EUsage& e) {
         EXPECT_NE(e.Message().find(row.messagePart), std::string::npos) << e.Message();
