@@ -47,22 +47,27 @@ def stop_accessibility_bus(dbus_pid, launcher):
         os.kill(dbus_pid, signal.SIGTERM)
 
 
-def texts_of_box(pyatspi):
-    """The names of every node under the program's dialog titled Vitrell."""
+def box_nodes(pyatspi):
+    """Every node under the program's dialog titled Vitrell, or None."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None:
             continue
         for window in app:
             if window is not None and window.name == "Vitrell":
-                names = []
-                stack = [window]
+                nodes, stack = [], [window]
                 while stack:
                     node = stack.pop()
-                    names.append(node.name)
+                    nodes.append(node)
                     stack.extend(child for child in node if child is not None)
-                return names
+                return nodes
     return None
+
+
+def texts_of_box(pyatspi):
+    """The names of every node under the program's dialog titled Vitrell."""
+    nodes = box_nodes(pyatspi)
+    return None if nodes is None else [node.name for node in nodes]
 
 
 def main(program):

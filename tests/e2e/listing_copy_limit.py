@@ -3,11 +3,9 @@
 program: when the clipboard cannot convert the copy for lack of memory, that
 paste gets nothing, and the window and its listing stay."""
 
-import subprocess
 import sys
-import time
 
-from x_session import CDAT, MMEMO, XSession, wait_for
+from x_session import CDAT, MMEMO, XSession, read_clipboard, wait_for, wait_for_lines
 
 MB = 1 << 20
 LINES = 5_000_016
@@ -15,30 +13,6 @@ LINES = 5_000_016
 # bytes a character, about 310 MB) with the budget's margin, not for a second
 # conversion of it to UTF-8 (up to three bytes a character) as a paste asks.
 ROOM = 450 * MB
-
-
-def read_clipboard(session, timeout=120.0):
-    """The clipboard's text, or None; a window busy with a run, or serving a
-    large copy, may take longer than one xclip call usually waits."""
-    try:
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.env,
-                                capture_output=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
-    return result.stdout if result.returncode == 0 else None
-
-
-def wait_for_lines(session, count, timeout):
-    """Copies the whole listing every few seconds until it has count lines."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        session.click(MMEMO)
-        session.key("ctrl+a", "ctrl+c")
-        data = read_clipboard(session)
-        if data is not None and data.count(b"\n") == count:
-            return data
-        time.sleep(3)
-    raise AssertionError(f"the listing never had {count} lines")
 
 
 def vm_size(pid):

@@ -14,8 +14,8 @@
 
 import sys
 
-from error_box import (ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus,
-                       texts_of_box)
+from error_box import (ACCESSIBLE_ENV, box_nodes, start_accessibility_bus,
+                       stop_accessibility_bus, texts_of_box)
 from x_session import EDITS, XSession, wait_for
 
 DEFAULT_FIRST = "X1.x [ 1500 ]= 4,96650248938901"
@@ -57,23 +57,9 @@ def accelerator_then_digit(program):
             session.close()
 
 
-def box_nodes(pyatspi):
-    """Every node under the program's dialog titled Vitrell."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        for window in (w for w in (app or []) if w is not None and w.name == "Vitrell"):
-            nodes, stack = [], [window]
-            while stack:
-                node = stack.pop()
-                nodes.append(node)
-                stack.extend(child for child in node if child is not None)
-            return nodes
-    return []
-
-
 def show_details(pyatspi):
     """Presses the box's "Show Details..." through its action."""
-    for node in box_nodes(pyatspi):
+    for node in box_nodes(pyatspi) or []:
         if node.name.startswith("Show Details"):
             node.queryAction().doAction(0)
             return True
@@ -83,7 +69,7 @@ def show_details(pyatspi):
 def texts_in_box(pyatspi):
     """The texts of the box's nodes that have a text interface."""
     texts = []
-    for node in box_nodes(pyatspi):
+    for node in box_nodes(pyatspi) or []:
         try:
             text = node.queryText()
         except NotImplementedError:

@@ -36,6 +36,30 @@ def wait_for(condition, timeout=20.0, what="condition"):
         time.sleep(0.05)
 
 
+def read_clipboard(session, timeout=120.0):
+    """The clipboard's text, or None; a window busy with a run, or serving a
+    large copy, may take longer than one xclip call usually waits."""
+    try:
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.env,
+                                capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+    return result.stdout if result.returncode == 0 else None
+
+
+def wait_for_lines(session, count, timeout):
+    """Copies the whole listing every few seconds until it has count lines."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        session.click(MMEMO)
+        session.key("ctrl+a", "ctrl+c")
+        data = read_clipboard(session)
+        if data is not None and data.count(b"\n") == count:
+            return data
+        time.sleep(3)
+    raise AssertionError(f"the listing never had {count} lines")
+
+
 class XSession:
     """Xvfb on a free display plus the program; close() ends both. With a
     scale factor the program's window is that many times larger, and points
