@@ -8,7 +8,8 @@ the text interface), with no coordinates and no keys."""
 
 import sys
 
-from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus
+from error_box import (ACCESSIBLE_ENV, nodes_under, start_accessibility_bus,
+                       stop_accessibility_bus)
 from x_session import XSession, wait_for
 
 TITLE = "Программа для изучения Vitrell"
@@ -32,15 +33,6 @@ def main_window(pyatspi):
             if window is not None and window.name == TITLE:
                 return window
     return None
-
-
-def nodes_under(root):
-    found, stack = [], [root]
-    while stack:
-        node = stack.pop()
-        found.append(node)
-        stack.extend(child for child in node if child is not None)
-    return found
 
 
 def press(node):

@@ -47,6 +47,16 @@ def stop_accessibility_bus(dbus_pid, launcher):
         os.kill(dbus_pid, signal.SIGTERM)
 
 
+def nodes_under(root):
+    """The node and every node below it on the accessibility bus."""
+    found, stack = [], [root]
+    while stack:
+        node = stack.pop()
+        found.append(node)
+        stack.extend(child for child in node if child is not None)
+    return found
+
+
 def box_nodes(pyatspi):
     """Every node under the program's dialog titled Vitrell, or None."""
     desktop = pyatspi.Registry.getDesktop(0)
@@ -55,12 +65,7 @@ def box_nodes(pyatspi):
             continue
         for window in app:
             if window is not None and window.name == "Vitrell":
-                nodes, stack = [], [window]
-                while stack:
-                    node = stack.pop()
-                    nodes.append(node)
-                    stack.extend(child for child in node if child is not None)
-                return nodes
+                return nodes_under(window)
     return None
 
 
