@@ -1,11 +1,12 @@
 // vitrell-cli's costs, through CliMain as the program runs them, output to
 // /dev/null or a scratch folder: a sweep of 400 values of 10^5 steps on one
-// job and on two (two cores should make it at least 1.8 times faster), the
-// CSV of a 10^7-step trajectory, and the three PNGs of a 10^6-step run
-// against the same run without them. Each is one iteration a repetition; read
-// the medians.
+// job and on two (two cores should make it at least 1.8 times faster: its
+// speedup counter), the CSV of a 10^7-step trajectory, and the three PNGs of
+// a 10^6-step run against the same run without them. Each is one iteration a
+// repetition; read the medians.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -46,22 +47,39 @@ std::filesystem::path Scratch() {
     return path;
 }
 
-// 400 values of r from 20 to 59.9, each run of 10^5 steps.
-void BM_Sweep400x1e5(benchmark::State& state) {
+// 400 values of r from 20 to 59.9, each run of 10^5 steps, on one job and
+// then on two, back to back in each repetition: the "speedup" counter is the
+// ratio of the pair, so a machine that slows down between repetitions shifts
+// both halves alike. Read the median.
+double SweepSeconds(int jobs) {
     const auto args = With({"--steps", "100000", "--sweep", "r=20:59.9:0.1", "--jobs",
-                            std::to_string(state.range(0))});
+                            std::to_string(jobs)});
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunCli(args);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return status == 0 ? took.count() : -1.0;
+}
+
+void BM_Sweep400x1e5(benchmark::State& state) {
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
-        if (RunCli(args) != 0)
+        const double one = SweepSeconds(1);
+        const double two = SweepSeconds(2);
+        if (one < 0.0 || two < 0.0) {
             state.SkipWithError("the sweep failed");
+            break;
+        }
+        state.SetIterationTime(one + two);
+        state.counters["jobs1_s"] = one;
+        state.counters["jobs2_s"] = two;
+        state.counters["speedup"] = one / two;
     }
 }
 BENCHMARK(BM_Sweep400x1e5)
-    ->Arg(1)
-    ->Arg(2)
     ->Iterations(1)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 void BM_Trajectory1e7(benchmark::State& state) {
     const auto file = (Scratch() / "trajectory.csv").string();

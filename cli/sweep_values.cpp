@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr double kEndSlack = 1e-9;
+
 std::string* SweptField(TRunTexts& texts, std::string_view name) {
     if (name == "steps")
         return &texts.steps;
@@ -89,7 +91,11 @@ std::vector<TSweepValue> SweepValues(const TSweepRequest& request, std::string_v
     for (std::int64_t i = 0;; ++i) {
         // One rounding for the product and the sum together.
         const double value = std::fma(static_cast<double>(i), step, from);
-        if (step > 0.0 ? value > to : value < to)
+        // TO itself belongs to the sweep, also where the rounded value lands a
+        // hair beyond it: 20 + 399 * 0.1 is 59.900000000000006, and r=20:59.9:0.1
+        // means 400 values. A billionth of a step covers any rounding of
+        // FROM, TO and STEP and never takes in a whole further step.
+        if ((value - to) / step > kEndSlack)
             break;
         if (!std::isfinite(value))
             throw EUsage("--sweep: a value beyond the double range");

@@ -51,6 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"q", "1", "-0,2", "-0,3"},
                     ",",
                     {"1", "0,7", "0,4", "0,10000000000000003", "-0,19999999999999996"}},
+        // 3 * 0.1 rounds to 0.30000000000000004, beyond the double 0.3: TO is
+        // still the last value, not lost to the rounding. Downwards the last
+        // value lands a hair short of 0, and is a value all the same.
+        TValuesCase{"end_reached_past_its_rounding",
+                    {"r", "0", "0.3", "0.1"},
+                    ".",
+                    {"0", "0.1", "0.2", "0.30000000000000004"}},
+        TValuesCase{"end_reached_past_its_rounding_downwards",
+                    {"r", "0.3", "0", "-0.1"},
+                    ".",
+                    {"0.3", "0.19999999999999998", "0.09999999999999998",
+                     "-2.7755575615628914e-17"}},
         TValuesCase{"one_value", {"b", "3", "3", "1"}, ".", {"3"}},
         TValuesCase{"step_beyond_the_end", {"b", "3", "4", "10"}, ".", {"3"}},
         TValuesCase{
