@@ -52,8 +52,8 @@ std::filesystem::path Scratch() {
 // ratio of the pair, so a machine that slows down between repetitions shifts
 // both halves alike. Read the median.
 double SweepSeconds(int jobs) {
-    const auto args = With({"--steps", "100000", "--sweep", "r=20:59.9:0.1", "--jobs",
-                            std::to_string(jobs)});
+    const auto args =
+        With({"--steps", "100000", "--sweep", "r=20:59.9:0.1", "--jobs", std::to_string(jobs)});
     const auto start = std::chrono::steady_clock::now();
     const int status = RunCli(args);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

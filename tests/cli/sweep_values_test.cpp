@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"r", "0", "0.3", "0.1"},
                     ".",
                     {"0", "0.1", "0.2", "0.30000000000000004"}},
-        TValuesCase{"end_reached_past_its_rounding_downwards",
-                    {"r", "0.3", "0", "-0.1"},
-                    ".",
-                    {"0.3", "0.19999999999999998", "0.09999999999999998",
-                     "-2.7755575615628914e-17"}},
+        TValuesCase{
+            "end_reached_past_its_rounding_downwards",
+            {"r", "0.3", "0", "-0.1"},
+            ".",
+            {"0.3", "0.19999999999999998", "0.09999999999999998", "-2.7755575615628914e-17"}},
         TValuesCase{"one_value", {"b", "3", "3", "1"}, ".", {"3"}},
         TValuesCase{"step_beyond_the_end", {"b", "3", "4", "10"}, ".", {"3"}},
         TValuesCase{
