@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "core/exceptions.h"
+#include "ui/accessible_factory.h"
 #include "ui/listing_view.h"
 #include "ui/listing_words.h"
 
@@ -162,18 +163,8 @@ private:
     }
 };
 
-QAccessibleInterface* ListingAccessibleFactory(const QString& /*className*/, QObject* object) {
-    if (auto* view = qobject_cast<TListingView*>(object))
-        return new TListingAccessible(view);
-    return nullptr;
-}
-
 }  // namespace
 
 void InstallListingAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(ListingAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallAccessibleFactory<TListingView, TListingAccessible>();
 }

@@ -88,29 +88,28 @@ TTextPos TListingEdits::Replace(TTextPos from, TTextPos to, const QString& text,
 bool TListingEdits::Undo(TTextPos* from, TTextPos* to) {
     if (!stack_.canUndo())
         return false;
-    TEditStep* step = StepAt(stack_, stack_.index() - 1);
-    try {
-        step->Swap(store_);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
+    SwapStep(stack_.index() - 1, from, to);
     stack_.undo();
-    *from = step->From();
-    *to = step->End();
     return true;
 }
 
 bool TListingEdits::Redo(TTextPos* from, TTextPos* to) {
     if (!stack_.canRedo())
         return false;
-    TEditStep* step = StepAt(stack_, stack_.index());
+    SwapStep(stack_.index(), from, to);
+    stack_.redo();
+    return true;
+}
+
+// Undo and redo alike swap a step's text with the store's; the stack only
+// moves once the swap has succeeded.
+void TListingEdits::SwapStep(int index, TTextPos* from, TTextPos* to) {
+    TEditStep* step = StepAt(stack_, index);
     try {
         step->Swap(store_);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
-    stack_.redo();
     *from = step->From();
     *to = step->End();
-    return true;
 }

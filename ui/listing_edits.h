@@ -27,6 +27,8 @@ public:
     void Clear() { stack_.clear(); }
 
 private:
+    void SwapStep(int index, TTextPos* from, TTextPos* to);
+
     TListingStore& store_;
     QUndoStack stack_;
 };

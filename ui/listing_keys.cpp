@@ -23,6 +23,7 @@ struct TExactKey {
 struct TKeyRow {
     std::variant<QKeySequence::StandardKey, TBareKey, TExactKey> key;
     TListingAction action;
+    bool select;  // a move that extends the selection
     bool beforeShortcuts;
 };
 
@@ -30,53 +31,53 @@ struct TKeyRow {
 // row may claim the key before the window's shortcuts. Each reader stops at
 // its first answer: a match asks the key scheme, a few microseconds each.
 const TKeyRow kKeys[] = {
-    {QKeySequence::Copy, A::kCopy, true},
-    {QKeySequence::Cut, A::kCut, true},
-    {QKeySequence::Paste, A::kPaste, true},
-    {QKeySequence::SelectAll, A::kSelectAll, true},
-    {QKeySequence::Undo, A::kUndo, true},
-    {QKeySequence::Redo, A::kRedo, true},
+    {QKeySequence::Copy, A::kCopy, false, true},
+    {QKeySequence::Cut, A::kCut, false, true},
+    {QKeySequence::Paste, A::kPaste, false, true},
+    {QKeySequence::SelectAll, A::kSelectAll, false, true},
+    {QKeySequence::Undo, A::kUndo, false, true},
+    {QKeySequence::Redo, A::kRedo, false, true},
     // Ctrl+Y and Ctrl+Shift+Z redo whatever the desktop's key scheme says.
-    {TExactKey{Qt::Key_Y, Qt::ControlModifier}, A::kRedo, true},
-    {TExactKey{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}, A::kRedo, true},
-    {QKeySequence::MoveToNextChar, A::kNextChar, false},
-    {QKeySequence::MoveToPreviousChar, A::kPreviousChar, false},
-    {QKeySequence::SelectNextChar, A::kSelectNextChar, false},
-    {QKeySequence::SelectPreviousChar, A::kSelectPreviousChar, false},
-    {QKeySequence::MoveToNextWord, A::kNextWord, true},
-    {QKeySequence::MoveToPreviousWord, A::kPreviousWord, true},
-    {QKeySequence::SelectNextWord, A::kSelectNextWord, true},
-    {QKeySequence::SelectPreviousWord, A::kSelectPreviousWord, true},
-    {QKeySequence::MoveToNextLine, A::kNextLine, false},
-    {QKeySequence::MoveToPreviousLine, A::kPreviousLine, false},
-    {QKeySequence::SelectNextLine, A::kSelectNextLine, false},
-    {QKeySequence::SelectPreviousLine, A::kSelectPreviousLine, false},
-    {QKeySequence::MoveToNextPage, A::kNextPage, false},
-    {QKeySequence::MoveToPreviousPage, A::kPreviousPage, false},
-    {QKeySequence::SelectNextPage, A::kSelectNextPage, false},
-    {QKeySequence::SelectPreviousPage, A::kSelectPreviousPage, false},
-    {QKeySequence::MoveToStartOfLine, A::kLineStart, false},
-    {QKeySequence::MoveToStartOfBlock, A::kLineStart, false},
-    {QKeySequence::MoveToEndOfLine, A::kLineEnd, false},
-    {QKeySequence::MoveToEndOfBlock, A::kLineEnd, false},
-    {QKeySequence::SelectStartOfLine, A::kSelectLineStart, false},
-    {QKeySequence::SelectStartOfBlock, A::kSelectLineStart, false},
-    {QKeySequence::SelectEndOfLine, A::kSelectLineEnd, false},
-    {QKeySequence::SelectEndOfBlock, A::kSelectLineEnd, false},
-    {QKeySequence::MoveToStartOfDocument, A::kTextStart, true},
-    {QKeySequence::MoveToEndOfDocument, A::kTextEnd, true},
-    {QKeySequence::SelectStartOfDocument, A::kSelectTextStart, true},
-    {QKeySequence::SelectEndOfDocument, A::kSelectTextEnd, true},
-    {QKeySequence::DeleteStartOfWord, A::kDeleteWordBefore, true},
-    {QKeySequence::DeleteEndOfWord, A::kDeleteWordAfter, true},
-    {TBareKey{Qt::Key_Backspace}, A::kDeleteBefore, true},
-    {QKeySequence::Delete, A::kDeleteAfter, false},
-    {TBareKey{Qt::Key_Delete}, A::kDeleteAfter, true},
-    {TBareKey{Qt::Key_Return}, A::kNewLine, true},
-    {TBareKey{Qt::Key_Enter}, A::kNewLine, true},
+    {TExactKey{Qt::Key_Y, Qt::ControlModifier}, A::kRedo, false, true},
+    {TExactKey{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}, A::kRedo, false, true},
+    {QKeySequence::MoveToNextChar, A::kNextChar, false, false},
+    {QKeySequence::MoveToPreviousChar, A::kPreviousChar, false, false},
+    {QKeySequence::SelectNextChar, A::kNextChar, true, false},
+    {QKeySequence::SelectPreviousChar, A::kPreviousChar, true, false},
+    {QKeySequence::MoveToNextWord, A::kNextWord, false, true},
+    {QKeySequence::MoveToPreviousWord, A::kPreviousWord, false, true},
+    {QKeySequence::SelectNextWord, A::kNextWord, true, true},
+    {QKeySequence::SelectPreviousWord, A::kPreviousWord, true, true},
+    {QKeySequence::MoveToNextLine, A::kNextLine, false, false},
+    {QKeySequence::MoveToPreviousLine, A::kPreviousLine, false, false},
+    {QKeySequence::SelectNextLine, A::kNextLine, true, false},
+    {QKeySequence::SelectPreviousLine, A::kPreviousLine, true, false},
+    {QKeySequence::MoveToNextPage, A::kNextPage, false, false},
+    {QKeySequence::MoveToPreviousPage, A::kPreviousPage, false, false},
+    {QKeySequence::SelectNextPage, A::kNextPage, true, false},
+    {QKeySequence::SelectPreviousPage, A::kPreviousPage, true, false},
+    {QKeySequence::MoveToStartOfLine, A::kLineStart, false, false},
+    {QKeySequence::MoveToStartOfBlock, A::kLineStart, false, false},
+    {QKeySequence::MoveToEndOfLine, A::kLineEnd, false, false},
+    {QKeySequence::MoveToEndOfBlock, A::kLineEnd, false, false},
+    {QKeySequence::SelectStartOfLine, A::kLineStart, true, false},
+    {QKeySequence::SelectStartOfBlock, A::kLineStart, true, false},
+    {QKeySequence::SelectEndOfLine, A::kLineEnd, true, false},
+    {QKeySequence::SelectEndOfBlock, A::kLineEnd, true, false},
+    {QKeySequence::MoveToStartOfDocument, A::kTextStart, false, true},
+    {QKeySequence::MoveToEndOfDocument, A::kTextEnd, false, true},
+    {QKeySequence::SelectStartOfDocument, A::kTextStart, true, true},
+    {QKeySequence::SelectEndOfDocument, A::kTextEnd, true, true},
+    {QKeySequence::DeleteStartOfWord, A::kDeleteWordBefore, false, true},
+    {QKeySequence::DeleteEndOfWord, A::kDeleteWordAfter, false, true},
+    {TBareKey{Qt::Key_Backspace}, A::kDeleteBefore, false, true},
+    {QKeySequence::Delete, A::kDeleteAfter, false, false},
+    {TBareKey{Qt::Key_Delete}, A::kDeleteAfter, false, true},
+    {TBareKey{Qt::Key_Return}, A::kNewLine, false, true},
+    {TBareKey{Qt::Key_Enter}, A::kNewLine, false, true},
     // Home and End with any modifier stay in the area, done or not.
-    {TBareKey{Qt::Key_Home}, A::kNone, true},
-    {TBareKey{Qt::Key_End}, A::kNone, true},
+    {TBareKey{Qt::Key_Home}, A::kNone, false, true},
+    {TBareKey{Qt::Key_End}, A::kNone, false, true},
 };
 
 bool Matches(const TKeyRow& row, const QKeyEvent* e) {
@@ -90,18 +91,18 @@ bool Matches(const TKeyRow& row, const QKeyEvent* e) {
 
 }  // namespace
 
-TListingAction ListingKeyAction(const QKeyEvent* e) {
+TListingKey ListingKeyAction(const QKeyEvent* e) {
     for (const TKeyRow& row : kKeys) {
         if (row.action != A::kNone && Matches(row, e))
-            return row.action;
+            return {row.action, row.select};
     }
     const QString text = e->text();
     // Ctrl+Alt is AltGr on many keyboards: its text is typed.
     const auto modifiers = e->modifiers();
     if (!text.isEmpty() && text.at(0).isPrint() &&
         (!(modifiers & Qt::ControlModifier) || (modifiers & Qt::AltModifier)))
-        return A::kType;
-    return A::kNone;
+        return {A::kType, false};
+    return {};
 }
 
 bool ListingKeyBeforeShortcuts(const QKeyEvent* e) {

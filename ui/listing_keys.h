@@ -15,28 +15,16 @@ enum class TListingAction {
     kRedo,
     kNextChar,
     kPreviousChar,
-    kSelectNextChar,
-    kSelectPreviousChar,
     kNextWord,
     kPreviousWord,
-    kSelectNextWord,
-    kSelectPreviousWord,
     kNextLine,
     kPreviousLine,
-    kSelectNextLine,
-    kSelectPreviousLine,
     kNextPage,
     kPreviousPage,
-    kSelectNextPage,
-    kSelectPreviousPage,
     kLineStart,
     kLineEnd,
-    kSelectLineStart,
-    kSelectLineEnd,
     kTextStart,
     kTextEnd,
-    kSelectTextStart,
-    kSelectTextEnd,
     kDeleteWordBefore,
     kDeleteWordAfter,
     kDeleteBefore,
@@ -46,8 +34,14 @@ enum class TListingAction {
     kType,
 };
 
+// A key's action; a move with Shift held extends the selection.
+struct TListingKey {
+    TListingAction action = TListingAction::kNone;
+    bool select = false;
+};
+
 // What a key does here; kNone leaves it to the window.
-TListingAction ListingKeyAction(const QKeyEvent* e);
+TListingKey ListingKeyAction(const QKeyEvent* e);
 // Whether the area takes the key before the window's shortcuts and its
 // default button: Enter types a line break here, Ctrl+A selects the listing.
 bool ListingKeyBeforeShortcuts(const QKeyEvent* e);

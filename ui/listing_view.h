@@ -106,7 +106,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void DoKey(TListingAction action, const QString& keyText);
+    void DoKey(TListingKey key, const QString& keyText);
+    void DoCommand(TListingAction action);
     void Paint();
     void DeleteSelection();
     void ReplaceText(const QString& text, bool typing);

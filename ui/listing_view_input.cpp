@@ -60,91 +60,83 @@ bool TListingView::event(QEvent* e) {
 }
 
 void TListingView::keyPressEvent(QKeyEvent* e) {
-    const TListingAction action = ListingKeyAction(e);
-    if (action == TListingAction::kNone) {
+    const TListingKey key = ListingKeyAction(e);
+    if (key.action == TListingAction::kNone) {
         e->ignore();
         return;
     }
     e->accept();
-    ShowFailures([&] { DoKey(action, e->text()); });
+    ShowFailures([&] { DoKey(key, e->text()); });
 }
 
-void TListingView::DoKey(TListingAction action, const QString& keyText) {
+// The keys that are commands: the same wherever the caret is.
+void TListingView::DoCommand(TListingAction action) {
+    using A = TListingAction;
+    static const std::pair<A, void (*)(TListingView&)> kCommands[] = {
+        {A::kCopy, [](TListingView& view) { view.Copy(); }},
+        {A::kCut, [](TListingView& view) { view.Cut(); }},
+        {A::kPaste, [](TListingView& view) { view.Paste(); }},
+        {A::kSelectAll, [](TListingView& view) { view.SelectAll(); }},
+        {A::kUndo, [](TListingView& view) { view.Undo(); }},
+        {A::kRedo, [](TListingView& view) { view.Redo(); }},
+    };
+    for (const auto& [command, run] : kCommands) {
+        if (command == action)
+            return run(*this);
+    }
+}
+
+void TListingView::DoKey(TListingKey key, const QString& keyText) {
     using A = TListingAction;
     const TTextPos caret = caret_;
-    const TTextPos lineEnd{caret.line, static_cast<long long>(store_.LineUnits(caret.line))};
+    const bool select = key.select;
     const int page = VisibleLines();
-    switch (action) {
+    // Left and Right without Shift first collapse a selection to its side.
+    const bool collapse = !select && HasSelection();
+    switch (key.action) {
         case A::kCopy:
-            return Copy();
         case A::kCut:
-            return Cut();
         case A::kPaste:
-            return Paste();
         case A::kSelectAll:
-            return SelectAll();
         case A::kUndo:
-            return Undo();
         case A::kRedo:
-            return Redo();
+            return DoCommand(key.action);
         case A::kNextChar:
-            return MoveFlat(HasSelection() ? SelectionEnd() : NextChar(caret), false);
+            return MoveFlat(collapse ? SelectionEnd() : NextChar(caret), select);
         case A::kPreviousChar:
-            return MoveFlat(HasSelection() ? SelectionStart() : PreviousChar(caret), false);
-        case A::kSelectNextChar:
-            return MoveFlat(NextChar(caret), true);
-        case A::kSelectPreviousChar:
-            return MoveFlat(PreviousChar(caret), true);
+            return MoveFlat(collapse ? SelectionStart() : PreviousChar(caret), select);
         case A::kNextWord:
-            return MoveFlat(WordRight(caret), false);
+            return MoveFlat(WordRight(caret), select);
         case A::kPreviousWord:
-            return MoveFlat(WordLeft(caret), false);
-        case A::kSelectNextWord:
-            return MoveFlat(WordRight(caret), true);
-        case A::kSelectPreviousWord:
-            return MoveFlat(WordLeft(caret), true);
+            return MoveFlat(WordLeft(caret), select);
         case A::kNextLine:
-            return MoveKeepingGoal(LineMove(1, false), false);
         case A::kPreviousLine:
-            return MoveKeepingGoal(LineMove(-1, false), false);
-        case A::kSelectNextLine:
-            return MoveKeepingGoal(LineMove(1, false), true);
-        case A::kSelectPreviousLine:
-            return MoveKeepingGoal(LineMove(-1, false), true);
         case A::kNextPage:
-            return MoveKeepingGoal(LineMove(page, true), false);
-        case A::kPreviousPage:
-            return MoveKeepingGoal(LineMove(-page, true), false);
-        case A::kSelectNextPage:
-            return MoveKeepingGoal(LineMove(page, true), true);
-        case A::kSelectPreviousPage:
-            return MoveKeepingGoal(LineMove(-page, true), true);
+        case A::kPreviousPage: {
+            const bool down = key.action == A::kNextLine || key.action == A::kNextPage;
+            const bool byPage = key.action == A::kNextPage || key.action == A::kPreviousPage;
+            const int lines = byPage ? page : 1;
+            return MoveKeepingGoal(LineMove(down ? lines : -lines, byPage), select);
+        }
         case A::kLineStart:
-            return MoveFlat({caret.line, 0}, false);
+            return MoveFlat({caret.line, 0}, select);
         case A::kLineEnd:
-            return MoveFlat(lineEnd, false);
-        case A::kSelectLineStart:
-            return MoveFlat({caret.line, 0}, true);
-        case A::kSelectLineEnd:
-            return MoveFlat(lineEnd, true);
+            return MoveFlat({caret.line, static_cast<long long>(store_.LineUnits(caret.line))},
+                            select);
         case A::kTextStart:
-            return MoveFlat({0, 0}, false);
+            return MoveFlat({0, 0}, select);
         case A::kTextEnd:
-            return MoveFlat(store_.EndPos(), false);
-        case A::kSelectTextStart:
-            return MoveFlat({0, 0}, true);
-        case A::kSelectTextEnd:
-            return MoveFlat(store_.EndPos(), true);
+            return MoveFlat(store_.EndPos(), select);
         case A::kDeleteWordBefore:
         case A::kDeleteWordAfter:
         case A::kDeleteBefore:
         case A::kDeleteAfter:
             // Without a selection, the stretch the key covers is selected first.
             if (!HasSelection()) {
-                anchor_ = action == A::kDeleteWordBefore  ? WordLeft(caret)
-                          : action == A::kDeleteWordAfter ? WordRight(caret)
-                          : action == A::kDeleteBefore    ? PreviousChar(caret)
-                                                          : NextChar(caret);
+                anchor_ = key.action == A::kDeleteWordBefore  ? WordLeft(caret)
+                          : key.action == A::kDeleteWordAfter ? WordRight(caret)
+                          : key.action == A::kDeleteBefore    ? PreviousChar(caret)
+                                                              : NextChar(caret);
             }
             return DeleteSelection();
         case A::kNewLine:

@@ -6,30 +6,26 @@
 
 namespace {
 
-bool StartsWord(const QTextBoundaryFinder& finder) {
-    return (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) != 0;
+// The first boundary from column on, in the direction given, that starts a
+// word; `none` where there is none.
+long long WordStartFrom(const QString& line, long long column, bool forward, long long none) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
+    finder.setPosition(static_cast<qsizetype>(column));
+    while ((forward ? finder.toNextBoundary() : finder.toPreviousBoundary()) >= 0) {
+        if ((finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) != 0)
+            return finder.position();
+    }
+    return none;
 }
 
 }  // namespace
 
 long long NextWordStart(const QString& line, long long column) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
-    finder.setPosition(static_cast<qsizetype>(column));
-    while (finder.toNextBoundary() >= 0) {
-        if (StartsWord(finder))
-            return finder.position();
-    }
-    return line.size();
+    return WordStartFrom(line, column, true, line.size());
 }
 
 long long PreviousWordStart(const QString& line, long long column) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
-    finder.setPosition(static_cast<qsizetype>(column));
-    while (finder.toPreviousBoundary() >= 0) {
-        if (StartsWord(finder))
-            return finder.position();
-    }
-    return 0;
+    return WordStartFrom(line, column, false, 0);
 }
 
 std::pair<long long, long long> WordAround(const QString& line, long long column) {

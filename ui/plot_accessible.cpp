@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "ui/accessible_factory.h"
 #include "ui/plot_image.h"
 
 namespace {
@@ -26,19 +27,8 @@ public:
     }
 };
 
-QAccessibleInterface* PlotAccessibleFactory(const QString&, QObject* object) {
-    if (auto* image = qobject_cast<TPlotImage*>(object)) {
-        return new TPlotAccessible(image);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void InstallPlotAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(PlotAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallAccessibleFactory<TPlotImage, TPlotAccessible>();
 }
