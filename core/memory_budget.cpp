@@ -221,6 +221,25 @@ std::uint64_t AvailableMemoryBytes() {
     return room > margin ? room - margin : 0;
 }
 
+bool TRoomReading::Fits(std::uint64_t bytes, const std::function<std::uint64_t()>& read) {
+    if (bytes < kSmallRequestBytes && small_ + bytes <= kSmallBetweenReadingsBytes &&
+        bytes <= room_) {
+        small_ += bytes;
+        room_ -= bytes;
+        return true;
+    }
+    room_ = read();
+    // A large request that fits is about to take its bytes: the next request
+    // reads the room anew.
+    small_ = bytes < kSmallRequestBytes ? bytes : kSmallBetweenReadingsBytes;
+    if (bytes > room_)
+        return false;
+    room_ -= bytes;
+    return true;
+}
+
 bool FitsInMemory(std::uint64_t bytes) {
-    return bytes <= AvailableMemoryBytes();
+    // One reading a thread: a sweep's runs ask from several at once.
+    thread_local TRoomReading reading;
+    return reading.Fits(bytes, AvailableMemoryBytes);
 }

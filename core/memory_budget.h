@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 // The bytes the process can still obtain, with a safety margin already taken
@@ -14,7 +15,28 @@
 std::uint64_t AvailableMemoryBytes();
 
 // Whether an allocation of this many bytes fits in AvailableMemoryBytes().
+// Small requests share a reading (TRoomReading).
 bool FitsInMemory(std::uint64_t bytes);
+
+// Reading the room takes a dozen files of the kernel, some 100 us: a key typed
+// into a long listing, which asks for 128 KiB, took 0.5 ms with a reading at
+// every key instead of 0.2 ms. So a request under kSmallRequestBytes is
+// weighed against the room of the last reading, less the small requests
+// granted since, until they add up to kSmallBetweenReadingsBytes; a larger
+// request always reads. What goes unread stays far inside the margin that
+// AvailableMemoryBytes keeps off the room.
+inline constexpr std::uint64_t kSmallRequestBytes = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t kSmallBetweenReadingsBytes = std::uint64_t{8} << 20;
+
+class TRoomReading {
+public:
+    // Whether `bytes` fit; `read` gives the room when a reading is due.
+    bool Fits(std::uint64_t bytes, const std::function<std::uint64_t()>& read);
+
+private:
+    std::uint64_t room_ = 0;  // at the last reading, less what was granted since
+    std::uint64_t small_ = kSmallBetweenReadingsBytes;  // the first request reads
+};
 
 // What the room is when nothing limits it.
 inline constexpr std::uint64_t kUnlimitedMemory = std::numeric_limits<std::uint64_t>::max();

@@ -177,4 +177,59 @@ TEST(MemoryBudget, ThisProcessHasRoomAndALimit) {
 #endif
 }
 
+// Small requests share one reading of the room; large ones and the sum of
+// small ones since the last reading make the next request read again.
+class RoomReading : public testing::Test {
+protected:
+    bool Fits(std::uint64_t bytes) {
+        return reading_.Fits(bytes, [this] {
+            ++reads_;
+            return room_;
+        });
+    }
+    TRoomReading reading_;
+    std::uint64_t room_ = kGiB;
+    int reads_ = 0;
+};
+
+TEST_F(RoomReading, KeysTypedIntoALongListingShareOneReading) {
+    // A typed key asks for 128 KiB: 64 keys are 8 MiB, one reading.
+    for (int key = 0; key < 64; ++key)
+        EXPECT_TRUE(Fits(128 * 1024));
+    EXPECT_EQ(reads_, 1);
+    EXPECT_TRUE(Fits(128 * 1024));
+    EXPECT_EQ(reads_, 2);
+}
+
+TEST_F(RoomReading, LargeRequestsAlwaysReadAndTheNextRequestReadsAgain) {
+    EXPECT_TRUE(Fits(kSmallRequestBytes));
+    EXPECT_TRUE(Fits(kSmallRequestBytes));
+    EXPECT_EQ(reads_, 2);
+    EXPECT_TRUE(Fits(1024));
+    EXPECT_EQ(reads_, 3);
+}
+
+TEST_F(RoomReading, ASmallRequestTheLastReadingCannotCoverReadsAgain) {
+    room_ = 250 * 1024;
+    EXPECT_TRUE(Fits(100 * 1024));
+    EXPECT_TRUE(Fits(100 * 1024));
+    EXPECT_EQ(reads_, 1);
+    // 50 KiB left of the reading: the room is read again, and what it says holds.
+    room_ = 60 * 1024;
+    EXPECT_FALSE(Fits(100 * 1024));
+    EXPECT_EQ(reads_, 2);
+    room_ = kGiB;
+    EXPECT_TRUE(Fits(kSmallRequestBytes));
+}
+
+TEST_F(RoomReading, ALimitLoweredSinceTheLastReadingIsSeenAfterAtMostTheSmallSum) {
+    EXPECT_TRUE(Fits(512 * 1024));
+    room_ = 0;
+    std::uint64_t granted = 512 * 1024;
+    while (Fits(512 * 1024))
+        granted += 512 * 1024;
+    EXPECT_LE(granted, kSmallBetweenReadingsBytes);
+    EXPECT_EQ(reads_, 2);
+}
+
 }  // namespace
