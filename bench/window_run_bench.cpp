@@ -58,14 +58,24 @@ namespace {
 
 using bench_support::ReportPerStep;
 
-// Counts the paints of the listing's viewport.
+// Counts the paints of the listing's viewport and times the first one from
+// Start(): the listing paints its first screen while a long run still goes.
 class TPaintCounter : public QObject {
 public:
+    void Start() {
+        paints = 0;
+        clock_.start();
+    }
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
+        if (event->type() == QEvent::Paint && paints++ == 0)
+            firstPaintSeconds = static_cast<double>(clock_.nsecsElapsed()) * 1e-9;
         return false;
     }
     int paints = 0;
+    double firstPaintSeconds = 0.0;
+
+private:
+    QElapsedTimer clock_;
 };
 
 // The window shown offscreen once for all benchmarks; a failed run prints its
@@ -112,20 +122,29 @@ void BM_WindowPlainRun(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPlainRun)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// The click to the listing's first painted screen after a detailed run.
+// The click to the listing's first painted screen in a detailed run: from
+// 0.1 s of run on the window repaints while the steps go on, so a long run
+// shows its first lines long before it ends (whole_run_s: the click to the
+// handler's return).
 void BM_WindowDetailedRun(benchmark::State& state) {
     TfMain& window = Window();
     window.ei->setText(QString::number(state.range(0)));
     window.cdat->setChecked(true);
     TPaintCounter counter;
     window.mmemo->viewport()->installEventFilter(&counter);
+    QElapsedTimer run;
+    double runSeconds = 0.0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
-        counter.paints = 0;
+        counter.Start();
+        run.start();
         window.bOk->click();
+        runSeconds = static_cast<double>(run.nsecsElapsed()) * 1e-9;
         // cppcheck-suppress knownConditionTrueFalse ; the paint comes from the event loop
         while (counter.paints == 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.SetIterationTime(counter.firstPaintSeconds);
     }
+    state.counters["whole_run_s"] = runSeconds;
     window.mmemo->viewport()->removeEventFilter(&counter);
     state.counters["lines"] = static_cast<double>(window.mmemo->LineCount() - 1);
     ReportPerStep(state, state.range(0));
@@ -134,7 +153,7 @@ BENCHMARK(BM_WindowDetailedRun)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Repetitions(3);
 
 // The fastest CPU and wall times of the step loop and the plain run, then
@@ -159,6 +178,7 @@ int OnceDetailed(const char* count) {
     window.cdat->setChecked(true);
     TPaintCounter counter;
     window.mmemo->viewport()->installEventFilter(&counter);
+    counter.Start();
     window.bOk->click();
     while (counter.paints == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
