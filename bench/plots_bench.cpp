@@ -101,6 +101,29 @@ BENCHMARK(BM_DrawPlots1e6)
     ->Arg(kAlwaysRuns)
     ->Unit(benchmark::kMillisecond);
 
+// Each plot alone, as the run shares them out between its thread and the
+// helper: 0 the time plot (three curves), 1 x over y, 2 z over y.
+void BM_DrawOnePlot1e6(benchmark::State& state) {
+    const TBenchTrajectory& t = Trajectory();
+    TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        switch (state.range(0)) {
+            case 0:
+                DrawTimePlot(t.X1.data(), t.X2.data(), t.X3.data(), kSteps, t.h, t.extremes,
+                             timePlot);
+                break;
+            case 1:
+                DrawXyPlot(t.X1.data(), t.X2.data(), kSteps, t.extremes, xyPlot);
+                break;
+            default:
+                DrawZyPlot(t.X2.data(), t.X3.data(), kSteps, t.extremes, zyPlot);
+                break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawOnePlot1e6)->ArgName("plot")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // One line from (0, 0) to (x, 5) on a 618 x 337 surface, x the argument:
 // 2^31 - 1 reaches far beyond the surface, and only the 618 pixels on it are
 // walked; 617 covers the same pixels with the line wholly on the surface. The

@@ -8,33 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-namespace {
-
-// Each run frees its three arrays and the next run on the thread asks for the
-// same sizes again. By default glibc hands arrays of this size back to the
-// system on free and faults every page in anew for the next run, and two
-// threads faulting at once queue on the kernel's lock for the address space:
-// 400 values of 10^5 steps took 7.8 s on one job and 4.5 s on two. Kept in the
-// thread's arena for the next run, they take 3.3 s and 1.7 s. Memory stays
-// bounded by one run's arrays a thread: the largest arrays (from 32 MiB, the
-// most glibc lets the threshold be) are still mapped and unmapped per run.
-void KeepFreedArraysForReuse() {
-#if defined(__GLIBC__)
-    constexpr int kLargestFromArena = 32 << 20;
-    mallopt(M_MMAP_THRESHOLD, kLargestFromArena);
-    mallopt(M_TRIM_THRESHOLD, 4 * kLargestFromArena);
-#endif
-}
-
-}  // namespace
-
 void RunSweep(const std::vector<TSweepValue>& values, int jobs, const TSweepRun& run,
               const TSweepTake& take, const TSweepProgress& progress) {
-    KeepFreedArraysForReuse();
     const std::size_t total = values.size();
     std::atomic<std::size_t> next{0};
     std::mutex lock;

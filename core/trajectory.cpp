@@ -12,6 +12,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "core/exceptions.h"
 
@@ -41,6 +44,24 @@ std::uint64_t CheckedLength(std::int32_t steps, const TFitsInMemory& fits) {
 // cost more than the steps themselves.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// By default glibc hands arrays from 128 KiB up back to the system when they
+// are freed, and the next run's arrays of the same size come back as fresh
+// pages, each faulted in and zeroed by the kernel: a plain run of 10^6 steps
+// spent a quarter of its time there, and a sweep of 400 runs of 10^5 steps
+// took 7.2 s on one job and 4.4 s on two, as two threads faulting at once
+// queue on the kernel's lock for the address space. Kept by the allocator for
+// the next run instead, the sweep takes 3.3 s and 1.7 s. Up to 32 MiB an
+// array (2 * 10^6 steps; the most glibc lets the threshold be) stays with the
+// allocator; larger ones still go back to the system at once.
+bool KeepFreedArraysForReuse() {
+#if defined(__GLIBC__)
+    constexpr int kLargestKept = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargestKept);
+    mallopt(M_TRIM_THRESHOLD, 4 * kLargestKept);
+#endif
+    return true;
+}
+
 }  // namespace
 
 void TTrajectory::TFree::operator()(TSample* samples) const noexcept {
@@ -49,6 +70,8 @@ void TTrajectory::TFree::operator()(TSample* samples) const noexcept {
 
 TTrajectory::TSamples TTrajectory::Allocate(std::uint64_t length) {
     // Fits the size type: CheckedLength has checked all three together.
+    static const bool kept = KeepFreedArraysForReuse();
+    (void)kept;
     const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(TSample);
     void* memory = nullptr;
     if (bytes >= kHugePage) {
