@@ -46,18 +46,18 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // By default glibc hands arrays from 128 KiB up back to the system when they
 // are freed, and the next run's arrays of the same size come back as fresh
-// pages, each faulted in and zeroed by the kernel: a plain run of 10^6 steps
-// spent a quarter of its time there, and a sweep of 400 runs of 10^5 steps
-// took 7.2 s on one job and 4.4 s on two, as two threads faulting at once
-// queue on the kernel's lock for the address space. Kept by the allocator for
-// the next run instead, the sweep takes 3.3 s and 1.7 s. Up to 32 MiB an
-// array (2 * 10^6 steps; the most glibc lets the threshold be) stays with the
-// allocator; larger ones still go back to the system at once.
-bool KeepFreedArraysForReuse() {
+// pages, each faulted in and zeroed by the kernel: a sweep of 400 runs of
+// 10^5 steps took 7.2 s on one job and 4.4 s on two, as two threads faulting
+// at once queue on the kernel's lock for the address space. Kept by the
+// allocator for the next run instead, the sweep takes 3.3 s and 1.7 s. Only
+// the arrays below a huge page stay: the larger ones, in huge pages, come
+// back from the system faster than from the allocator's heap, where they
+// fragment it and lose their huge pages (a one-thread run of 10^6 steps took
+// 108-137 ms kept against 65-76 ms given back).
+bool KeepSmallFreedArraysForReuse() {
 #if defined(__GLIBC__)
-    constexpr int kLargestKept = 32 << 20;
-    mallopt(M_MMAP_THRESHOLD, kLargestKept);
-    mallopt(M_TRIM_THRESHOLD, 4 * kLargestKept);
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kHugePage));
 #endif
     return true;
 }
@@ -70,7 +70,7 @@ void TTrajectory::TFree::operator()(TSample* samples) const noexcept {
 
 TTrajectory::TSamples TTrajectory::Allocate(std::uint64_t length) {
     // Fits the size type: CheckedLength has checked all three together.
-    static const bool kept = KeepFreedArraysForReuse();
+    static const bool kept = KeepSmallFreedArraysForReuse();
     (void)kept;
     const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(TSample);
     void* memory = nullptr;
