@@ -90,8 +90,7 @@ TRasterSurface::TCanvas TRasterSurface::CanvasFor(TColor color) {
             start[offsets[k]] = color;
         }
     } else {
-        WalkSteps(StepsOver(dx, dy, canvas.stride),
-                  [start, color](std::ptrdiff_t offset) { start[offset] = color; });
+        WalkSteps(StepsOver(dx, dy, canvas.stride), start, [color](TColor* at) { *at = color; });
     }
 }
 
@@ -215,8 +214,7 @@ void TRasterSurface::Walk(const TClippedLine& line) {
     }
     TColor* const first = pixels_.data() + static_cast<std::ptrdiff_t>(line.y) * width_ + line.x;
     const TColor color = penColor_;
-    WalkSteps(StepsOf(line, width_),
-              [first, color](std::ptrdiff_t offset) { first[offset] = color; });
+    WalkSteps(StepsOf(line, width_), first, [color](TColor* at) { *at = color; });
 }
 
 void TRasterSurface::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {

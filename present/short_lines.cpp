@@ -10,7 +10,7 @@ TShortLines::TShortLines(std::ptrdiff_t stride) : offsets_(kSide * kSide * kSlot
     for (std::int32_t dy = -kReach; dy <= kReach; ++dy) {
         for (std::int32_t dx = -kReach; dx <= kReach; ++dx) {
             std::int32_t* slot = segment;
-            WalkSteps(StepsOver(dx, dy, stride), [&slot](std::ptrdiff_t offset) {
+            WalkSteps(StepsOver(dx, dy, stride), std::ptrdiff_t{0}, [&slot](std::ptrdiff_t offset) {
                 *slot++ = static_cast<std::int32_t>(offset);
             });
             segment += kSlots;
