@@ -43,8 +43,21 @@ def press(node):
 
 
 def listing_text(listing):
-    text = listing.queryText()
-    return text.getText(0, text.characterCount)
+    """The whole text in one request: a count asked first and the text asked
+    after it may see two states of a listing that a run is still filling."""
+    return listing.queryText().getText(0, -1)
+
+
+def finished_lines(text, expected_first):
+    """The lines of a listing that holds a whole run's final block, which
+    ends with its one-blank line; None while the run is still writing it (a
+    slow run lets the window answer the bus in the middle)."""
+    if not text.startswith(expected_first):
+        return None
+    lines = text.split("\n")
+    if lines[-1] == "":
+        lines.pop()
+    return lines if len(lines) >= 5 and lines[-1] == " " else None
 
 
 def run_with(pyatspi, by_name, texts, expected_first):
@@ -55,9 +68,8 @@ def run_with(pyatspi, by_name, texts, expected_first):
         wait_for(lambda: by_name[name].queryText().getText(0, -1) == value,
                  what=f"the text of {name}")
     press(by_name[BUTTON])
-    lines = wait_for(lambda: (lambda t: t.split("\n") if t.startswith(expected_first) else None)(
-        listing_text(by_name[LISTING])), what="the run's listing")
-    return [line for line in lines if line != ""] if lines[-1] == "" else lines
+    return wait_for(lambda: finished_lines(listing_text(by_name[LISTING]), expected_first),
+                    what="the run's whole listing")
 
 
 def main(program):
