@@ -5,10 +5,13 @@
 // plain run should take at most 1.5 times the step loop's wall time (the
 // helper thread's share is not in the window thread's CPU time); after the
 // benchmarks the program prints that ratio from the fastest CPU and wall
-// times seen. Measured with --paired on 2 cores shared with a dozen other
-// jobs (load 14-19): 10^6 steps 2.1x wall (1.6-1.7x window thread CPU, 2.1x
-// before the helper), 10^7 steps 1.58x wall (2.77x before): fresh pages, which
-// the helper now asks for ahead of the steps, cost the most there.
+// times seen. Measured with --paired 11 on 2 cores and no other job (December
+// 2026): 10^6 steps 1.51-1.87x wall, medians of seven tries (1.80-2.06x before
+// the helper; 1.87-2.03x on one core, taskset -c 0, as before); 10^7 steps
+// 1.49-1.62x (--paired 5). The window thread still draws both phase plots
+// after the steps (13 ms of 10^6), the helper only the time plot (7 ms).
+// A detailed run of 10^6 steps paints its first screen at 0.13 s with some
+// 330,000-820,000 lines in the listing (1.1 s, at its end, before).
 //
 // With --once-detailed COUNT the program makes one detailed run of COUNT
 // steps, waits for the listing's first paint and exits: run it under
@@ -58,23 +61,29 @@ namespace {
 
 using bench_support::ReportPerStep;
 
-// Counts the paints of the listing's viewport and times the first one from
-// Start(): the listing paints its first screen while a long run still goes.
+// Times the listing viewport's first paint with lines in it from Start(): the
+// listing paints its first screen while a long run still goes. (The paint of
+// the emptied listing that comes first does not count.)
 class TPaintCounter : public QObject {
 public:
+    explicit TPaintCounter(const TListingView& listing) : listing_(listing) {}
     void Start() {
         paints = 0;
         clock_.start();
     }
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint && paints++ == 0)
+        if (event->type() == QEvent::Paint && listing_.LineCount() > 1 && paints++ == 0) {
             firstPaintSeconds = static_cast<double>(clock_.nsecsElapsed()) * 1e-9;
+            linesAtFirstPaint = listing_.LineCount() - 1;
+        }
         return false;
     }
     int paints = 0;
     double firstPaintSeconds = 0.0;
+    std::size_t linesAtFirstPaint = 0;
 
 private:
+    const TListingView& listing_;
     QElapsedTimer clock_;
 };
 
@@ -130,11 +139,15 @@ void BM_WindowDetailedRun(benchmark::State& state) {
     TfMain& window = Window();
     window.ei->setText(QString::number(state.range(0)));
     window.cdat->setChecked(true);
-    TPaintCounter counter;
+    TPaintCounter counter(*window.mmemo);
     window.mmemo->viewport()->installEventFilter(&counter);
     QElapsedTimer run;
     double runSeconds = 0.0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        // The last run's lines go first, so that no paint of theirs counts.
+        state.PauseTiming();
+        window.mmemo->Clear();
+        state.ResumeTiming();
         counter.Start();
         run.start();
         window.bOk->click();
@@ -145,6 +158,7 @@ void BM_WindowDetailedRun(benchmark::State& state) {
         state.SetIterationTime(counter.firstPaintSeconds);
     }
     state.counters["whole_run_s"] = runSeconds;
+    state.counters["lines_at_first_paint"] = static_cast<double>(counter.linesAtFirstPaint);
     window.mmemo->viewport()->removeEventFilter(&counter);
     state.counters["lines"] = static_cast<double>(window.mmemo->LineCount() - 1);
     ReportPerStep(state, state.range(0));
@@ -176,7 +190,7 @@ int OnceDetailed(const char* count) {
     TfMain& window = Window();
     window.ei->setText(QString::fromLatin1(count));
     window.cdat->setChecked(true);
-    TPaintCounter counter;
+    TPaintCounter counter(*window.mmemo);
     window.mmemo->viewport()->installEventFilter(&counter);
     counter.Start();
     window.bOk->click();
@@ -185,7 +199,8 @@ int OnceDetailed(const char* count) {
     window.mmemo->viewport()->removeEventFilter(&counter);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%zu lines, peak resident %ld MiB\n", window.mmemo->LineCount() - 1,
+    std::printf("first paint at %.3f s with %zu lines; %zu lines, peak resident %ld MiB\n",
+                counter.firstPaintSeconds, counter.linesAtFirstPaint, window.mmemo->LineCount() - 1,
                 usage.ru_maxrss / 1024);
     return 0;
 }

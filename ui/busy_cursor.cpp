@@ -13,16 +13,17 @@
 
 namespace {
 
-// Measured through the window offscreen (bench/window_run_bench, 2 cores
-// shared with a dozen other jobs, December 2026): a plain run of 10^6 steps
-// takes 145-170 ms at its fastest, plots and pages included (about twice its
-// bare step loop, 53-105 ms, while the other core is busy; the helper thread
-// takes the time plot and the pages when a core is free), and a detailed run
-// of 10^5 steps about 90-170 ms of CPU with its listing, so these counts are
-// where a run starts taking some 100 ms. Below them the pointer would be gone
-// again before anyone saw it, and the pass of the event loop that sends it
-// would only paint what is pending. From 0.1 s on the run itself lets the
-// window repaint, and from 0.25 s it shows its progress dialog.
+// Measured through the window offscreen (bench/window_run_bench, 2 cores,
+// December 2026): a plain run of 10^6 steps takes 46-57 ms at its fastest
+// with no other job on the machine, plots and pages included (1.5-1.9 times
+// its bare step loop of 30 ms), and about three times that while other jobs
+// share the cores (145-170 ms); a detailed run of 10^5 steps takes 65-75 ms
+// to its listing's first screen, and twice that on a shared machine. So
+// these counts are where a run starts taking some 100 ms on a desktop that
+// does other work too. Below them the pointer would be gone again before
+// anyone saw it, and the pass of the event loop that sends it would only
+// paint what is pending. From 0.1 s on the run itself lets the window
+// repaint, and from 0.25 s it shows its progress dialog.
 constexpr std::int32_t kBusyStepsPlain = 1000000;
 constexpr std::int32_t kBusyStepsDetailed = 130000;
 
