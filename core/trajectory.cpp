@@ -70,8 +70,7 @@ void TTrajectory::TFree::operator()(TSample* samples) const noexcept {
 
 TTrajectory::TSamples TTrajectory::Allocate(std::uint64_t length) {
     // Fits the size type: CheckedLength has checked all three together.
-    static const bool kept = KeepSmallFreedArraysForReuse();
-    (void)kept;
+    [[maybe_unused]] static const bool kept = KeepSmallFreedArraysForReuse();
     const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(TSample);
     void* memory = nullptr;
     if (bytes >= kHugePage) {

@@ -107,7 +107,6 @@ protected:
 
 private:
     void DoKey(TListingKey key, const QString& keyText);
-    void DoCommand(TListingAction action);
     void Paint();
     void DeleteSelection();
     void ReplaceText(const QString& text, bool typing);

@@ -69,38 +69,25 @@ void TListingView::keyPressEvent(QKeyEvent* e) {
     ShowFailures([&] { DoKey(key, e->text()); });
 }
 
-// The keys that are commands: the same wherever the caret is.
-void TListingView::DoCommand(TListingAction action) {
-    using A = TListingAction;
-    static const std::pair<A, void (*)(TListingView&)> kCommands[] = {
-        {A::kCopy, [](TListingView& view) { view.Copy(); }},
-        {A::kCut, [](TListingView& view) { view.Cut(); }},
-        {A::kPaste, [](TListingView& view) { view.Paste(); }},
-        {A::kSelectAll, [](TListingView& view) { view.SelectAll(); }},
-        {A::kUndo, [](TListingView& view) { view.Undo(); }},
-        {A::kRedo, [](TListingView& view) { view.Redo(); }},
-    };
-    for (const auto& [command, run] : kCommands) {
-        if (command == action)
-            return run(*this);
-    }
-}
-
 void TListingView::DoKey(TListingKey key, const QString& keyText) {
     using A = TListingAction;
     const TTextPos caret = caret_;
     const bool select = key.select;
-    const int page = VisibleLines();
     // Left and Right without Shift first collapse a selection to its side.
     const bool collapse = !select && HasSelection();
     switch (key.action) {
         case A::kCopy:
+            return Copy();
         case A::kCut:
+            return Cut();
         case A::kPaste:
+            return Paste();
         case A::kSelectAll:
+            return SelectAll();
         case A::kUndo:
+            return Undo();
         case A::kRedo:
-            return DoCommand(key.action);
+            return Redo();
         case A::kNextChar:
             return MoveFlat(collapse ? SelectionEnd() : NextChar(caret), select);
         case A::kPreviousChar:
@@ -115,7 +102,7 @@ void TListingView::DoKey(TListingKey key, const QString& keyText) {
         case A::kPreviousPage: {
             const bool down = key.action == A::kNextLine || key.action == A::kNextPage;
             const bool byPage = key.action == A::kNextPage || key.action == A::kPreviousPage;
-            const int lines = byPage ? page : 1;
+            const int lines = byPage ? VisibleLines() : 1;
             return MoveKeepingGoal(LineMove(down ? lines : -lines, byPage), select);
         }
         case A::kLineStart:

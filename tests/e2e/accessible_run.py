@@ -9,7 +9,7 @@ the text interface), with no coordinates and no keys."""
 import sys
 
 from error_box import (ACCESSIBLE_ENV, nodes_under, start_accessibility_bus,
-                       stop_accessibility_bus)
+                       stop_accessibility_bus, window_titled)
 from x_session import XSession, wait_for
 
 TITLE = "Программа для изучения Vitrell"
@@ -22,17 +22,6 @@ PLOTS = ("График X1, X2, X3 от времени T", "Фазовый пор
          "Фазовый портрет X3 от X2")
 DEFAULT_LINES = ["X1.x [ 1500 ]= 4,96650248938901", "X2.x [ 1500 ]= 8,33416779155454",
                  "X3.x [ 1500 ]= 16,0284253307036", "X.t  [ 1500 ]= 10,5", " "]
-
-
-def main_window(pyatspi):
-    """The program's frame titled TITLE on the bus, or None while it is not there."""
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None:
-            continue
-        for window in app:
-            if window is not None and window.name == TITLE:
-                return window
-    return None
 
 
 def press(node):
@@ -79,7 +68,7 @@ def main(program):
         dbus_pid, launcher = start_accessibility_bus(session)
         session.start(program)
         import pyatspi  # after the bus address is known
-        window = wait_for(lambda: main_window(pyatspi), what="the window on the bus")
+        window = wait_for(lambda: window_titled(pyatspi, TITLE), what="the window on the bus")
 
         # Every control a user can reach, and every plot, has a real name.
         named = {}

@@ -57,16 +57,21 @@ def nodes_under(root):
     return found
 
 
-def box_nodes(pyatspi):
-    """Every node under the program's dialog titled Vitrell, or None."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
+def window_titled(pyatspi, title):
+    """The top-level window of that title on the bus, or None while there is none."""
+    for app in pyatspi.Registry.getDesktop(0):
         if app is None:
             continue
         for window in app:
-            if window is not None and window.name == "Vitrell":
-                return nodes_under(window)
+            if window is not None and window.name == title:
+                return window
     return None
+
+
+def box_nodes(pyatspi):
+    """Every node under the program's dialog titled Vitrell, or None."""
+    box = window_titled(pyatspi, "Vitrell")
+    return None if box is None else nodes_under(box)
 
 
 def texts_of_box(pyatspi):
