@@ -1,4 +1,5 @@
-// The determinant, the three solves on their own and sample 0 of the scheme.
+// The determinant, the three solves on their own, sample 0 of the scheme and
+// the step loop.
 #include "core/step_scheme.h"
 
 double StepDeterminant(double q, double r, double b, double h) {
@@ -22,6 +23,15 @@ double SolveY(double xPrev, double yRhs, double /*zRhs*/, double det, double q, 
 double SolveZ(double /*xPrev*/, double /*yRhs*/, double zRhs, double det, double q, double r,
               double b, double h) {
     return SolveZWith(MakeStepFactors(q, r, b, h, det), zRhs);
+}
+
+[[gnu::noinline]] void AdvanceSteps(std::int32_t first, std::int32_t last, const TStepFactors& f,
+                                    TSchemeState& state, TSample* X1, TSample* X2, TSample* X3) {
+    TSchemeState carried = state;
+    for (std::int32_t k = first; k <= last; ++k) {
+        AdvanceStep(k, f, carried, X1, X2, X3);
+    }
+    state = carried;
 }
 
 void StartScheme(const TRunParams& params, TSample* X1, TSample* X2, TSample* X3,

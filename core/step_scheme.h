@@ -129,14 +129,13 @@ inline void AdvanceStep(std::int32_t k, const TStepFactors& f, TSchemeState& sta
 // live in a copy that nothing else can reach, so they stay in registers
 // instead of going through memory that the sample stores might alias. After a
 // failure the arrays keep what was stored; the state is then left unspecified.
-inline void AdvanceSteps(std::int32_t first, std::int32_t last, const TStepFactors& f,
-                         TSchemeState& state, TSample* X1, TSample* X2, TSample* X3) {
-    TSchemeState carried = state;
-    for (std::int32_t k = first; k <= last; ++k) {
-        AdvanceStep(k, f, carried, X1, X2, X3);
-    }
-    state = carried;
-}
+// Compiled once, out of line, for every caller: GCC allocates the x87
+// registers of this same loop differently in each function it is inlined
+// into, and inlined into the run's own loop it took 36-45 ms for 10^6 steps
+// against 31-34 ms here (run_bench BM_StepLoop against a scratch copy,
+// alternating rounds, December 2026).
+void AdvanceSteps(std::int32_t first, std::int32_t last, const TStepFactors& f, TSchemeState& state,
+                  TSample* X1, TSample* X2, TSample* X3);
 
 // The same step from the parameters themselves, with state.det already set.
 inline void AdvanceStep(std::int32_t k, const TRunParams& params, TSchemeState& state, TSample* X1,

@@ -23,8 +23,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+#include "core/exceptions.h"
 #include "present/axes.h"
 #include "present/plot_scale.h"
 #include "present/point_mapping.h"
@@ -48,30 +50,24 @@ constexpr std::int64_t kChunkPoints = 16384;
 template <class TPointAt, class TMapChunk, class TSeen>
 class TCurve {
 public:
-    TCurve(TSurface& surface, TColor color, TPolylineHint hint, TPointAt pointAt,
-           TMapChunk mapChunk, TSeen seen)
-        : surface_(surface),
-          color_(color),
-          hint_(hint),
-          pointAt_(pointAt),
-          mapChunk_(mapChunk),
-          seen_(seen) {}
+    TCurve(TColor color, TPolylineHint hint, TPointAt pointAt, TMapChunk mapChunk, TSeen seen)
+        : color_(color), hint_(hint), pointAt_(pointAt), mapChunk_(mapChunk), seen_(seen) {}
 
-    void Start() {
+    void Start(TSurface& surface) {
         const TPoint start = pointAt_(0);
         seen_(0, &start, 1);
-        surface_.MoveTo(start.x, start.y);
+        surface.MoveTo(start.x, start.y);
     }
 
     // Points first to end - 1, at most kChunkPoints of them.
-    void Draw(std::int64_t first, std::int64_t end) {
+    void Draw(TSurface& surface, std::int64_t first, std::int64_t end) {
         const auto n = static_cast<std::size_t>(end - first);
         // Grown to the first chunk: a short curve does not clear 128 KiB.
         if (chunk_.size() < n)
             chunk_.resize(n);
         if (mapChunk_(first, n, chunk_.data())) {
             seen_(first, chunk_.data(), n);
-            surface_.PolylineTo({chunk_.data(), n}, color_, hint_);
+            surface.PolylineTo({chunk_.data(), n}, color_, hint_);
             return;
         }
         std::size_t count = 0;
@@ -84,15 +80,35 @@ public:
         } catch (...) {
             // Not handled here: the failure goes on once the points before it show.
             seen_(first, chunk_.data(), count);
-            surface_.PolylineTo({chunk_.data(), count}, color_, hint_);
+            surface.PolylineTo({chunk_.data(), count}, color_, hint_);
             throw;
         }
         seen_(first, chunk_.data(), count);
-        surface_.PolylineTo({chunk_.data(), count}, color_, hint_);
+        surface.PolylineTo({chunk_.data(), count}, color_, hint_);
+    }
+
+    // Points first - 1 to end - 1 on a layer: the pen goes to the first of
+    // them, the line on through the rest. Where one of them fails, nothing
+    // is drawn and the answer is false.
+    bool DrawOnLayer(TSurface& layer, std::int64_t first, std::int64_t end) {
+        const auto n = static_cast<std::size_t>(end - first) + 1;
+        if (chunk_.size() < n)
+            chunk_.resize(n);
+        if (!mapChunk_(first - 1, n, chunk_.data())) {
+            try {
+                for (std::size_t k = 0; k < n; ++k)
+                    chunk_[k] = pointAt_(first - 1 + static_cast<std::int64_t>(k));
+            } catch (const Exception&) {
+                return false;
+            }
+        }
+        seen_(first, chunk_.data() + 1, n - 1);
+        layer.MoveTo(chunk_[0].x, chunk_[0].y);
+        layer.PolylineTo({chunk_.data() + 1, n - 1}, color_, hint_);
+        return true;
     }
 
 private:
-    TSurface& surface_;
     TColor color_;
     TPolylineHint hint_;
     TPointAt pointAt_;
@@ -101,18 +117,28 @@ private:
     std::vector<TPoint> chunk_;
 };
 
-const auto kUnseen = [](std::int64_t, const TPoint*, std::size_t) {};
+struct TUnseen {
+    void operator()(std::int64_t /*first*/, const TPoint* /*points*/, std::size_t /*n*/) const {}
+};
+
+// The chunks of a curve of lastStep + 1 points: chunk c holds points 1 + c *
+// kChunkPoints on, up to kChunkPoints of them; P(0) only starts the curve.
+std::int64_t ChunkCount(std::int32_t lastStep) {
+    return (std::int64_t{lastStep} + kChunkPoints - 1) / kChunkPoints;
+}
+std::int64_t ChunkFirst(std::int64_t chunk) {
+    return 1 + chunk * kChunkPoints;
+}
+std::int64_t ChunkEnd(std::int64_t chunk, std::int32_t lastStep) {
+    return std::min<std::int64_t>(std::int64_t{lastStep} + 1, ChunkFirst(chunk + 1));
+}
 
 // The curve from P(0) to P(lastStep), chunk by chunk.
 template <class TCurveOf>
-void DrawCurve(std::int32_t lastStep, TCurveOf&& curve) {
-    curve.Start();
-    for (std::int64_t i = 1; i <= lastStep;) {
-        const std::int64_t end =
-            std::min<std::int64_t>(std::int64_t{lastStep} + 1, i + kChunkPoints);
-        curve.Draw(i, end);
-        i = end;
-    }
+void DrawCurve(TSurface& surface, std::int32_t lastStep, TCurveOf&& curve) {
+    curve.Start(surface);
+    for (std::int64_t c = 0; c < ChunkCount(lastStep); ++c)
+        curve.Draw(surface, ChunkFirst(c), ChunkEnd(c, lastStep));
 }
 
 // A row or column mapping: coordinate = trunc(c - v * s) or trunc(v * s + c).
@@ -128,10 +154,10 @@ struct TColumnMapping {
 };
 
 // A curve of plot 1 whose columns come from the first curve's.
-auto TimeCurveInColumns(TSurface& surface, TColor color, const TSample* values,
-                        const TTimeColumns& columns, TRowMapping rows) {
+auto TimeCurveInColumns(TColor color, const TSample* values, const TTimeColumns& columns,
+                        TRowMapping rows) {
     return TCurve(
-        surface, color, TPolylineHint::kColumnRuns,
+        color, TPolylineHint::kColumnRuns,
         [values, &columns, rows](std::int64_t i) {
             return TPoint{columns.At(i), rows.Of(values[i].x)};
         },
@@ -144,15 +170,15 @@ auto TimeCurveInColumns(TSurface& surface, TColor color, const TSample* values,
                 });
             return decided;
         },
-        kUnseen);
+        TUnseen{});
 }
 
 // A curve of plot 1 with its columns from the times of X1.
-template <class TSeen = decltype(kUnseen)>
-auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample* values, double sT,
-               TRowMapping rows, TSeen seen = kUnseen) {
+template <class TSeen = TUnseen>
+auto TimeCurve(TColor color, const TSample* X1, const TSample* values, double sT, TRowMapping rows,
+               TSeen seen = {}) {
     return TCurve(
-        surface, color, TPolylineHint::kColumnRuns,
+        color, TPolylineHint::kColumnRuns,
         [=](std::int64_t i) {
             return TPoint{TimePixel(X1[i].t, sT), rows.Of(values[i].x)};
         },
@@ -163,20 +189,30 @@ auto TimeCurve(TSurface& surface, TColor color, const TSample* X1, const TSample
         seen);
 }
 
-// The curve of a phase plot: `vertical` over X2.
-auto PhaseCurve(TSurface& surface, TColor color, const TSample* X2, TColumnMapping columns,
-                const TSample* vertical, TRowMapping rows) {
-    return TCurve(
-        surface, color, TPolylineHint::kAnyCourse,
-        [=](std::int64_t i) {
-            return TPoint{columns.Of(X2[i].x), rows.Of(vertical[i].x)};
-        },
-        [=](std::int64_t first, std::size_t n, TPoint* points) {
-            return MapValuesToPoints(X2 + first, columns.InDoubles(), vertical + first,
-                                     rows.InDoubles(), n, points);
-        },
-        kUnseen);
-}
+// A point of a phase plot's curve, `vertical` over X2, in extended arithmetic.
+struct TPhasePointAt {
+    const TSample* X2;
+    TColumnMapping columns;
+    const TSample* vertical;
+    TRowMapping rows;
+    TPoint operator()(std::int64_t i) const {
+        return TPoint{columns.Of(X2[i].x), rows.Of(vertical[i].x)};
+    }
+};
+
+// A chunk of the same curve in doubles.
+struct TPhaseChunkAt {
+    const TSample* X2;
+    TColumnMapping columns;
+    const TSample* vertical;
+    TRowMapping rows;
+    bool operator()(std::int64_t first, std::size_t n, TPoint* points) const {
+        return MapValuesToPoints(X2 + first, columns.InDoubles(), vertical + first,
+                                 rows.InDoubles(), n, points);
+    }
+};
+
+using TPhaseCurve = TCurve<TPhasePointAt, TPhaseChunkAt, TUnseen>;
 
 // The scales of a phase plot, in the order its plot computes them.
 struct TPhaseScales {
@@ -207,23 +243,66 @@ TPhaseScales PhaseScales(const TSurface& surface, const TExtremes& extremes, dou
     return {hw, {sH, static_cast<double>(hw)}, {static_cast<double>(hh), sV}};
 }
 
-// What sets the two phase plots apart besides their curve's colour.
+// What sets the two phase plots apart.
 struct TPhaseAxis {
+    TColor color;
+    const TSample* vertical;
     double maxV, minV;  // the extremes of the vertical variable
     bool horizontalFirst;
     const char* label;
 };
 
-// The curve of `vertical` over X2 with its axes.
-void DrawPhasePlot(TSurface& surface, TColor color, const TSample* X2, const TSample* vertical,
-                   std::int32_t lastStep, const TExtremes& extremes, const TPhaseAxis& axis) {
-    const TPhaseScales scales =
-        PhaseScales(surface, extremes, axis.maxV, axis.minV, axis.horizontalFirst);
-    DrawCurve(lastStep, PhaseCurve(surface, color, X2, scales.columns, vertical, scales.rows));
-    DrawAxes(surface, scales.hw, "X2", axis.label);
+TPhaseAxis AxisOf(TPhasePlot::TVertical vertical, const TSample* X1, const TSample* X3,
+                  const TExtremes& extremes) {
+    if (vertical == TPhasePlot::TVertical::kX1)
+        return {clBlue, X1, extremes.maxX1, extremes.minX1, true, "X1"};
+    return {clGreen, X3, extremes.maxX3, extremes.minX3, false, "X3"};
 }
 
 }  // namespace
+
+struct TPhasePlot::TParts {
+    std::int32_t lastStep;
+    std::int32_t hw;
+    const char* label;
+    TPhaseCurve curve;
+};
+
+TPhasePlot::TPhasePlot(TVertical vertical, const TSample* X1, const TSample* X2, const TSample* X3,
+                       std::int32_t lastStep, const TExtremes& extremes, const TSurface& surface) {
+    const TPhaseAxis axis = AxisOf(vertical, X1, X3, extremes);
+    const TPhaseScales scales =
+        PhaseScales(surface, extremes, axis.maxV, axis.minV, axis.horizontalFirst);
+    parts_ = std::make_unique<TParts>(TParts{
+        lastStep, scales.hw, axis.label,
+        TPhaseCurve(axis.color, TPolylineHint::kAnyCourse,
+                    TPhasePointAt{X2, scales.columns, axis.vertical, scales.rows},
+                    TPhaseChunkAt{X2, scales.columns, axis.vertical, scales.rows}, TUnseen{})});
+}
+
+TPhasePlot::~TPhasePlot() = default;
+
+std::int64_t TPhasePlot::PiecesOf(std::int32_t lastStep) {
+    return ChunkCount(lastStep);
+}
+
+void TPhasePlot::DrawPiece(std::int64_t piece, TSurface& surface) {
+    if (piece == 0)
+        parts_->curve.Start(surface);
+    parts_->curve.Draw(surface, ChunkFirst(piece), ChunkEnd(piece, parts_->lastStep));
+}
+
+bool TPhasePlot::DrawPieceOnLayer(std::int64_t piece, TSurface& layer) {
+    return parts_->curve.DrawOnLayer(layer, ChunkFirst(piece), ChunkEnd(piece, parts_->lastStep));
+}
+
+void TPhasePlot::DrawAxes(TSurface& surface) const {
+    ::DrawAxes(surface, parts_->hw, "X2", parts_->label);
+}
+
+std::int64_t TPhasePlot::PiecePoints(std::int64_t piece) const {
+    return ChunkEnd(piece, parts_->lastStep) - ChunkFirst(piece);
+}
 
 void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
                   double h, const TExtremes& extremes, TSurface& timePlot) {
@@ -237,32 +316,43 @@ void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::
     // failing time ends the plot there, so the other two find every column
     // recorded.
     TTimeColumns columns;
-    auto red = TimeCurve(timePlot, clRed, X1, X1, sT, timeRows,
+    auto red = TimeCurve(clRed, X1, X1, sT, timeRows,
                          [&](std::int64_t first, const TPoint* points, std::size_t n) {
                              columns.Record(first, points, n);
                          });
-    DrawCurve(lastStep, red);
+    DrawCurve(timePlot, lastStep, red);
 
     if (columns.Kept()) {
-        DrawCurve(lastStep, TimeCurveInColumns(timePlot, clBlue, X2, columns, timeRows));
-        DrawCurve(lastStep, TimeCurveInColumns(timePlot, clGreen, X3, columns, timeRows));
+        DrawCurve(timePlot, lastStep, TimeCurveInColumns(clBlue, X2, columns, timeRows));
+        DrawCurve(timePlot, lastStep, TimeCurveInColumns(clGreen, X3, columns, timeRows));
     } else {
-        DrawCurve(lastStep, TimeCurve(timePlot, clBlue, X1, X2, sT, timeRows));
-        DrawCurve(lastStep, TimeCurve(timePlot, clGreen, X1, X3, sT, timeRows));
+        DrawCurve(timePlot, lastStep, TimeCurve(clBlue, X1, X2, sT, timeRows));
+        DrawCurve(timePlot, lastStep, TimeCurve(clGreen, X1, X3, sT, timeRows));
     }
     DrawAxes(timePlot, 30, "T", "X");
 }
 
+namespace {
+
+void DrawPhasePlot(TPhasePlot::TVertical vertical, const TSample* X1, const TSample* X2,
+                   const TSample* X3, std::int32_t lastStep, const TExtremes& extremes,
+                   TSurface& surface) {
+    TPhasePlot plot(vertical, X1, X2, X3, lastStep, extremes, surface);
+    for (std::int64_t piece = 0; piece < TPhasePlot::PiecesOf(lastStep); ++piece)
+        plot.DrawPiece(piece, surface);
+    plot.DrawAxes(surface);
+}
+
+}  // namespace
+
 void DrawXyPlot(const TSample* X1, const TSample* X2, std::int32_t lastStep,
                 const TExtremes& extremes, TSurface& xyPlot) {
-    DrawPhasePlot(xyPlot, clBlue, X2, X1, lastStep, extremes,
-                  {extremes.maxX1, extremes.minX1, true, "X1"});
+    DrawPhasePlot(TPhasePlot::TVertical::kX1, X1, X2, nullptr, lastStep, extremes, xyPlot);
 }
 
 void DrawZyPlot(const TSample* X2, const TSample* X3, std::int32_t lastStep,
                 const TExtremes& extremes, TSurface& zyPlot) {
-    DrawPhasePlot(zyPlot, clGreen, X2, X3, lastStep, extremes,
-                  {extremes.maxX3, extremes.minX3, false, "X3"});
+    DrawPhasePlot(TPhasePlot::TVertical::kX3, nullptr, X2, X3, lastStep, extremes, zyPlot);
 }
 
 void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,

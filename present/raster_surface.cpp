@@ -24,6 +24,29 @@ TRasterSurface::TRasterSurface(std::int32_t width, std::int32_t height)
       height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), clWhite) {}
 
+void TSurface::Overlay(const TRasterSurface& layer) {
+    const std::vector<TColor>& pixels = layer.Pixels();
+    for (std::int32_t y = 0; y < layer.Height(); ++y) {
+        for (std::int32_t x = 0; x < layer.Width(); ++x) {
+            const TColor color = pixels[static_cast<std::size_t>(y) * layer.Width() + x];
+            if (color != clWhite)
+                SetPixel(x, y, color);
+        }
+    }
+}
+
+void TRasterSurface::Overlay(const TRasterSurface& layer) {
+    if (layer.Width() != width_ || layer.Height() != height_) {
+        TSurface::Overlay(layer);  // clipped pixel by pixel
+        return;
+    }
+    // A select, not a branch: the loop runs in vectors.
+    const TColor* from = layer.pixels_.data();
+    TColor* to = pixels_.data();
+    for (std::size_t i = 0; i < pixels_.size(); ++i)
+        to[i] = from[i] != clWhite ? from[i] : to[i];
+}
+
 void TRasterSurface::FillRect(std::int32_t left, std::int32_t top, std::int32_t right,
                               std::int32_t bottom) {
     FillClipped(left, top, right, bottom);

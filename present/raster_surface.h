@@ -32,6 +32,8 @@ public:
     // in one loop, chosen by the hint. A class that overrides the single
     // operations to watch them must override this too.
     void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override;
+    // One pass over the pixels.
+    void Overlay(const TRasterSurface& layer) override;
 
     // (x, y) must lie on the surface; throws std::out_of_range otherwise.
     TColor Pixel(std::int32_t x, std::int32_t y) const;

@@ -28,6 +28,8 @@ enum class TPolylineHint {
     kColumnRuns,  // against time: many points in a row keep to one column
 };
 
+class TRasterSurface;
+
 class TSurface {
 public:
     virtual ~TSurface() = default;
@@ -59,4 +61,9 @@ public:
             LineTo(p.x, p.y);
         }
     }
+
+    // Every pixel that is not white on layer, a raster of this surface's
+    // size, takes the layer's colour here, as SetPixel would put it; the pen
+    // colour and position stay. (Defined with the raster.)
+    virtual void Overlay(const TRasterSurface& layer);
 };

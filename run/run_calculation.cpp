@@ -1,6 +1,7 @@
 // One calculation run, step by step in its fixed order: clear, blank the
 // surfaces, convert, allocate, start the scheme, step, find the extremes, plot
-// (the extremes are searched as the steps go, with the same result).
+// (the extremes are searched batch by batch as the steps go, with the same
+// result).
 // The trajectory is released when the run leaves, by return or by a failure,
 // a cancel from the progress hook included.
 #include "run/run_calculation.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <thread>
 
 #include "core/extremes.h"
@@ -24,63 +24,78 @@
 
 namespace {
 
-// Steps between two calls of the progress hook: about 0.1 ms of a plain run
-// and 3 ms of a detailed one, and one compare per step in the loop.
-constexpr std::int32_t kStepsPerReport = 1 << 12;
+// Steps made in one go between two calls of the progress hook: about 0.13 ms
+// of a plain run and 3 ms of a detailed one. Their samples, 192 KiB, are
+// still in the cache when their blocks and extremes are taken from them.
+constexpr std::int32_t kStepsPerBatch = 1 << 12;
 
 // From this many steps the helper thread pays for its start (some 50 us):
 // below it the pages are few and the plots take about a millisecond.
 constexpr std::int32_t kHelperSteps = 1 << 16;
 
-// Tells the hook how far the steps are; out of line, so that the loop keeps
-// only the compare that leads here.
-[[gnu::noinline]] void ReportSteps(TRunProgress& progress, std::int32_t k, std::int32_t steps) {
-    progress.Reached(TRunReach{k, std::max(steps, 1), 0, 0});
-}
-
 void Blank(TSurface& surface) {
     surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
-// Steps 1 to the end, each followed by its listing blocks; returns lastStep.
-// The extremes, started from sample 0, go on over each sample as it is made:
-// the same comparisons in the same order as one pass after the steps, done
-// beside the step's own long chain of operations instead of reading the
-// arrays back from memory.
-// Flattened, so that the step is inlined, and on a copy of the carried values
-// that nothing else can reach, so that they stay in registers across the
-// detailed query instead of going to memory at every step. The progress hook
-// is told after a step's blocks and extremes, so a cancel there keeps every
-// block of the steps made.
-[[gnu::flatten]] std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors,
-                                       const TSchemeState& start, TSample* X1, TSample* X2,
-                                       TSample* X3, const TDetailedQuery& detailed,
-                                       const TDecimalSeparator& separator, TListing& listing,
-                                       TExtremes& extremes, TRunProgress* progress) {
-    TSchemeState carried = start;
-    TExtremes found = extremes;  // a local: it stays in registers
-    // Never reached without a hook: k is at least 1.
-    std::int32_t nextReport = progress != nullptr ? kStepsPerReport : 0;
-    // The test stands after the step: the first step is always made.
-    std::int32_t k = 0;
-    do {
-        ++k;
-        AdvanceStep(k, factors, carried, X1, X2, X3);
+// What follows each step: the detailed flag is asked, and the step's block
+// and, after the last step, the final block go to the listing.
+struct TStepListing {
+    std::int32_t steps;
+    const TSample* X1;
+    const TSample* X2;
+    const TSample* X3;
+    const TDetailedQuery& detailed;
+    const TDecimalSeparator& separator;
+    TListing& listing;
+
+    void After(std::int32_t k) const {
         if (detailed())
             AppendStepBlock(listing, k, X1[k], X2[k], X3[k], separator);
         if (k == steps)
             AppendFinalBlock(listing, k, X1[k], X2[k], X3[k], separator);
-        ExtendExtremes(X1, X2, X3, k, k, found);
-        if (k == nextReport) [[unlikely]] {
-            // The extremes so far go back first: the hook may end the run.
-            ReportSteps(*progress, k, steps);
-            // Past 2^31 - 1 the step count cannot go on, so no wrap matters.
-            nextReport = k <= std::numeric_limits<std::int32_t>::max() - kStepsPerReport
-                             ? k + kStepsPerReport
-                             : 0;
+    }
+};
+
+// Steps 1 to the end, each followed by its blocks; returns lastStep.
+// The steps go in batches through the one compiled step loop, and each
+// batch's blocks and extremes follow it: the listing, the questions and the
+// extremes come out exactly as after each step (the extremes are the same
+// comparisons in the same order as one pass after the steps). A batch that
+// fails is made again step by step from its start, so that the steps before
+// the failing one have their blocks and the failure comes from its own step.
+// The progress hook is told after each whole batch, so a cancel there keeps
+// every block of the steps made.
+std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors, const TSchemeState& start,
+                      TSample* X1, TSample* X2, TSample* X3, const TStepListing& listed,
+                      TExtremes& extremes, TRunProgress* progress) {
+    TSchemeState carried = start;
+    // A count below 1 makes one step.
+    const std::int32_t last = std::max(steps, 1);
+    std::int32_t k = 0;  // the steps made
+    do {
+        const std::int32_t first = k + 1;
+        const std::int32_t end = k + std::min(kStepsPerBatch, last - k);  // no wrap past 2^31 - 1
+        const TSchemeState before = carried;
+        bool listedAlready = false;
+        try {
+            AdvanceSteps(first, end, factors, carried, X1, X2, X3);
+        } catch (...) {
+            carried = before;
+            for (std::int32_t i = first; i <= end; ++i) {
+                AdvanceStep(i, factors, carried, X1, X2, X3);
+                listed.After(i);
+            }
+            listedAlready = true;  // the same steps cannot fail one way and not the other
         }
-    } while (k < steps);
-    extremes = found;
+        if (!listedAlready) {
+            for (std::int32_t i = first; i <= end; ++i)
+                listed.After(i);
+        }
+        ExtendExtremes(X1, X2, X3, first, end, extremes);
+        k = end;
+        if (progress != nullptr && end - first + 1 == kStepsPerBatch)
+            progress->Reached(TRunReach{k, last, 0, 0});
+    } while (k < last);
     return k;
 }
 
@@ -136,8 +151,9 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
 
     TExtremes extremes{};
     StartExtremes(X1, X2, X3, extremes);
-    const std::int32_t lastStep = RunSteps(params.steps, factors, state, X1, X2, X3, detailed,
-                                           separator, listing, extremes, support.progress);
+    const TStepListing listed{params.steps, X1, X2, X3, detailed, separator, listing};
+    const std::int32_t lastStep =
+        RunSteps(params.steps, factors, state, X1, X2, X3, listed, extremes, support.progress);
 
     if (detailed())
         AppendExtremesSummary(listing, extremes, separator);

@@ -1,6 +1,7 @@
 // The three plots of a run, drawn under the run's watch: the progress hook
 // sees the points go by and can stop them, and with a helper thread the time
-// plot is drawn there while the run's thread draws the two phase plots.
+// plot is drawn there while the run's thread draws plot 2, and then the two
+// share the curve of plot 3.
 #pragma once
 
 #include <cstdint>

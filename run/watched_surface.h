@@ -41,6 +41,8 @@ public:
         surface_.PolylineTo(points, color, hint);
     }
 
+    void Overlay(const TRasterSurface& layer) override { surface_.Overlay(layer); }
+
 private:
     TSurface& surface_;
     TWatcher watcher_;

@@ -44,6 +44,17 @@ TTestTrajectory FailingPointAt(std::int32_t lastStep, std::int32_t failing) {
     return MakeTrajectory(x, rest, rest, 0.25);
 }
 
+// All values 1e-300 but one of X3 at 1, and extremes that claim X3 never
+// leaves 1e-300: plots 1 and 2 are whole, and plot 3, whose pieces the
+// helper shares, fails at that sample.
+TTestTrajectory FailingInPlot3At(std::int32_t lastStep, std::int32_t failing) {
+    const std::vector<double> rest(static_cast<std::size_t>(lastStep) + 1, 1e-300);
+    std::vector<double> z = rest;
+    z[static_cast<std::size_t>(failing)] = 1.0;
+    return MakeTrajectory(rest, rest, z, 0.25);
+}
+const auto kX3ClaimedTiny = [](TExtremes& e) { e.maxX3 = 1e-300; };
+
 struct TAsideCase {
     // cppcheck-suppress unusedStructMember ; read by the row-name generator
     const char* name;
@@ -74,6 +85,12 @@ const TAsideCase kAsideCases[] = {
      [](TExtremes&) {}, true},
     {"point_fails_at_the_last_sample", [] { return FailingPointAt(kLong, kLong); },
      [](TExtremes&) {}, true},
+    {"point_fails_early_in_plot_3", [] { return FailingInPlot3At(kLong, 3); }, kX3ClaimedTiny,
+     true},
+    {"point_fails_mid_curve_in_plot_3", [] { return FailingInPlot3At(kLong, 54321); },
+     kX3ClaimedTiny, true},
+    {"point_fails_at_the_last_sample_of_plot_3", [] { return FailingInPlot3At(kLong, kLong); },
+     kX3ClaimedTiny, true},
 };
 
 class PlotsAside : public testing::TestWithParam<TAsideCase> {};
@@ -144,10 +161,11 @@ TEST(PlotsCancelled, StopAtTheBatchReachedInOneThreadAndInTwo) {
     DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, t.extremes, whole.time,
               whole.xy, whole.zy);
     // In one thread 21 batches of the time plot come before 14 of the phase
-    // plots; with the helper only the 14 are seen here: the first call, one
-    // inside plot 2 or 1, one inside plot 3 or 2.
+    // plots. With the helper, the 7 of plot 2 are seen here, then those of
+    // plot 3 this thread takes before the helper, done with plot 1, takes the
+    // rest: the first call, one inside plot 2 or 1, the last of plot 2 or 1.
     for (const bool helper : {false, true}) {
-        for (const int n : helper ? std::vector<int>{1, 5, 12} : std::vector<int>{1, 9, 25}) {
+        for (const int n : helper ? std::vector<int>{1, 4, 7} : std::vector<int>{1, 9, 25}) {
             TCancelAt cancel(n);
             TPlotSurfaces cut;
             EXPECT_THROW(DrawRunPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h,
