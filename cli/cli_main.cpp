@@ -86,18 +86,18 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     std::string fingerprint;
     bool csvWritten = true;
     const std::optional<std::string> failure = Failure([&] {
+        TRunSupport support = HandingSamplesTo([&](const TSample* X1, const TSample* X2,
+                                                   const TSample* X3, std::int32_t lastStep) {
+            if (csvOut || csv) {
+                csvWritten = WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep);
+            }
+            if (options.fingerprint)
+                fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
+        });
+        support.detailedSettled = true;
         RunCalculation(
             options.texts, [detailed] { return detailed; }, fixed, *listing, *surfaces[0],
-            *surfaces[1], *surfaces[2],
-            HandingSamplesTo([&](const TSample* X1, const TSample* X2, const TSample* X3,
-                                 std::int32_t lastStep) {
-                if (csvOut || csv) {
-                    csvWritten =
-                        WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep);
-                }
-                if (options.fingerprint)
-                    fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
-            }));
+            *surfaces[1], *surfaces[2], support);
     });
     std::fflush(out);
     if (failure) {

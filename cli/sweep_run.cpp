@@ -39,18 +39,19 @@ TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
         TBlindSurface xyPlot(kXyPlotSize.width, kXyPlotSize.height);
         TBlindSurface zyPlot(kZyPlotSize.width, kZyPlotSize.height);
         const std::string sep(separator.Current());
-        RunCalculation(
-            WithSweptText(texts, name, value.text), [] { return false; }, separator, listing,
-            timePlot, xyPlot, zyPlot,
-            HandingSamplesTo([&](const TSample* X1, const TSample* X2, const TSample* X3,
-                                 std::int32_t lastStep) {
+        TRunSupport support = HandingSamplesTo(
+            [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
                 result.line += ShortestText(X1[lastStep].x, sep) + "\t" +
                                ShortestText(X2[lastStep].x, sep) + "\t" +
                                ShortestText(X3[lastStep].x, sep) + "\t" +
                                SamplesFingerprint(X1, X2, X3, lastStep);
                 if (maxima)
                     result.maxima = MaximaOfZ(X3, lastStep);
-            }));
+            });
+        support.detailedSettled = true;
+        RunCalculation(
+            WithSweptText(texts, name, value.text), [] { return false; }, separator, listing,
+            timePlot, xyPlot, zyPlot, support);
     } catch (const Exception& e) {
         result.failed = true;
         result.line = value.text + "\t" + FailureText(e.Message());

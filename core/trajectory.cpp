@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -28,15 +29,6 @@ std::uint64_t TrajectoryBytes(std::int32_t steps) {
 }
 
 namespace {
-
-std::uint64_t CheckedLength(std::int32_t steps, const TFitsInMemory& fits) {
-    const std::uint64_t bytes = TrajectoryBytes(steps);
-    // The size type may be narrower than 64 bits on some targets.
-    if (bytes > std::numeric_limits<std::size_t>::max() || !fits(bytes)) {
-        throw EOutOfMemory();
-    }
-    return TrajectoryLength(steps);
-}
 
 // An array from this size on starts on a huge-page boundary and asks the
 // system for huge pages: the steps then write 16 MB per million steps with a
@@ -62,7 +54,88 @@ bool KeepSmallFreedArraysForReuse() {
     return true;
 }
 
+// One set of arrays kept aside between runs, with their length; none when
+// arrays is all null. The window makes its runs on one thread, a sweep on
+// several.
+class TKeptAside {
+public:
+    using TArrays = std::array<TSample*, 3>;
+    TKeptAside() = default;
+    TKeptAside(const TKeptAside&) = delete;
+    TKeptAside& operator=(const TKeptAside&) = delete;
+    ~TKeptAside() { Release(); }
+
+    // A set of another length is released.
+    void ReleaseUnless(std::uint64_t length) {
+        const std::lock_guard lock(mutex_);
+        if (length_ != length)
+            FreeArrays();
+    }
+    // The set, if it has this length, taken out; none otherwise.
+    TArrays Take(std::uint64_t length) {
+        const std::lock_guard lock(mutex_);
+        TArrays taken{};
+        if (length_ == length) {
+            std::swap(taken, arrays_);
+            length_ = 0;
+        }
+        return taken;
+    }
+    std::uint64_t Bytes() {
+        const std::lock_guard lock(mutex_);
+        return arrays_[0] != nullptr ? 3 * length_ * sizeof(TSample) : 0;
+    }
+    // Keeps this set in place of any other.
+    void Put(const TArrays& arrays, std::uint64_t length) {
+        const std::lock_guard lock(mutex_);
+        FreeArrays();
+        arrays_ = arrays;
+        length_ = length;
+    }
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        FreeArrays();
+    }
+
+private:
+    void FreeArrays() {
+        for (TSample*& array : arrays_) {
+            std::free(array);
+            array = nullptr;
+        }
+        length_ = 0;
+    }
+
+    std::mutex mutex_;
+    TArrays arrays_{};
+    std::uint64_t length_ = 0;
+};
+
+TKeptAside& KeptAside() {
+    static TKeptAside kept;
+    return kept;
+}
+
+std::uint64_t CheckedLength(std::int32_t steps, const TFitsInMemory& fits) {
+    // Arrays kept aside for another length go first: the room they free counts.
+    KeptAside().ReleaseUnless(TrajectoryLength(steps));
+    const std::uint64_t bytes = TrajectoryBytes(steps);
+    // The size type may be narrower than 64 bits on some targets.
+    if (bytes > std::numeric_limits<std::size_t>::max() || !fits(bytes)) {
+        throw EOutOfMemory();
+    }
+    return TrajectoryLength(steps);
+}
+
 }  // namespace
+
+void TTrajectory::ReleaseKeptAside() {
+    KeptAside().Release();
+}
+
+std::uint64_t TTrajectory::KeptAsideBytes() {
+    return KeptAside().Bytes();
+}
 
 void TTrajectory::TFree::operator()(TSample* samples) const noexcept {
     std::free(samples);
@@ -94,19 +167,37 @@ TTrajectory::TSamples TTrajectory::Allocate(std::uint64_t length) {
 }
 
 TTrajectory::TTrajectory(std::int32_t steps, const TFitsInMemory& fits)
-    : length_(CheckedLength(steps, fits)),
-      x1_(Allocate(length_)),
-      x2_(Allocate(length_)),
-      x3_(Allocate(length_)) {}
+    : length_(CheckedLength(steps, fits)) {
+    const TKeptAside::TArrays kept = KeptAside().Take(length_);
+    if (kept[0] != nullptr) {
+        x1_.reset(kept[0]);
+        x2_.reset(kept[1]);
+        x3_.reset(kept[2]);
+        reused_ = true;
+        return;
+    }
+    x1_ = Allocate(length_);
+    x2_ = Allocate(length_);
+    x3_ = Allocate(length_);
+}
 
-TTrajectory::~TTrajectory() = default;
+TTrajectory::~TTrajectory() {
+    if (populate_.joinable()) {
+        populate_.request_stop();
+        populate_.join();
+    }
+    const std::uint64_t bytes = length_ * sizeof(TSample);
+    if (keepAside_ && bytes >= kHugePage && 3 * bytes <= kKeptAsideBytes)
+        KeptAside().Put({x1_.release(), x2_.release(), x3_.release()}, length_);
+}
 
 void TTrajectory::PopulateAside() {
 #if defined(MADV_POPULATE_WRITE)
     // The small arrays come from malloc, not on page boundaries, and fault
     // in a few pages at most.
     const std::size_t bytes = static_cast<std::size_t>(length_) * sizeof(TSample);
-    if (populate_.joinable() || bytes < kHugePage) {
+    // Arrays kept aside from the last run have their pages.
+    if (populate_.joinable() || reused_ || bytes < kHugePage) {
         return;
     }
     // Whole huge pages, each array's in turn: the steps write sample k of all

@@ -1,5 +1,6 @@
 // The three sample arrays X1, X2, X3 of one run, owned for the run only and
-// released at every end of it, also when it fails.
+// released at its end, also when it fails. Only the arrays of a run that
+// ended well may be kept aside for the next run of the same length.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,10 @@ using TFitsInMemory = std::function<bool(std::uint64_t bytes)>;
 
 class TTrajectory {
 public:
-    // Allocates X1, then X2, then X3, left unwritten. Throws EOutOfMemory,
-    // before allocating anything, when fits refuses the three together, and
-    // also when an allocation fails anyway.
+    // Allocates X1, then X2, then X3, left unwritten, or takes the arrays
+    // kept aside when they have this length (others kept aside are released
+    // first). Throws EOutOfMemory, before allocating anything, when fits
+    // refuses the three together, and also when an allocation fails anyway.
     TTrajectory(std::int32_t steps, const TFitsInMemory& fits);
     // Stops the page helper, if any, before the arrays go.
     ~TTrajectory();
@@ -37,6 +39,20 @@ public:
     // made; no sample is written. Where the system cannot do this, nothing
     // happens.
     void PopulateAside();
+
+    // The arrays go aside when the trajectory does, for the next run of the
+    // same length, if they are large and hold at most kKeptAsideBytes: their
+    // pages are then already there, where fresh ones cost the kernel's
+    // zeroing, the page faults or the helper that takes them ahead, and the
+    // mapping and unmapping (a window run of 10^6 steps: 51-54 ms against
+    // 54-56 ms, window_run_bench --paired). Any arrays kept aside before are
+    // released.
+    void KeepAsideForNextRun() { keepAside_ = true; }
+    static constexpr std::uint64_t kKeptAsideBytes = std::uint64_t{64} << 20;
+    // Releases the arrays kept aside, if any.
+    static void ReleaseKeptAside();
+    // The bytes of the arrays kept aside now; 0 when there are none.
+    static std::uint64_t KeptAsideBytes();
 
     TSample* X1() { return x1_.get(); }
     TSample* X2() { return x2_.get(); }
@@ -53,6 +69,8 @@ private:
     static TSamples Allocate(std::uint64_t length);
 
     std::uint64_t length_;
+    bool reused_ = false;
+    bool keepAside_ = false;
     TSamples x1_;
     TSamples x2_;
     TSamples x3_;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 #include "core/extremes.h"
@@ -37,22 +38,33 @@ void Blank(TSurface& surface) {
     surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
-// What follows each step: the detailed flag is asked, and the step's block
-// and, after the last step, the final block go to the listing.
+// What follows each step: the detailed flag is asked, unless its answer is
+// settled, and the step's block and, after the last step, the final block
+// go to the listing.
 struct TStepListing {
     std::int32_t steps;
     const TSample* X1;
     const TSample* X2;
     const TSample* X3;
     const TDetailedQuery& detailed;
+    std::optional<bool> settled;
     const TDecimalSeparator& separator;
     TListing& listing;
 
-    void After(std::int32_t k) const {
-        if (detailed())
-            AppendStepBlock(listing, k, X1[k], X2[k], X3[k], separator);
-        if (k == steps)
-            AppendFinalBlock(listing, k, X1[k], X2[k], X3[k], separator);
+    // Steps first to end in order.
+    void After(std::int32_t first, std::int32_t end) const {
+        if (settled == false) {
+            // Nothing to ask, nothing to list but the final block.
+            if (first <= steps && steps <= end)
+                AppendFinalBlock(listing, steps, X1[steps], X2[steps], X3[steps], separator);
+            return;
+        }
+        for (std::int32_t k = first; k <= end; ++k) {
+            if (settled ? *settled : detailed())
+                AppendStepBlock(listing, k, X1[k], X2[k], X3[k], separator);
+            if (k == steps)
+                AppendFinalBlock(listing, k, X1[k], X2[k], X3[k], separator);
+        }
     }
 };
 
@@ -83,14 +95,12 @@ std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors, const TSc
             carried = before;
             for (std::int32_t i = first; i <= end; ++i) {
                 AdvanceStep(i, factors, carried, X1, X2, X3);
-                listed.After(i);
+                listed.After(i, i);
             }
             listedAlready = true;  // the same steps cannot fail one way and not the other
         }
-        if (!listedAlready) {
-            for (std::int32_t i = first; i <= end; ++i)
-                listed.After(i);
-        }
+        if (!listedAlready)
+            listed.After(first, end);
         ExtendExtremes(X1, X2, X3, first, end, extremes);
         k = end;
         if (progress != nullptr && end - first + 1 == kStepsPerBatch)
@@ -144,18 +154,22 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
 
     TSchemeState state{};
     StartScheme(params, X1, X2, X3, state);
-    if (detailed())
+    std::optional<bool> settled;
+    if (support.detailedSettled)
+        settled = detailed();
+    const auto isDetailed = [&] { return settled ? *settled : detailed(); };
+    if (isDetailed())
         AppendOpeningBlock(listing, X1[0], separator);
     state.det = StepDeterminant(params.q, params.r, params.b, params.h);
     const TStepFactors factors = MakeStepFactors(params, state.det);
 
     TExtremes extremes{};
     StartExtremes(X1, X2, X3, extremes);
-    const TStepListing listed{params.steps, X1, X2, X3, detailed, separator, listing};
+    const TStepListing listed{params.steps, X1, X2, X3, detailed, settled, separator, listing};
     const std::int32_t lastStep =
         RunSteps(params.steps, factors, state, X1, X2, X3, listed, extremes, support.progress);
 
-    if (detailed())
+    if (isDetailed())
         AppendExtremesSummary(listing, extremes, separator);
     FindOverallExtremes(extremes);
 
@@ -163,4 +177,5 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
                  support.progress, helper, TRunReach{lastStep, std::max(params.steps, 1), 0, 0});
     if (support.samples)
         support.samples(X1, X2, X3, lastStep);
+    trajectory.KeepAsideForNextRun();
 }

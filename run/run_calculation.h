@@ -66,6 +66,10 @@ struct TRunSupport {
     bool helper = false;
     // Handed the samples of a run that succeeded; none: nobody asks.
     TSamplesSink samples = {};
+    // Whether the detailed flag reads the same at every question, as the
+    // window's box does while no input reaches it: it is then asked once,
+    // before the opening block, and its answer holds for the run.
+    bool detailedSettled = false;
 };
 
 // Support that only hands on the samples of a run that succeeded.

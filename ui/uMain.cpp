@@ -18,6 +18,7 @@
 
 #include "core/exceptions.h"
 #include "core/memory_budget.h"
+#include "core/trajectory.h"
 #include "run/run_calculation.h"
 #include "ui/about_text.h"
 #include "ui/accelerator_click.h"
@@ -33,6 +34,9 @@
 #include "ui/window_fonts.h"
 
 namespace {
+
+// How long a run's arrays stay aside for a next run of the same length.
+constexpr int kKeepArraysMs = 20000;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const char* caption) {
     auto* label = new QLabel(parent);
@@ -199,6 +203,10 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
 
     listing_ = std::make_unique<TViewListing>(*mmemo);
 
+    releaseKeptArrays_.setSingleShot(true);
+    releaseKeptArrays_.setInterval(kKeepArraysMs);
+    connect(&releaseKeptArrays_, &QTimer::timeout, this, [] { TTrajectory::ReleaseKeptAside(); });
+
     connect(bOk, &QPushButton::clicked, this, &TfMain::bOkClick);
     connect(bclose, &QPushButton::clicked, this, &QWidget::close);
     connect(bhelp, &QPushButton::clicked, this, &TfMain::bhelpClick);
@@ -244,7 +252,8 @@ void TfMain::bOkClick() {
         TFitsInMemory budget = runBudget_;
         if (!budget)
             budget = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
-        const TRunSupport support{budget, &progress, HelperHasACore()};
+        TRunSupport support{budget, &progress, HelperHasACore()};
+        support.detailedSettled = true;
         try {
             RunCalculation(texts, detailed, separator_, *listing_, iimg->Surface(),
                            iimg2->Surface(), iimg3->Surface(), support);
@@ -254,6 +263,7 @@ void TfMain::bOkClick() {
                 throw;
         }
     });
+    releaseKeptArrays_.start();
     if (closeAfterRun_)
         close();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <utility>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "core/trajectory.h"
@@ -93,4 +94,7 @@ private:
     TRunProgressDialog* run_ = nullptr;
     bool closeAfterRun_ = false;
     TFitsInMemory runBudget_;
+    // A run that ends well keeps its arrays aside for the next run of the
+    // same length; after a while without one they go back to the system.
+    QTimer releaseKeptArrays_;
 };

@@ -100,6 +100,58 @@ TEST(TrajectoryPages, PopulatingAsideWritesNoSample) {
     }
 }
 
+// A trajectory of 10^6 steps kept aside: 48 MB in three arrays of 16 MB.
+constexpr std::int32_t kKeptSteps = 1000000;
+constexpr double kMark = 1234.5;
+
+// Builds a trajectory, marks its last sample of X3 and lets it go, kept aside
+// or not; the mark tells whether the next trajectory has the same arrays.
+void MarkAndLetGo(std::int32_t steps, bool keep) {
+    TTrajectory trajectory(steps, [](std::uint64_t) { return true; });
+    trajectory.X3()[trajectory.Length() - 1].x = kMark;
+    if (keep)
+        trajectory.KeepAsideForNextRun();
+}
+
+TEST(TrajectoryKeptAside, TheNextRunOfTheSameLengthHasTheArrays) {
+    TTrajectory::ReleaseKeptAside();
+    MarkAndLetGo(kKeptSteps, true);
+    EXPECT_EQ(TTrajectory::KeptAsideBytes(), TrajectoryBytes(kKeptSteps));
+    {
+        TTrajectory next(kKeptSteps, [](std::uint64_t) { return true; });
+        EXPECT_EQ(next.X3()[next.Length() - 1].x, kMark);
+        EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U);  // taken, not shared
+    }
+    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U);  // the next was not kept
+}
+
+// Kept only when asked, when large and within the limit; released by another
+// length, before its own arrays are asked for, and on request.
+TEST(TrajectoryKeptAside, KeptOnlyWhereItPaysAndReleased) {
+    TTrajectory::ReleaseKeptAside();
+    MarkAndLetGo(kKeptSteps, false);
+    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U) << "not asked";
+    MarkAndLetGo(1000, true);
+    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U) << "small arrays stay with the allocator";
+    const auto overLimit = static_cast<std::int32_t>(TTrajectory::kKeptAsideBytes / 48);
+    MarkAndLetGo(overLimit, true);
+    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U) << "over the limit";
+
+    MarkAndLetGo(kKeptSteps, true);
+    std::uint64_t keptWhenAsked = 1;
+    {
+        const TTrajectory other(kKeptSteps + 1, [&](std::uint64_t) {
+            keptWhenAsked = TTrajectory::KeptAsideBytes();
+            return true;
+        });
+    }
+    EXPECT_EQ(keptWhenAsked, 0U) << "released before the budget is asked";
+
+    MarkAndLetGo(kKeptSteps, true);
+    TTrajectory::ReleaseKeptAside();
+    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U);
+}
+
 TEST(MemoryBudget, KnowsTheMachineIsFinite) {
     EXPECT_TRUE(FitsInMemory(0));
     EXPECT_TRUE(FitsInMemory(1 << 20));

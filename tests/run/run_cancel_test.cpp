@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "core/trajectory.h"
 #include "present/raster_surface.h"
 #include "run/run_calculation.h"
 #include "tests/support/run_fixtures.h"
@@ -181,8 +182,23 @@ TEST(RunCancelled, ReleasesTheArrays) {
             EXPECT_EQ(outcome.failure, "Расчёт прерван пользователем.");
             EXPECT_LT(BytesInUse(), before + (std::size_t{4} << 20))
                 << "in plots " << inPlots << ", helper " << helper;
+            EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U)
+                << "in plots " << inPlots << ", helper " << helper;
         }
     }
+}
+
+// Only a run that ends well keeps its arrays aside, for the next of its
+// length, which takes them.
+TEST(RunKeepsArrays, OnlyWhenItEndsWell) {
+    TTrajectory::ReleaseKeptAside();
+    TRunTexts texts = DefaultTexts();
+    texts.steps = "1000000";
+    EXPECT_EQ(RunOnRasters(texts, false, Budget(true)).failure, "");
+    EXPECT_EQ(TTrajectory::KeptAsideBytes(), TrajectoryBytes(1000000));
+    texts.h = "1e308";  // the time of step 2 leaves the double range
+    EXPECT_NE(RunOnRasters(texts, false, Budget(true)).failure, "");
+    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U);
 }
 
 }  // namespace
