@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "core/extremes.h"
@@ -21,14 +23,19 @@
 #include "core/step_scheme.h"
 #include "core/trajectory.h"
 #include "present/listing_blocks.h"
+#include "run/blocks_aside.h"
 #include "run/run_plots.h"
 
 namespace {
 
-// Steps made in one go between two calls of the progress hook: about 0.13 ms
-// of a plain run and 3 ms of a detailed one. Their samples, 192 KiB, are
-// still in the cache when their blocks and extremes are taken from them.
-constexpr std::int32_t kStepsPerBatch = 1 << 12;
+// Steps made in one go: their samples, 48 KiB, are still in the cache when
+// their blocks and extremes are taken from them, and a batch's blocks
+// formatted aside take some 150 KiB.
+constexpr std::int32_t kStepsPerBatch = 1 << 10;
+// Steps between two calls of the progress hook, a whole number of batches:
+// about 0.13 ms of a plain run and 3 ms of a detailed one.
+constexpr std::int32_t kStepsPerReport = 1 << 12;
+static_assert(kStepsPerReport % kStepsPerBatch == 0);
 
 // From this many steps the helper thread pays for its start (some 50 us):
 // below it the pages are few and the plots take about a millisecond.
@@ -68,21 +75,36 @@ struct TStepListing {
     }
 };
 
+// The progress hook is told how far the steps are at every kStepsPerReport
+// steps, once their blocks are in the listing.
+void Report(TRunProgress* progress, std::int32_t end, std::int32_t last) {
+    if (progress != nullptr && end % kStepsPerReport == 0)
+        progress->Reached(TRunReach{end, last, 0, 0});
+}
+
 // Steps 1 to the end, each followed by its blocks; returns lastStep.
 // The steps go in batches through the one compiled step loop, and each
 // batch's blocks and extremes follow it: the listing, the questions and the
 // extremes come out exactly as after each step (the extremes are the same
-// comparisons in the same order as one pass after the steps). A batch that
-// fails is made again step by step from its start, so that the steps before
-// the failing one have their blocks and the failure comes from its own step.
-// The progress hook is told after each whole batch, so a cancel there keeps
-// every block of the steps made.
+// comparisons in the same order as one pass after the steps). With blocks
+// aside, a batch's blocks are formatted by the helper while the next batch
+// is made, and reach the listing after it. A batch that fails is made again
+// step by step from its start, after the blocks of the batch before, so
+// that the steps before the failing one have their blocks and the failure
+// comes from its own step. The progress hook is told after a batch's
+// blocks, so a cancel there keeps every block of the steps made.
 std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors, const TSchemeState& start,
                       TSample* X1, TSample* X2, TSample* X3, const TStepListing& listed,
-                      TExtremes& extremes, TRunProgress* progress) {
+                      TBlocksAside* aside, TExtremes& extremes, TRunProgress* progress) {
     TSchemeState carried = start;
     // A count below 1 makes one step.
     const std::int32_t last = std::max(steps, 1);
+    // The last step of the oldest batch whose blocks are aside.
+    std::int32_t asideEnd = 0;
+    const auto appendAside = [&] {
+        aside->AppendOldest(listed.listing);
+        Report(progress, asideEnd, last);
+    };
     std::int32_t k = 0;  // the steps made
     do {
         const std::int32_t first = k + 1;
@@ -92,6 +114,8 @@ std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors, const TSc
         try {
             AdvanceSteps(first, end, factors, carried, X1, X2, X3);
         } catch (...) {
+            if (aside != nullptr && aside->Out() > 0)
+                appendAside();
             carried = before;
             for (std::int32_t i = first; i <= end; ++i) {
                 AdvanceStep(i, factors, carried, X1, X2, X3);
@@ -99,13 +123,28 @@ std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors, const TSc
             }
             listedAlready = true;  // the same steps cannot fail one way and not the other
         }
-        if (!listedAlready)
-            listed.After(first, end);
+        if (aside != nullptr && !listedAlready) {
+            // The separator as it stands now, as the run's thread would read it.
+            aside->Format([listed, first, end,
+                           separator = std::string(listed.separator.Current())](TListing& buffer) {
+                const TFixedSeparator fixed(separator);
+                TStepListing{listed.steps,    listed.X1,      listed.X2, listed.X3,
+                             listed.detailed, listed.settled, fixed,     buffer}
+                    .After(first, end);
+            });
+            if (aside->Out() > 1)
+                appendAside();
+            asideEnd = end;
+        } else {
+            if (!listedAlready)
+                listed.After(first, end);
+            Report(progress, end, last);
+        }
         ExtendExtremes(X1, X2, X3, first, end, extremes);
         k = end;
-        if (progress != nullptr && end - first + 1 == kStepsPerBatch)
-            progress->Reached(TRunReach{k, last, 0, 0});
     } while (k < last);
+    if (aside != nullptr && aside->Out() > 0)
+        appendAside();
     return k;
 }
 
@@ -166,16 +205,34 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     TExtremes extremes{};
     StartExtremes(X1, X2, X3, extremes);
     const TStepListing listed{params.steps, X1, X2, X3, detailed, settled, separator, listing};
+    // Declared after the trajectory: stopped before the arrays it reads go.
+    std::optional<TBlocksAside> blocksAside;
+    if (helper && settled == true) {
+        try {
+            blocksAside.emplace();
+        } catch (const std::system_error&) {
+            // No thread to be had: the blocks are formatted here.
+        }
+    }
     const std::int32_t lastStep =
-        RunSteps(params.steps, factors, state, X1, X2, X3, listed, extremes, support.progress);
+        RunSteps(params.steps, factors, state, X1, X2, X3, listed,
+                 blocksAside ? &*blocksAside : nullptr, extremes, support.progress);
+    blocksAside.reset();
 
-    if (isDetailed())
+    const bool plain = !isDetailed();
+    if (!plain)
         AppendExtremesSummary(listing, extremes, separator);
     FindOverallExtremes(extremes);
 
-    DrawRunPlots(X1, X2, X3, lastStep, params.h, extremes, timePlot, xyPlot, zyPlot,
-                 support.progress, helper, TRunReach{lastStep, std::max(params.steps, 1), 0, 0});
+    // A plain run shares plot 3 with the helper and keeps its arrays aside:
+    // both save a few milliseconds, which a detailed run, a hundred times
+    // longer, would not see, while their memory would add to its peak.
+    DrawRunPlots(
+        X1, X2, X3, lastStep, params.h, extremes, timePlot, xyPlot, zyPlot, support.progress,
+        helper ? (plain ? TPlotHelp::kSharingPlot3 : TPlotHelp::kTimePlot) : TPlotHelp::kNone,
+        TRunReach{lastStep, std::max(params.steps, 1), 0, 0});
     if (support.samples)
         support.samples(X1, X2, X3, lastStep);
-    trajectory.KeepAsideForNextRun();
+    if (plain)
+        trajectory.KeepAsideForNextRun();
 }

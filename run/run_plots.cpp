@@ -41,8 +41,8 @@ void Blank(TSurface& surface) {
 
 void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
                   double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
-                  TSurface& zyPlot, TRunProgress* progress, bool helper, TRunReach reach) {
-    if (progress == nullptr && !helper) {
+                  TSurface& zyPlot, TRunProgress* progress, TPlotHelp help, TRunReach reach) {
+    if (progress == nullptr && help == TPlotHelp::kNone) {
         DrawPlots(X1, X2, X3, lastStep, h, extremes, timePlot, xyPlot, zyPlot);
         return;
     }
@@ -104,11 +104,12 @@ void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::
         }
     };
     std::future<void> aside;
-    if (helper) {
+    if (help != TPlotHelp::kNone) {
         try {
             aside = std::async(std::launch::async, [&] {
                 DrawTimePlot(X1, X2, X3, lastStep, h, extremes, timeAside);
-                helpWithZy();
+                if (help == TPlotHelp::kSharingPlot3)
+                    helpWithZy();
             });
         } catch (const std::system_error&) {
             // No thread to be had: all three here, as without a helper.

@@ -11,10 +11,15 @@
 #include "present/surface.h"
 #include "run/run_calculation.h"
 
+// What a helper thread does for the plots: nothing; the time plot; the time
+// plot and then plot 3's pieces from the back, onto a layer of its own (a
+// surface's worth of memory).
+enum class TPlotHelp { kNone, kTimePlot, kSharingPlot3 };
+
 // The same pixels and the same failure as DrawPlots in one thread: a failing
 // plot ends its curve where DrawPlots would, the plots before it are whole
 // and the surfaces after it as blank as the run left them. progress may be
 // null; reach carries the steps, its points are filled in here.
 void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
                   double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
-                  TSurface& zyPlot, TRunProgress* progress, bool helper, TRunReach reach);
+                  TSurface& zyPlot, TRunProgress* progress, TPlotHelp help, TRunReach reach);

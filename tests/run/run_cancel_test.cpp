@@ -54,6 +54,14 @@ TRunSupport Budget(bool helper, TRunProgress* progress = nullptr) {
     return TRunSupport{[](std::uint64_t bytes) { return bytes <= kBudget; }, progress, helper};
 }
 
+// As the window runs: the helper, and the detailed flag settled at the start,
+// so that a detailed run's blocks are formatted aside.
+TRunSupport WindowBudget(TRunProgress* progress = nullptr) {
+    TRunSupport support = Budget(true, progress);
+    support.detailedSettled = true;
+    return support;
+}
+
 struct THelperCase {
     // cppcheck-suppress unusedStructMember ; read by TRowName
     const char* name;
@@ -78,6 +86,12 @@ const THelperCase kHelperCases[] = {
          t.h = "-0,007";
      },
      true, "Floating point overflow"},
+    {"steps_overflow_after_two_batches_of_blocks",
+     [](TRunTexts& t) {
+         t.steps = "100000";
+         t.h = "-0,00007";
+     },
+     true, "Floating point overflow"},
     {"arrays_beyond_the_budget", [](TRunTexts& t) { t.steps = "2000000000"; }, false,
      "Out of memory"},
 };
@@ -89,13 +103,16 @@ TEST_P(RunWithHelper, GivesTheOneThreadLinesPixelsAndFailure) {
     TRunTexts texts = DefaultTexts();
     row.edit(texts);
     const TRunOutcome one = RunOnRasters(texts, row.detailed, Budget(false));
-    const TRunOutcome two = RunOnRasters(texts, row.detailed, Budget(true));
     EXPECT_EQ(one.failure, row.failure);
-    EXPECT_EQ(two.failure, one.failure);
-    EXPECT_EQ(two.lines, one.lines);
-    EXPECT_TRUE(two.time == one.time);
-    EXPECT_TRUE(two.xy == one.xy);
-    EXPECT_TRUE(two.zy == one.zy);
+    for (const bool settled : {false, true}) {
+        const TRunOutcome two =
+            RunOnRasters(texts, row.detailed, settled ? WindowBudget() : Budget(true));
+        EXPECT_EQ(two.failure, one.failure) << "settled " << settled;
+        EXPECT_EQ(two.lines, one.lines) << "settled " << settled;
+        EXPECT_TRUE(two.time == one.time) << "settled " << settled;
+        EXPECT_TRUE(two.xy == one.xy) << "settled " << settled;
+        EXPECT_TRUE(two.zy == one.zy) << "settled " << settled;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunWithHelper, testing::ValuesIn(kHelperCases),
@@ -121,13 +138,15 @@ struct TCancelCase {
     const char* name;
     bool detailed;
     bool helper;
+    bool settled;  // the detailed flag asked once, as the window asks it
 };
 
 const TCancelCase kCancelCases[] = {
-    {"plain", false, false},
-    {"plain_with_helper", false, true},
-    {"detailed", true, false},
-    {"detailed_with_helper", true, true},
+    {"plain", false, false, false},
+    {"plain_with_helper", false, true, false},
+    {"detailed", true, false, false},
+    {"detailed_with_helper", true, true, false},
+    {"detailed_with_blocks_aside", true, true, true},
 };
 
 class RunCancelled : public testing::TestWithParam<TCancelCase> {};
@@ -140,7 +159,8 @@ TEST_P(RunCancelled, StopsAtTheStepReachedKeepingItsLines) {
     TRunTexts texts = DefaultTexts();
     texts.steps = "100000";
     TCancelAtStep cancel(5000);
-    const TRunOutcome outcome = RunOnRasters(texts, row.detailed, Budget(row.helper, &cancel));
+    const TRunOutcome outcome = RunOnRasters(
+        texts, row.detailed, row.settled ? WindowBudget(&cancel) : Budget(row.helper, &cancel));
     EXPECT_EQ(outcome.failure, "Расчёт прерван пользователем.");
     EXPECT_EQ(cancel.seen, (std::vector<std::int64_t>{4096, 8192}));
     if (row.detailed) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "core/exceptions.h"
@@ -105,8 +106,11 @@ TEST_P(PlotsAside, GiveTheOneThreadPixelsAndFailure) {
                   one.zy);
     });
     EXPECT_EQ(oneFailure.empty(), !GetParam().fails);
-    // With and without someone watching: the watched batches take another way.
-    for (const bool watched : {false, true}) {
+    // With and without someone watching (the watched batches take another
+    // way), with the helper drawing the time plot and sharing plot 3 too.
+    for (const auto& [watched, help] :
+         {std::pair{false, TPlotHelp::kTimePlot}, std::pair{true, TPlotHelp::kTimePlot},
+          std::pair{false, TPlotHelp::kSharingPlot3}, std::pair{true, TPlotHelp::kSharingPlot3}}) {
         struct TQuiet : TRunProgress {
             void Reached(const TRunReach&) override { ++calls; }
             int calls = 0;
@@ -114,13 +118,17 @@ TEST_P(PlotsAside, GiveTheOneThreadPixelsAndFailure) {
         TPlotSurfaces two;
         const std::string twoFailure = FailureOf([&] {
             DrawRunPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, e, two.time,
-                         two.xy, two.zy, watched ? &quiet : nullptr, true,
+                         two.xy, two.zy, watched ? &quiet : nullptr, help,
                          TRunReach{t.LastStep(), t.LastStep(), 0, 0});
         });
-        EXPECT_EQ(twoFailure, oneFailure) << "watched " << watched;
-        EXPECT_EQ(two.time.Pixels(), one.time.Pixels()) << "watched " << watched;
-        EXPECT_EQ(two.xy.Pixels(), one.xy.Pixels()) << "watched " << watched;
-        EXPECT_EQ(two.zy.Pixels(), one.zy.Pixels()) << "watched " << watched;
+        const bool sharing = help == TPlotHelp::kSharingPlot3;
+        EXPECT_EQ(twoFailure, oneFailure) << "watched " << watched << ", sharing " << sharing;
+        EXPECT_EQ(two.time.Pixels(), one.time.Pixels())
+            << "watched " << watched << ", sharing " << sharing;
+        EXPECT_EQ(two.xy.Pixels(), one.xy.Pixels())
+            << "watched " << watched << ", sharing " << sharing;
+        EXPECT_EQ(two.zy.Pixels(), one.zy.Pixels())
+            << "watched " << watched << ", sharing " << sharing;
     }
 }
 
@@ -169,7 +177,8 @@ TEST(PlotsCancelled, StopAtTheBatchReachedInOneThreadAndInTwo) {
             TCancelAt cancel(n);
             TPlotSurfaces cut;
             EXPECT_THROW(DrawRunPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h,
-                                      t.extremes, cut.time, cut.xy, cut.zy, &cancel, helper,
+                                      t.extremes, cut.time, cut.xy, cut.zy, &cancel,
+                                      helper ? TPlotHelp::kSharingPlot3 : TPlotHelp::kNone,
                                       TRunReach{t.LastStep(), t.LastStep(), 0, 0}),
                          ERunCancelled)
                 << "call " << n << ", helper " << helper;

@@ -1,0 +1,68 @@
+// The step blocks of a detailed run, formatted on a helper thread a batch at
+// a time while the run's thread makes the next batch. The run's thread hands
+// the lines to the listing itself, in order, so the listing sees the lines
+// and the order it would see from the run's thread alone. Formatting is
+// about half of a detailed run's time per step, the rest the listing's own
+// Append (see the figures atop blocks_aside.cpp).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "present/listing.h"
+
+// The lines of one batch, kept as one text and the ends of its lines.
+class TLineBuffer : public TListing {
+public:
+    void Clear() override;
+    void Append(std::string_view line) override;
+    // Every line, in order, to the listing.
+    void AppendTo(TListing& listing) const;
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_;
+};
+
+class TBlocksAside {
+public:
+    // Writes a batch's lines into the buffer.
+    using TFormat = std::function<void(TListing& buffer)>;
+
+    // Starts the helper thread; std::system_error when there is none to be had.
+    TBlocksAside();
+    // Stops the helper once it has finished the batch in hand, if any.
+    ~TBlocksAside();
+    TBlocksAside(const TBlocksAside&) = delete;
+    TBlocksAside& operator=(const TBlocksAside&) = delete;
+
+    // Hands the helper the next batch; at most two may be out at a time.
+    void Format(TFormat format);
+    // Batches handed and not yet appended.
+    int Out() const { return handed_ - appended_; }
+    // Waits for the oldest batch out and appends its lines to the listing; a
+    // failure of its formatting is thrown here.
+    void AppendOldest(TListing& listing);
+
+private:
+    void Work(const std::stop_token& stop);
+
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::deque<TFormat> jobs_;  // handed, not yet begun
+    int formatted_ = 0;         // batches formatted, in the order handed
+    std::exception_ptr failures_[2];
+    TLineBuffer buffers_[2];  // batch n in buffers_[n % 2]
+    // The run's thread only.
+    int handed_ = 0;
+    int appended_ = 0;
+    std::jthread worker_;  // last: stopped and joined first
+};
