@@ -14,6 +14,11 @@ void TLineBuffer::Append(std::string_view line) {
     ends_.push_back(text_.size());
 }
 
+void TLineBuffer::Reserve(std::size_t bytes, std::size_t lines) {
+    text_.reserve(bytes);
+    ends_.reserve(lines);
+}
+
 void TLineBuffer::AppendTo(TListing& listing) const {
     std::size_t start = 0;
     for (const std::size_t end : ends_) {
@@ -22,7 +27,21 @@ void TLineBuffer::AppendTo(TListing& listing) const {
     }
 }
 
-TBlocksAside::TBlocksAside() : worker_([this](const std::stop_token& stop) { Work(stop); }) {}
+namespace {
+
+// A step block: five lines, the longest some 40 bytes ("X1.x [ 2147483647 ]=
+// -1,23456789012346E-308").
+constexpr std::size_t kBlockLines = 5;
+constexpr std::size_t kBlockBytes = 160;
+
+}  // namespace
+
+TBlocksAside::TBlocksAside(std::int32_t batchSteps) {
+    const auto steps = static_cast<std::size_t>(batchSteps);
+    for (TLineBuffer& buffer : buffers_)
+        buffer.Reserve(steps * kBlockBytes, steps * kBlockLines + kBlockLines);
+    worker_ = std::jthread([this](const std::stop_token& stop) { Work(stop); });
+}
 
 TBlocksAside::~TBlocksAside() {
     worker_.request_stop();

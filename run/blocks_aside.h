@@ -24,6 +24,8 @@ class TLineBuffer : public TListing {
 public:
     void Clear() override;
     void Append(std::string_view line) override;
+    // Room for this many bytes and lines before any growth.
+    void Reserve(std::size_t bytes, std::size_t lines);
     // Every line, in order, to the listing.
     void AppendTo(TListing& listing) const;
 
@@ -37,8 +39,12 @@ public:
     // Writes a batch's lines into the buffer.
     using TFormat = std::function<void(TListing& buffer)>;
 
-    // Starts the helper thread; std::system_error when there is none to be had.
-    TBlocksAside();
+    // Starts the helper thread; std::system_error when there is none to be
+    // had. The buffers take room for a batch of this many steps here, on the
+    // run's thread, whose allocator has the room back for the plots after
+    // the steps: grown on the helper, they would stay with its allocator and
+    // add to the run's peak.
+    explicit TBlocksAside(std::int32_t batchSteps);
     // Stops the helper once it has finished the batch in hand, if any.
     ~TBlocksAside();
     TBlocksAside(const TBlocksAside&) = delete;

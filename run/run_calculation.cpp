@@ -209,7 +209,7 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     std::optional<TBlocksAside> blocksAside;
     if (helper && settled == true) {
         try {
-            blocksAside.emplace();
+            blocksAside.emplace(kStepsPerBatch);
         } catch (const std::system_error&) {
             // No thread to be had: the blocks are formatted here.
         }
