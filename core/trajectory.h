@@ -44,9 +44,10 @@ public:
     // same length, if they are large and hold at most kKeptAsideBytes: their
     // pages are then already there, where fresh ones cost the kernel's
     // zeroing, the page faults or the helper that takes them ahead, and the
-    // mapping and unmapping (a window run of 10^6 steps: 51-54 ms against
-    // 54-56 ms, window_run_bench --paired). Any arrays kept aside before are
-    // released.
+    // mapping and unmapping: some 3 ms of a window run of 10^6 steps, whose
+    // ratio to the bare step loop went from 1.57-1.66 to 1.46-1.51 with this
+    // and the detailed flag settled once (window_run_bench --paired 11).
+    // Any arrays kept aside before are released.
     void KeepAsideForNextRun() { keepAside_ = true; }
     static constexpr std::uint64_t kKeptAsideBytes = std::uint64_t{64} << 20;
     // Releases the arrays kept aside, if any.

@@ -1,9 +1,11 @@
 // The step blocks of a detailed run, formatted on a helper thread a batch at
 // a time while the run's thread makes the next batch. The run's thread hands
 // the lines to the listing itself, in order, so the listing sees the lines
-// and the order it would see from the run's thread alone. Formatting is
-// about half of a detailed run's time per step, the rest the listing's own
-// Append (see the figures atop blocks_aside.cpp).
+// and the order it would see from the run's thread alone. Formatting is most
+// of a detailed step's work: with it aside, a detailed run of 10^6 steps
+// takes 0.33-0.39 s of the window thread's CPU against 0.86-0.90 s, and ends
+// at 0.78-0.83 s against 0.84-0.90 s, as fast as the helper formats
+// (window_run_bench, BM_WindowDetailedRun).
 #pragma once
 
 #include <condition_variable>

@@ -66,8 +66,9 @@ struct TStepListing {
                 AppendFinalBlock(listing, steps, X1[steps], X2[steps], X3[steps], separator);
             return;
         }
+        // Settled here means detailed.
         for (std::int32_t k = first; k <= end; ++k) {
-            if (settled ? *settled : detailed())
+            if (settled.has_value() || detailed())
                 AppendStepBlock(listing, k, X1[k], X2[k], X3[k], separator);
             if (k == steps)
                 AppendFinalBlock(listing, k, X1[k], X2[k], X3[k], separator);
