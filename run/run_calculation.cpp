@@ -37,6 +37,12 @@ constexpr std::int32_t kStepsPerBatch = 1 << 10;
 constexpr std::int32_t kStepsPerReport = 1 << 12;
 static_assert(kStepsPerReport % kStepsPerBatch == 0);
 
+// The address space a helper that formats takes: its stack and the arena its
+// allocator opens for it (8 + 64 MiB, reserved, few of it touched). Where a
+// limit on the address space leaves less, the run's thread formats, and the
+// room stays with the listing.
+constexpr std::uint64_t kFormattingHelperBytes = std::uint64_t{72} << 20;
+
 // From this many steps the helper thread pays for its start (some 50 us):
 // below it the pages are few and the plots take about a millisecond.
 constexpr std::int32_t kHelperSteps = 1 << 16;
@@ -180,7 +186,8 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
 
     // A count below 0 gets two samples per array and runs like a count of 0.
     const TFitsInMemory systemFits = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
-    TTrajectory trajectory(params.steps, support.fits ? support.fits : systemFits);
+    const TFitsInMemory& fits = support.fits ? support.fits : systemFits;
+    TTrajectory trajectory(params.steps, fits);
     const bool helper = support.helper && params.steps >= kHelperSteps;
     if (helper)
         trajectory.PopulateAside();
@@ -208,7 +215,7 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     const TStepListing listed{params.steps, X1, X2, X3, detailed, settled, separator, listing};
     // Declared after the trajectory: stopped before the arrays it reads go.
     std::optional<TBlocksAside> blocksAside;
-    if (helper && settled == true) {
+    if (helper && settled == true && fits(kFormattingHelperBytes)) {
         try {
             blocksAside.emplace(kStepsPerBatch);
         } catch (const std::system_error&) {
