@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -220,6 +221,8 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
             blocksAside.emplace(kStepsPerBatch);
         } catch (const std::system_error&) {
             // No thread to be had: the blocks are formatted here.
+        } catch (const std::bad_alloc&) {
+            // No room for its buffers: the same.
         }
     }
     const std::int32_t lastStep =

@@ -85,22 +85,26 @@ void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::
     TPieceClaims zyClaims(zyPieces);
     std::optional<TRasterSurface> zyLayer;
     const auto helpWithZy = [&] {
+        std::int64_t inHand = -1;
         try {
             TPhasePlot zy(TPhasePlot::TVertical::kX3, X1, X2, X3, lastStep, extremes, zyPlot);
             zyLayer.emplace(zyPlot.Width(), zyPlot.Height());
-            for (std::int64_t piece = zyClaims.TakeBack(); piece >= 0;
-                 piece = zyClaims.TakeBack()) {
-                if (stop.load(std::memory_order_relaxed) || !zy.DrawPieceOnLayer(piece, *zyLayer)) {
-                    zyClaims.GiveBack(piece);
+            for (inHand = zyClaims.TakeBack(); inHand >= 0; inHand = zyClaims.TakeBack()) {
+                if (stop.load(std::memory_order_relaxed) ||
+                    !zy.DrawPieceOnLayer(inHand, *zyLayer)) {
+                    zyClaims.GiveBack(inHand);
                     return;
                 }
-                drawnAside.fetch_add(zy.PiecePoints(piece), std::memory_order_relaxed);
+                drawnAside.fetch_add(zy.PiecePoints(inHand), std::memory_order_relaxed);
             }
         } catch (...) {
-            // The scales fail here as they do there, where the failure counts;
-            // a piece left half drawn only holds pixels of the curve, and is
-            // drawn there again.
-            zyClaims.Close();
+            // The scales fail here as they do there, where the failure
+            // counts. A piece left half drawn holds only pixels of the curve,
+            // and goes back to be drawn there whole.
+            if (inHand >= 0)
+                zyClaims.GiveBack(inHand);
+            else
+                zyClaims.Close();
         }
     };
     std::future<void> aside;
