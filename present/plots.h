@@ -24,8 +24,8 @@ void DrawZyPlot(const TSample* X2, const TSample* X3, std::int32_t lastStep,
 // of each of its segments come from the segment's two end points alone, so a
 // piece can also be drawn on a layer of the plot's size, blank at first, and
 // the layer laid over the surface (TSurface::Overlay) before the axes: the
-// same pixels as drawing the piece in turn. A layer takes only pieces that
-// cannot fail: those whose points, and the one before, the doubles decide.
+// same pixels as drawing the piece in turn. A piece with a point that fails
+// stays off the layer.
 class TPhasePlot {
 public:
     enum class TVertical { kX1, kX3 };  // plot 2, plot 3
