@@ -15,7 +15,7 @@ namespace {
 
 // Measured through the window offscreen (bench/window_run_bench, 2 cores,
 // December 2026): a plain run of 10^6 steps takes 47-55 ms at its fastest
-// with no other job on the machine, plots and pages included (1.46-1.50
+// with no other job on the machine, plots and pages included (1.46-1.54
 // times its bare step loop of 31-35 ms; 1.77-1.79 times on one core), and
 // about three times that while other jobs share the cores; a detailed run of
 // 10^5 steps takes 65-75 ms
