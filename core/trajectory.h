@@ -75,6 +75,6 @@ private:
     TSamples x1_;
     TSamples x2_;
     TSamples x3_;
-    // Declared after the arrays, so that it is stopped and joined first.
+    // Stopped and joined by the destructor, before the arrays go aside or away.
     std::jthread populate_;
 };

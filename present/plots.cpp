@@ -23,10 +23,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <vector>
 
-#include "core/exceptions.h"
 #include "present/axes.h"
 #include "present/plot_scale.h"
 #include "present/point_mapping.h"
@@ -61,50 +61,26 @@ public:
 
     // Points first to end - 1, at most kChunkPoints of them.
     void Draw(TSurface& surface, std::int64_t first, std::int64_t end) {
-        const auto n = static_cast<std::size_t>(end - first);
-        // Grown to the first chunk: a short curve does not clear 128 KiB.
-        if (chunk_.size() < n)
-            chunk_.resize(n);
-        if (mapChunk_(first, n, chunk_.data())) {
-            seen_(first, chunk_.data(), n);
-            surface.PolylineTo({chunk_.data(), n}, color_, hint_);
-            return;
-        }
-        std::size_t count = 0;
-        try {
-            for (std::int64_t i = first; i < end; ++i) {
-                const TPoint p = pointAt_(i);
-                chunk_[count] = p;
-                ++count;
-            }
-        } catch (...) {
-            // Not handled here: the failure goes on once the points before it show.
-            seen_(first, chunk_.data(), count);
-            surface.PolylineTo({chunk_.data(), count}, color_, hint_);
-            throw;
-        }
+        std::exception_ptr failure;
+        const std::size_t count = Map(first, end, failure);
+        // A failure goes on once the points before it show.
         seen_(first, chunk_.data(), count);
         surface.PolylineTo({chunk_.data(), count}, color_, hint_);
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
     // Points first - 1 to end - 1 on a layer: the pen goes to the first of
     // them, the line on through the rest. Where one of them fails, nothing
     // is drawn and the answer is false.
     bool DrawOnLayer(TSurface& layer, std::int64_t first, std::int64_t end) {
-        const auto n = static_cast<std::size_t>(end - first) + 1;
-        if (chunk_.size() < n)
-            chunk_.resize(n);
-        if (!mapChunk_(first - 1, n, chunk_.data())) {
-            try {
-                for (std::size_t k = 0; k < n; ++k)
-                    chunk_[k] = pointAt_(first - 1 + static_cast<std::int64_t>(k));
-            } catch (const Exception&) {
-                return false;
-            }
-        }
-        seen_(first, chunk_.data() + 1, n - 1);
+        std::exception_ptr failure;
+        const std::size_t count = Map(first - 1, end, failure);
+        if (failure)
+            return false;
+        seen_(first, chunk_.data() + 1, count - 1);
         layer.MoveTo(chunk_[0].x, chunk_[0].y);
-        layer.PolylineTo({chunk_.data() + 1, n - 1}, color_, hint_);
+        layer.PolylineTo({chunk_.data() + 1, count - 1}, color_, hint_);
         return true;
     }
 
@@ -115,6 +91,28 @@ private:
     TMapChunk mapChunk_;
     TSeen seen_;
     std::vector<TPoint> chunk_;
+
+    // Points first to end - 1 into the chunk: in doubles where they decide
+    // every point, else one by one up to the first that fails, which goes
+    // into failure. Returns how many were mapped.
+    std::size_t Map(std::int64_t first, std::int64_t end, std::exception_ptr& failure) {
+        const auto n = static_cast<std::size_t>(end - first);
+        // Grown to the first chunk: a short curve does not clear 128 KiB.
+        if (chunk_.size() < n)
+            chunk_.resize(n);
+        if (mapChunk_(first, n, chunk_.data()))
+            return n;
+        std::size_t count = 0;
+        try {
+            for (std::int64_t i = first; i < end; ++i) {
+                chunk_[count] = pointAt_(i);
+                ++count;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        return count;
+    }
 };
 
 struct TUnseen {

@@ -9,7 +9,7 @@
 
 class TPieceClaims {
 public:
-    explicit TPieceClaims(std::int64_t pieces) : back_(pieces) {}
+    explicit TPieceClaims(std::int64_t pieces) : pieces_(pieces), back_(pieces) {}
 
     // The next piece from the front, or -1 once the two have met.
     std::int64_t TakeFront() {
@@ -35,13 +35,14 @@ public:
         closed_ = true;
     }
     // Whether the helper drew any piece; asked once it has stopped.
-    bool HelperDrew(std::int64_t pieces) {
+    bool HelperDrew() {
         const std::lock_guard lock(mutex_);
-        return back_ < pieces;
+        return back_ < pieces_;
     }
 
 private:
     std::mutex mutex_;
+    const std::int64_t pieces_;
     std::int64_t front_ = 0;
     std::int64_t back_;
     bool closed_ = false;

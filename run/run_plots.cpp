@@ -81,8 +81,7 @@ void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::
     // Plot 3's curve is shared: this thread takes its pieces from the front
     // once plot 2 is done, the helper from the back once plot 1 is, onto a
     // layer that is laid over the surface before the axes.
-    const std::int64_t zyPieces = TPhasePlot::PiecesOf(lastStep);
-    TPieceClaims zyClaims(zyPieces);
+    TPieceClaims zyClaims(TPhasePlot::PiecesOf(lastStep));
     std::optional<TRasterSurface> zyLayer;
     const auto helpWithZy = [&] {
         std::int64_t inHand = -1;
@@ -165,7 +164,7 @@ void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::
         std::rethrow_exception(phaseFailure);
     }
     // Every piece from the front is drawn, and every one from the back.
-    if (zyClaims.HelperDrew(zyPieces))
+    if (zyClaims.HelperDrew())
         zyWatched.Overlay(*zyLayer);
     zy->DrawAxes(zyWatched);
 }
