@@ -20,6 +20,37 @@ std::uint64_t BlockBytes(const TLineBlock& block) {
     return block.bytes.capacity() + block.ends.capacity() * sizeof(std::uint32_t);
 }
 
+// A block that is full gives back its unused room when it holds a page or
+// more. A run's lines of some 25 bytes fill a block's 64 KiB of text with
+// about 2,600 of its 4,096 ends; the 6 KiB left over in each block were
+// 7 MB of the 231 MB that a detailed run of 10^6 steps held at its end.
+constexpr std::size_t kRoomWorthReturning = 4096;
+
+bool WorthShrinking(std::size_t unusedBytes) {
+    return unusedBytes >= kRoomWorthReturning;
+}
+
+// Bytes that shrinking a full block allocates for a moment: the copies.
+std::uint64_t ShrinkBytes(const TLineBlock& block) {
+    std::uint64_t bytes = 0;
+    if (WorthShrinking(block.bytes.capacity() - block.bytes.size()))
+        bytes += block.bytes.size() + 1;
+    if (WorthShrinking((block.ends.capacity() - block.ends.size()) * sizeof(std::uint32_t)))
+        bytes += block.ends.size() * sizeof(std::uint32_t);
+    return bytes;
+}
+
+// A copy that cannot be made leaves the room where it is.
+void Shrink(TLineBlock& block) {
+    try {
+        if (WorthShrinking(block.bytes.capacity() - block.bytes.size()))
+            block.bytes.shrink_to_fit();
+        if (WorthShrinking((block.ends.capacity() - block.ends.size()) * sizeof(std::uint32_t)))
+            block.ends.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 }  // namespace
 
 std::size_t Utf16Units(std::string_view utf8) {
@@ -262,7 +293,8 @@ TAppendPlan TListingStore::PlanAppend(std::string_view utf8) const {
         return plan;
     }
     plan.kind = TAppendPlan::TKind::kNewBlock;
-    plan.bytes = std::max(limits_.bytes, utf8.size()) + 1 + limits_.lines * sizeof(std::uint32_t);
+    plan.bytes = std::max(limits_.bytes, utf8.size()) + 1 + limits_.lines * sizeof(std::uint32_t) +
+                 ShrinkBytes(last);
     plan.growBlocks = blocks.size() == blocks.capacity();
     if (plan.growBlocks)
         plan.bytes += 2 * blocks.capacity() * sizeof(TLineBlock);
@@ -282,8 +314,10 @@ void TListingStore::AppendLine(std::string_view utf8) {
         blocks.back().bytes.reserve(utf8.size());
         blocks.back().ends.reserve(1 + (intoLastLine ? 1 : 2));
     } else if (plan.kind == TAppendPlan::TKind::kNewBlock) {
-        // Everything that can throw comes first, so that a failure leaves
-        // every line as it was.
+        // The full block shrinks first, so that the room it gives back can
+        // serve the fresh one. Everything that can throw comes next, so that
+        // a failure leaves every line as it was.
+        Shrink(blocks.back());
         TLineBlock fresh;
         fresh.bytes.reserve(std::max(limits_.bytes, utf8.size()));
         fresh.ends.reserve(limits_.lines);

@@ -151,6 +151,8 @@ TEST(ListingStore, AppendAllocatesExactlyWhatItsPlanSays) {
         GTEST_SKIP() << "this allocator does not report to mallinfo2";
     TListingStore store;
     int grown = 0;
+    std::uint64_t planned = 0;
+    std::uint64_t grewInAll = 0;
     for (std::size_t i = 0; i < 60000; ++i) {
         // Every 5000th line longer than a block.
         const std::string line = i % 5000 == 4999 ? std::string(70000, 'w') : ListingLine(i);
@@ -161,17 +163,43 @@ TEST(ListingStore, AppendAllocatesExactlyWhatItsPlanSays) {
         if (plan.bytes == 0) {
             ASSERT_EQ(grew, 0u) << "line " << i;
         } else {
-            // Replaced room (a moved block list) goes back, so what stays is
-            // at most the plan, give or take malloc's headers of a few bytes
-            // per allocation; a new block is most of it.
+            // Replaced room (a moved block list, a full block's unused
+            // room) goes back, so what stays is at most the plan, give or
+            // take malloc's headers of a few bytes per allocation.
             ++grown;
             ASSERT_LE(grew, plan.bytes + 64) << "line " << i;
-            ASSERT_GE(grew * 2, plan.bytes) << "line " << i;
+            planned += plan.bytes;
+            grewInAll += grew;
         }
     }
     EXPECT_GT(grown, 10);
+    // New blocks are most of what the plans counted.
+    EXPECT_GE(grewInAll * 2, planned);
     EXPECT_EQ(store.LineBytes(4999).size(), 70000u);
     EXPECT_EQ(store.LongestLine(), 4999u);
+}
+
+TEST(ListingStore, AppendedLinesHoldLittleMoreThanTheirText) {
+    // A run's listing is millions of lines of some 25 bytes: each full block
+    // must give back the ends it reserved for shorter lines, or their room
+    // adds some 7 % to the listing's memory.
+    if (!HeldBytesAreCounted())
+        GTEST_SKIP() << "this allocator does not report to mallinfo2";
+    const std::uint64_t before = HeldBytes();
+    std::uint64_t needed = 0;
+    {
+        TListingStore store;
+        for (std::size_t i = 0; i < 200000; ++i) {
+            const std::string line = ListingLine(i);
+            store.AppendLine(line);
+            needed += line.size() + sizeof(std::uint32_t);
+        }
+        const std::uint64_t held = HeldBytes() - before;
+        // The last block's full room, the block lists and malloc's headers.
+        EXPECT_LE(held, needed + needed / 50 + (kBlockBytes + kBlockLines * 4));
+        EXPECT_EQ(store.LineBytes(123456), ListingLine(123456));
+        EXPECT_EQ(store.LineCount(), 200001u);
+    }
 }
 
 TEST(ListingStore, AppendAfterTextTypedIntoTheLastLineKeepsIt) {
