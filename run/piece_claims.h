@@ -23,7 +23,9 @@ public:
         return !closed_ && front_ < back_ ? --back_ : -1;
     }
     // The piece the helper took last goes back to the front, which cannot
-    // have passed it; the helper takes no more.
+    // have passed it, but may have stopped just before it, having met the
+    // back there: the front then takes it once the helper is done. The
+    // helper takes no more.
     void GiveBack(std::int64_t piece) {
         const std::lock_guard lock(mutex_);
         back_ = piece + 1;

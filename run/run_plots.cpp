@@ -163,6 +163,11 @@ void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::
     if (phaseFailure) {
         std::rethrow_exception(phaseFailure);
     }
+    // A piece the helper gave back after this thread had met it in the
+    // middle and stopped is drawn here now, in its turn: it follows the last
+    // piece from the front.
+    for (std::int64_t piece = zyClaims.TakeFront(); piece >= 0; piece = zyClaims.TakeFront())
+        zy->DrawPiece(piece, zyWatched);
     // Every piece from the front is drawn, and every one from the back.
     if (zyClaims.HelperDrew())
         zyWatched.Overlay(*zyLayer);
