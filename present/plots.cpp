@@ -22,6 +22,7 @@
 #include "present/plots.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -171,20 +172,51 @@ auto TimeCurveInColumns(TColor color, const TSample* values, const TTimeColumns&
         TUnseen{});
 }
 
+// A point of a curve of plot 1, its column from the time of X1, in extended
+// arithmetic; and a chunk of them in doubles.
+struct TTimePointAt {
+    const TSample* X1;
+    double sT;
+    const TSample* values;
+    TRowMapping rows;
+    TPoint operator()(std::int64_t i) const {
+        return TPoint{TimePixel(X1[i].t, sT), rows.Of(values[i].x)};
+    }
+};
+struct TTimeChunkAt {
+    const TSample* X1;
+    double sT;
+    const TSample* values;
+    TRowMapping rows;
+    bool operator()(std::int64_t first, std::size_t n, TPoint* points) const {
+        return MapTimesToPoints(X1 + first, {sT, 30.0}, values + first, rows.InDoubles(), n,
+                                points);
+    }
+};
+
 // A curve of plot 1 with its columns from the times of X1.
 template <class TSeen = TUnseen>
 auto TimeCurve(TColor color, const TSample* X1, const TSample* values, double sT, TRowMapping rows,
                TSeen seen = {}) {
-    return TCurve(
-        color, TPolylineHint::kColumnRuns,
-        [=](std::int64_t i) {
-            return TPoint{TimePixel(X1[i].t, sT), rows.Of(values[i].x)};
-        },
-        [=](std::int64_t first, std::size_t n, TPoint* points) {
-            return MapTimesToPoints(X1 + first, {sT, 30.0}, values + first, rows.InDoubles(), n,
-                                    points);
-        },
-        seen);
+    return TCurve<TTimePointAt, TTimeChunkAt, TSeen>(
+        color, TPolylineHint::kColumnRuns, {X1, sT, values, rows}, {X1, sT, values, rows}, seen);
+}
+
+// Plot 1's scales, in the order the plot computes them: time, then rows.
+struct TTimeScales {
+    double sT;
+    TRowMapping rows;
+};
+TTimeScales TimeScales(const TSurface& surface, std::int32_t lastStep, double h,
+                       const TExtremes& extremes) {
+    const std::int32_t hh = surface.Height() / 2;
+    const double sT = TimeScale(surface.Width(), lastStep, h);
+    return {sT, {static_cast<double>(hh), FitScale(2.0 * hh, extremes.maxAll, extremes.minAll)}};
+}
+
+// Scales that map every value alike: the same bits, -0 and NaN included.
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 // A point of a phase plot's curve, `vertical` over X2, in extended arithmetic.
@@ -261,7 +293,7 @@ TPhaseAxis AxisOf(TPhasePlot::TVertical vertical, const TSample* X1, const TSamp
 
 struct TPhasePlot::TParts {
     std::int32_t lastStep;
-    std::int32_t hw;
+    TPhaseScales scales;
     const char* label;
     TPhaseCurve curve;
 };
@@ -272,7 +304,7 @@ TPhasePlot::TPhasePlot(TVertical vertical, const TSample* X1, const TSample* X2,
     const TPhaseScales scales =
         PhaseScales(surface, extremes, axis.maxV, axis.minV, axis.horizontalFirst);
     parts_ = std::make_unique<TParts>(TParts{
-        lastStep, scales.hw, axis.label,
+        lastStep, scales, axis.label,
         TPhaseCurve(axis.color, TPolylineHint::kAnyCourse,
                     TPhasePointAt{X2, scales.columns, axis.vertical, scales.rows},
                     TPhaseChunkAt{X2, scales.columns, axis.vertical, scales.rows}, TUnseen{})});
@@ -295,19 +327,74 @@ bool TPhasePlot::DrawPieceOnLayer(std::int64_t piece, TSurface& layer) {
 }
 
 void TPhasePlot::DrawAxes(TSurface& surface) const {
-    ::DrawAxes(surface, parts_->hw, "X2", parts_->label);
+    ::DrawAxes(surface, parts_->scales.hw, "X2", parts_->label);
+}
+
+bool TPhasePlot::SameScales(const TPhasePlot& other) const {
+    const TPhaseScales& a = parts_->scales;
+    const TPhaseScales& b = other.parts_->scales;
+    return a.hw == b.hw && SameBits(a.columns.sH, b.columns.sH) &&
+           SameBits(a.columns.cX, b.columns.cX) && SameBits(a.rows.cY, b.rows.cY) &&
+           SameBits(a.rows.sV, b.rows.sV);
 }
 
 std::int64_t TPhasePlot::PiecePoints(std::int64_t piece) const {
     return ChunkEnd(piece, parts_->lastStep) - ChunkFirst(piece);
 }
 
+std::int64_t CurvePieces(std::int32_t lastStep) {
+    return ChunkCount(lastStep);
+}
+
+std::int64_t PieceLastSample(std::int64_t piece, std::int32_t lastStep) {
+    return ChunkEnd(piece, lastStep) - 1;
+}
+
+struct TTimePlot::TParts {
+    using TTimeCurve = TCurve<TTimePointAt, TTimeChunkAt, TUnseen>;
+    std::int32_t lastStep;
+    TTimeScales scales;
+    TTimeCurve curves[kCurves];
+};
+
+TTimePlot::TTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
+                     double h, const TExtremes& extremes, const TSurface& surface) {
+    const TTimeScales scales = TimeScales(surface, lastStep, h, extremes);
+    parts_ = std::make_unique<TParts>(TParts{lastStep,
+                                             scales,
+                                             {TimeCurve(clRed, X1, X1, scales.sT, scales.rows),
+                                              TimeCurve(clBlue, X1, X2, scales.sT, scales.rows),
+                                              TimeCurve(clGreen, X1, X3, scales.sT, scales.rows)}});
+}
+
+TTimePlot::~TTimePlot() = default;
+
+void TTimePlot::DrawPiece(int curve, std::int64_t piece, TSurface& surface) {
+    TParts::TTimeCurve& drawn = parts_->curves[curve];
+    if (piece == 0)
+        drawn.Start(surface);
+    drawn.Draw(surface, ChunkFirst(piece), ChunkEnd(piece, parts_->lastStep));
+}
+
+std::int64_t TTimePlot::PiecePoints(std::int64_t piece) const {
+    return ChunkEnd(piece, parts_->lastStep) - ChunkFirst(piece);
+}
+
+bool TTimePlot::SameScales(const TTimePlot& other) const {
+    const TTimeScales& a = parts_->scales;
+    const TTimeScales& b = other.parts_->scales;
+    return SameBits(a.sT, b.sT) && SameBits(a.rows.cY, b.rows.cY) && SameBits(a.rows.sV, b.rows.sV);
+}
+
+void TTimePlot::DrawAxes(TSurface& surface) {
+    ::DrawAxes(surface, 30, "T", "X");
+}
+
 void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
                   double h, const TExtremes& extremes, TSurface& timePlot) {
-    const std::int32_t hh = timePlot.Height() / 2;
-    const double sT = TimeScale(timePlot.Width(), lastStep, h);
-    const TRowMapping timeRows{static_cast<double>(hh),
-                               FitScale(2.0 * hh, extremes.maxAll, extremes.minAll)};
+    const TTimeScales scales = TimeScales(timePlot, lastStep, h, extremes);
+    const double sT = scales.sT;
+    const TRowMapping timeRows = scales.rows;
 
     // All three curves of plot 1 take their times from X1; the arrays hold
     // equal times. The first curve maps them and records their columns, and a
@@ -327,7 +414,7 @@ void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::
         DrawCurve(timePlot, lastStep, TimeCurve(clBlue, X1, X2, sT, timeRows));
         DrawCurve(timePlot, lastStep, TimeCurve(clGreen, X1, X3, sT, timeRows));
     }
-    DrawAxes(timePlot, 30, "T", "X");
+    TTimePlot::DrawAxes(timePlot);
 }
 
 namespace {

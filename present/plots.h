@@ -17,6 +17,43 @@ void DrawXyPlot(const TSample* X1, const TSample* X2, std::int32_t lastStep,
 void DrawZyPlot(const TSample* X2, const TSample* X3, std::int32_t lastStep,
                 const TExtremes& extremes, TSurface& zyPlot);
 
+// Every curve of a run's plots falls into the same pieces: its points after
+// P(0), consecutive, 16384 to a piece. A piece reads samples up to its last.
+std::int64_t CurvePieces(std::int32_t lastStep);
+std::int64_t PieceLastSample(std::int64_t piece, std::int32_t lastStep);
+
+// Plot 1 in pieces: each of its three curves (0 for X1, 1 for X2, 2 for X3)
+// drawn piece by piece in order, on the plot's surface or on a layer of its
+// own, makes the curve DrawTimePlot makes; a failing point ends it there
+// with the failure. Each curve has one colour and the pixels of its segments
+// come from their two end points alone, so the three layers laid over the
+// surface in curve order, and then the axes, give the plot's pixels.
+class TTimePlot {
+public:
+    static constexpr int kCurves = 3;
+
+    // The plot's scales, computed as the plot computes them: they fail as
+    // it would. extremes must have minAll and maxAll.
+    TTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
+              double h, const TExtremes& extremes, const TSurface& surface);
+    ~TTimePlot();
+    TTimePlot(const TTimePlot&) = delete;
+    TTimePlot& operator=(const TTimePlot&) = delete;
+
+    // The next piece of a curve; piece 0 starts it.
+    void DrawPiece(int curve, std::int64_t piece, TSurface& surface);
+    // Curve points in a piece.
+    std::int64_t PiecePoints(std::int64_t piece) const;
+    // Whether the other maps every point as this one does.
+    bool SameScales(const TTimePlot& other) const;
+    // The axes over the finished curves.
+    static void DrawAxes(TSurface& surface);
+
+private:
+    struct TParts;
+    std::unique_ptr<TParts> parts_;
+};
+
 // A phase plot in pieces, for two threads to share its curve. The curve's
 // points after P(0) fall into pieces of consecutive points. Drawn in order on
 // the plot's surface, the pieces make the curve that DrawXyPlot or DrawZyPlot
@@ -49,6 +86,8 @@ public:
     bool DrawPieceOnLayer(std::int64_t piece, TSurface& layer);
     // The axes over the finished curve.
     void DrawAxes(TSurface& surface) const;
+    // Whether the other maps every point as this one does.
+    bool SameScales(const TPhasePlot& other) const;
 
 private:
     struct TParts;

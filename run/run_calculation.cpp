@@ -1,7 +1,8 @@
 // One calculation run, step by step in its fixed order: clear, blank the
 // surfaces, convert, allocate, start the scheme, step, find the extremes, plot
 // (the extremes are searched batch by batch as the steps go, with the same
-// result).
+// result, and a plain run's plots are drawn by a helper as the steps go, kept
+// only where they come out the same).
 // The trajectory is released when the run leaves, by return or by a failure,
 // a cancel from the progress hook included.
 #include "run/run_calculation.h"
@@ -25,6 +26,7 @@
 #include "core/trajectory.h"
 #include "present/listing_blocks.h"
 #include "run/blocks_aside.h"
+#include "run/plots_ahead.h"
 #include "run/run_plots.h"
 
 namespace {
@@ -103,7 +105,8 @@ void Report(TRunProgress* progress, std::int32_t end, std::int32_t last) {
 // blocks, so a cancel there keeps every block of the steps made.
 std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors, const TSchemeState& start,
                       TSample* X1, TSample* X2, TSample* X3, const TStepListing& listed,
-                      TBlocksAside* aside, TExtremes& extremes, TRunProgress* progress) {
+                      TBlocksAside* aside, TPlotsAhead* plotsAhead, TExtremes& extremes,
+                      TRunProgress* progress) {
     TSchemeState carried = start;
     // A count below 1 makes one step.
     const std::int32_t last = std::max(steps, 1);
@@ -149,6 +152,8 @@ std::int32_t RunSteps(std::int32_t steps, const TStepFactors& factors, const TSc
             Report(progress, end, last);
         }
         ExtendExtremes(X1, X2, X3, first, end, extremes);
+        if (plotsAhead != nullptr)
+            plotsAhead->Reached(end, extremes);
         k = end;
     } while (k < last);
     if (aside != nullptr && aside->Out() > 0)
@@ -225,9 +230,22 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
             // No room for its buffers: the same.
         }
     }
-    const std::int32_t lastStep =
-        RunSteps(params.steps, factors, state, X1, X2, X3, listed,
-                 blocksAside ? &*blocksAside : nullptr, extremes, support.progress);
+    // A plain run's plots are drawn aside as its steps go, on layers of the
+    // surfaces' sizes: the window's thread has little left to draw after them.
+    std::optional<TPlotsAhead> plotsAhead;
+    if (helper && settled == false) {
+        try {
+            plotsAhead.emplace(X1, X2, X3, std::max(params.steps, 1), params.h, timePlot, xyPlot,
+                               zyPlot);
+        } catch (const std::system_error&) {
+            // No thread to be had: the plots are drawn after the steps.
+        } catch (const std::bad_alloc&) {
+            // The same.
+        }
+    }
+    const std::int32_t lastStep = RunSteps(
+        params.steps, factors, state, X1, X2, X3, listed, blocksAside ? &*blocksAside : nullptr,
+        plotsAhead ? &*plotsAhead : nullptr, extremes, support.progress);
     blocksAside.reset();
 
     const bool plain = !isDetailed();
@@ -235,13 +253,14 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
         AppendExtremesSummary(listing, extremes, separator);
     FindOverallExtremes(extremes);
 
-    // A plain run shares plot 3 with the helper and keeps its arrays aside:
-    // both save a few milliseconds, which a detailed run, a hundred times
-    // longer, would not see, while their memory would add to its peak.
+    // A plain run has its plots drawn ahead, or else shares plot 3 with the
+    // helper, and keeps its arrays aside: each saves milliseconds, which a
+    // detailed run, a hundred times longer, would not see, while their memory
+    // would add to its peak.
     DrawRunPlots(
         X1, X2, X3, lastStep, params.h, extremes, timePlot, xyPlot, zyPlot, support.progress,
         helper ? (plain ? TPlotHelp::kSharingPlot3 : TPlotHelp::kTimePlot) : TPlotHelp::kNone,
-        TRunReach{lastStep, std::max(params.steps, 1), 0, 0});
+        TRunReach{lastStep, std::max(params.steps, 1), 0, 0}, plotsAhead ? &*plotsAhead : nullptr);
     if (support.samples)
         support.samples(X1, X2, X3, lastStep);
     if (plain)

@@ -5,7 +5,9 @@
 // DrawPlots', restored at the end. The time plot takes about as long as
 // plot 2 (10 ms each of 10^6 steps in the window), so plot 3 (8 ms) falls
 // about half to each thread: after the steps the window's thread spends
-// 14-16 ms on plots where it spent 19-22 ms drawing both phase plots.
+// 14-16 ms on plots where it spent 19-22 ms drawing both phase plots. Plots
+// drawn ahead (run/plots_ahead.h) come first; this is where they are laid
+// over the surfaces, or, dropped, where the plots are drawn after all.
 #include "run/run_plots.h"
 
 #include <atomic>
@@ -19,6 +21,7 @@
 #include "present/plots.h"
 #include "present/raster_surface.h"
 #include "run/piece_claims.h"
+#include "run/plots_ahead.h"
 #include "run/watched_surface.h"
 
 namespace {
@@ -41,7 +44,23 @@ void Blank(TSurface& surface) {
 
 void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
                   double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
-                  TSurface& zyPlot, TRunProgress* progress, TPlotHelp help, TRunReach reach) {
+                  TSurface& zyPlot, TRunProgress* progress, TPlotHelp help, TRunReach reach,
+                  TPlotsAhead* ahead) {
+    if (ahead != nullptr) {
+        reach.pointsTotal = CurvePoints(lastStep);
+        const auto reportAhead = [&] {
+            if (progress == nullptr)
+                return;
+            reach.points = ahead->PointsDrawn();
+            progress->Reached(reach);
+        };
+        // Told once as the plots start, as before their first batch here.
+        reportAhead();
+        if (ahead->Finish(extremes, reportAhead)) {
+            ahead->LayOver(timePlot, xyPlot, zyPlot);
+            return;
+        }
+    }
     if (progress == nullptr && help == TPlotHelp::kNone) {
         DrawPlots(X1, X2, X3, lastStep, h, extremes, timePlot, xyPlot, zyPlot);
         return;

@@ -16,10 +16,15 @@
 // surface's worth of memory).
 enum class TPlotHelp { kNone, kTimePlot, kSharingPlot3 };
 
+class TPlotsAhead;
+
 // The same pixels and the same failure as DrawPlots in one thread: a failing
 // plot ends its curve where DrawPlots would, the plots before it are whole
 // and the surfaces after it as blank as the run left them. progress may be
-// null; reach carries the steps, its points are filled in here.
+// null; reach carries the steps, its points are filled in here. With plots
+// drawn ahead of the run's end, those are laid over the surfaces if they
+// were drawn with the run's scales; otherwise the plots are drawn here.
 void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
                   double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
-                  TSurface& zyPlot, TRunProgress* progress, TPlotHelp help, TRunReach reach);
+                  TSurface& zyPlot, TRunProgress* progress, TPlotHelp help, TRunReach reach,
+                  TPlotsAhead* ahead = nullptr);

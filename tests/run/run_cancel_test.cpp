@@ -73,6 +73,14 @@ struct THelperCase {
 // From 65536 steps on the helper takes part.
 const THelperCase kHelperCases[] = {
     {"plain_run", [](TRunTexts& t) { t.steps = "100000"; }, false, ""},
+    // Every variable's largest size grows to the last step: the plots drawn
+    // ahead keep starting over, and the run's scales are not theirs.
+    {"plain_run_whose_scales_grow_to_the_last_step",
+     [](TRunTexts& t) {
+         t.steps = "100000";
+         t.h = "-0,000001";
+     },
+     false, ""},
     {"detailed_run", [](TRunTexts& t) { t.steps = "70000"; }, true, ""},
     {"time_scale_fails_after_the_listing",
      [](TRunTexts& t) {
@@ -144,6 +152,7 @@ struct TCancelCase {
 const TCancelCase kCancelCases[] = {
     {"plain", false, false, false},
     {"plain_with_helper", false, true, false},
+    {"plain_with_plots_ahead", false, true, true},
     {"detailed", true, false, false},
     {"detailed_with_helper", true, true, false},
     {"detailed_with_blocks_aside", true, true, true},
@@ -188,7 +197,8 @@ TEST(RunCancelled, ReleasesTheArrays) {
     TRunTexts texts = DefaultTexts();
     texts.steps = "1000000";
     for (const bool inPlots : {false, true}) {
-        for (const bool helper : {false, true}) {
+        // One thread; the helper after the steps; the plots drawn ahead.
+        for (const int helper : {0, 1, 2}) {
             struct TCancel : TRunProgress {
                 explicit TCancel(bool plots) : plots_(plots) {}
                 void Reached(const TRunReach& reach) override {
@@ -198,7 +208,8 @@ TEST(RunCancelled, ReleasesTheArrays) {
                 bool plots_;
             } cancel(inPlots);
             const std::size_t before = BytesInUse();
-            const TRunOutcome outcome = RunOnRasters(texts, false, Budget(helper, &cancel));
+            const TRunOutcome outcome = RunOnRasters(
+                texts, false, helper == 2 ? WindowBudget(&cancel) : Budget(helper == 1, &cancel));
             EXPECT_EQ(outcome.failure, "Расчёт прерван пользователем.");
             EXPECT_LT(BytesInUse(), before + (std::size_t{4} << 20))
                 << "in plots " << inPlots << ", helper " << helper;
