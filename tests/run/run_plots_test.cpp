@@ -108,9 +108,12 @@ TEST_P(PlotsAside, GiveTheOneThreadPixelsAndFailure) {
     EXPECT_EQ(oneFailure.empty(), !GetParam().fails);
     // With and without someone watching (the watched batches take another
     // way), with the helper drawing the time plot and sharing plot 3 too.
-    for (const auto& [watched, help] :
+    for (const auto& mode :
          {std::pair{false, TPlotHelp::kTimePlot}, std::pair{true, TPlotHelp::kTimePlot},
           std::pair{false, TPlotHelp::kSharingPlot3}, std::pair{true, TPlotHelp::kSharingPlot3}}) {
+        // Named, not bound: Clang 14's lambdas cannot capture a binding.
+        const bool watched = mode.first;
+        const TPlotHelp help = mode.second;
         struct TQuiet : TRunProgress {
             void Reached(const TRunReach&) override { ++calls; }
             int calls = 0;
