@@ -100,7 +100,7 @@ void TPlotsAhead::Reached(std::int32_t made, const TExtremes& extremes) {
     // The last piece and the run's own extremes come with Finish.
     if (made < nextNeeded_ || made >= lastStep_)
         return;
-    std::int64_t whole = 0;
+    std::int64_t& whole = handed_;
     while (whole < pieces_ && PieceLastSample(whole, lastStep_) <= made)
         ++whole;
     {

@@ -82,7 +82,9 @@ private:
     // Made and drawn on by the helper; read after a Finish that said true.
     std::unique_ptr<TLayers> layers_;
 
-    // The run's thread only: the last sample the next whole piece needs.
+    // The run's thread only: the pieces handed over, and the last sample the
+    // next of them needs.
+    std::int64_t handed_ = 0;
     std::int64_t nextNeeded_;
 
     mutable std::mutex mutex_;
