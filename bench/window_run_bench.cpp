@@ -6,17 +6,19 @@
 // helper thread's share is not in the window thread's CPU time); after the
 // benchmarks the program prints that ratio from the fastest CPU and wall
 // times seen. Measured with --paired 11 on 2 cores and no other job (December
-// 2026), medians of pairs: 10^6 steps 1.46-1.54 over eight tries (1.80-1.84
-// the same hour before the batched steps, the shared plot 3 and the arrays
-// kept aside; 1.77-1.79 on one core, taskset -c 0, against 1.81-1.82
-// before); 10^7 steps 1.40 and 1.47 (--paired 5). So 1.5 is met only about
-// half the time: after the steps the window's thread still spends some 14 ms
-// of 10^6 on its share of the plots, the helper as long on the time plot and
-// the rest of plot 3.
+// 2026), medians of pairs: 10^6 steps 1.11, 1.13, 1.15 with the plots drawn
+// by the helper while the steps go (1.46, 1.49, 1.50 the same hour before,
+// with the plots after the steps, shared between the two threads; 1.80-1.84
+// before the batched steps, the shared plot 3 and the arrays kept aside);
+// 10^7 steps 1.14 and 1.22 (--paired 5; 1.44 and 1.45 before). After the
+// steps the window's thread waits 0.4-0.7 ms for the helper's last piece and
+// lays the helper's layers over its surfaces in 0.5-0.9 ms. On one core
+// (taskset -c 0), where no helper runs, 1.76-1.79 as before.
 // A detailed run of 10^6 steps paints its first screen at 0.13 s with some
-// 200,000-940,000 lines in the listing, and ends at 0.78-0.83 s (0.84-0.90 s
-// before its blocks were formatted aside; the window's thread 0.33-0.39 s of
-// CPU against 0.86-0.90 s).
+// 200,000-940,000 lines in the listing, and ends at 0.77-0.92 s (0.84-0.90 s
+// before its blocks were formatted aside; the window's thread 0.30-0.45 s of
+// CPU against 0.86-0.90 s). Its peak resident size is 223 MB (231 MB before
+// the listing's full blocks gave back their unused room).
 //
 // With --once-detailed COUNT the program makes one detailed run of COUNT
 // steps, waits for the listing's first paint and exits: run it under

@@ -14,10 +14,11 @@
 namespace {
 
 // Measured through the window offscreen (bench/window_run_bench, 2 cores,
-// December 2026): a plain run of 10^6 steps takes 47-55 ms at its fastest
-// with no other job on the machine, plots and pages included (1.46-1.54
-// times its bare step loop of 31-35 ms; 1.77-1.79 times on one core), and
-// about three times that while other jobs share the cores; a detailed run of
+// December 2026): a plain run of 10^6 steps takes 36-40 ms at its fastest
+// with no other job on the machine, plots and pages included (1.11-1.15
+// times its bare step loop of 31-35 ms, the plots drawn by a helper while
+// the steps go; 1.76-1.79 times on one core), and about three times that
+// while other jobs share the cores; a detailed run of
 // 10^5 steps takes 65-75 ms
 // to its listing's first screen, and twice that on a shared machine. So
 // these counts are where a run starts taking some 100 ms on a desktop that
