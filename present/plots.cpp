@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "present/axes.h"
@@ -52,7 +53,11 @@ template <class TPointAt, class TMapChunk, class TSeen>
 class TCurve {
 public:
     TCurve(TColor color, TPolylineHint hint, TPointAt pointAt, TMapChunk mapChunk, TSeen seen)
-        : color_(color), hint_(hint), pointAt_(pointAt), mapChunk_(mapChunk), seen_(seen) {}
+        : color_(color),
+          hint_(hint),
+          pointAt_(std::move(pointAt)),
+          mapChunk_(std::move(mapChunk)),
+          seen_(std::move(seen)) {}
 
     void Start(TSurface& surface) {
         const TPoint start = pointAt_(0);
