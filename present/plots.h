@@ -17,6 +17,9 @@ void DrawXyPlot(const TSample* X1, const TSample* X2, std::int32_t lastStep,
 void DrawZyPlot(const TSample* X2, const TSample* X3, std::int32_t lastStep,
                 const TExtremes& extremes, TSurface& zyPlot);
 
+// The curves of a run's plots: three against time, two phase curves.
+inline constexpr int kRunCurves = 5;
+
 // Every curve of a run's plots falls into the same pieces: its points after
 // P(0), consecutive, 16384 to a piece. A piece reads samples up to its last.
 std::int64_t CurvePieces(std::int32_t lastStep);

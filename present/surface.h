@@ -67,3 +67,8 @@ public:
     // colour and position stay. (Defined with the raster.)
     virtual void Overlay(const TRasterSurface& layer);
 };
+
+// Every pixel of the surface white.
+inline void Blank(TSurface& surface) {
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+}

@@ -4,27 +4,19 @@
 // run's scales are not the ones it drew with.
 #include "run/plots_ahead.h"
 
-#include <chrono>
 #include <cstring>
 #include <limits>
 
 #include "present/plots.h"
+#include "run/run_calculation.h"
 
 namespace {
-
-// How often the run's thread looks at its progress hook while it waits for
-// the last pieces: often enough for a cancel to count within 0.1 s.
-constexpr auto kWaitSlice = std::chrono::milliseconds(10);
 
 // The extremes of the three variables, bit for bit.
 bool SameExtremes(const TExtremes& a, const TExtremes& b) {
     const double av[] = {a.minX1, a.maxX1, a.minX2, a.maxX2, a.minX3, a.maxX3};
     const double bv[] = {b.minX1, b.maxX1, b.minX2, b.maxX2, b.minX3, b.maxX3};
     return std::memcmp(av, bv, sizeof(av)) == 0;
-}
-
-void Blank(TSurface& surface) {
-    surface.FillRect(0, 0, surface.Width(), surface.Height());
 }
 
 }  // namespace
@@ -123,7 +115,7 @@ bool TPlotsAhead::Finish(const TExtremes& extremes, const std::function<void()>&
     ++version_;
     finished_ = true;
     changed_.notify_all();
-    while (!changed_.wait_for(lock, kWaitSlice, [this] { return done_ || dropped_; })) {
+    while (!changed_.wait_for(lock, kProgressWhileWaiting, [this] { return done_ || dropped_; })) {
         lock.unlock();
         whileWaiting();
         lock.lock();
@@ -210,7 +202,7 @@ void TPlotsAhead::Work(const std::stop_token& stop) {
                     return;
                 layers.DrawPiece(drawn);
                 const std::lock_guard lock(mutex_);
-                pointsDrawn_ += 5 * layers.plots->time.PiecePoints(drawn);
+                pointsDrawn_ += kRunCurves * layers.plots->time.PiecePoints(drawn);
             }
             if (finished) {
                 const std::lock_guard lock(mutex_);

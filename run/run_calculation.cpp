@@ -50,10 +50,6 @@ constexpr std::uint64_t kFormattingHelperBytes = std::uint64_t{72} << 20;
 // below it the pages are few and the plots take about a millisecond.
 constexpr std::int32_t kHelperSteps = 1 << 16;
 
-void Blank(TSurface& surface) {
-    surface.FillRect(0, 0, surface.Width(), surface.Height());
-}
-
 // What follows each step: the detailed flag is asked, unless its answer is
 // settled, and the step's block and, after the last step, the final block
 // go to the listing.

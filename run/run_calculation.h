@@ -2,6 +2,7 @@
 // and the three finished plots.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,12 +43,16 @@ struct TRunReach {
     std::int64_t pointsTotal;  // 0 until the plots start
 };
 
+// How often a run that waits for its helper tells the progress hook: often
+// enough for a cancel to count within 0.1 s.
+inline constexpr std::chrono::milliseconds kProgressWhileWaiting{10};
+
 // Told how far a run has come, on the run's own thread: every few thousand
-// steps, before each batch of curve points drawn there, and every few
-// milliseconds while the run waits for the plot drawn aside. It may throw,
-// ERunCancelled for the user's cancel, to end the run where it stands as a
-// failure there. It is called often, so it must be cheap when it has
-// nothing to do.
+// steps, before each batch of curve points drawn there, as the plots start,
+// and every few milliseconds while the run waits for the plots drawn aside.
+// It may throw, ERunCancelled for the user's cancel, to end the run where it
+// stands as a failure there. It is called often, so it must be cheap when it
+// has nothing to do.
 class TRunProgress {
 public:
     virtual ~TRunProgress() = default;

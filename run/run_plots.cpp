@@ -11,7 +11,6 @@
 #include "run/run_plots.h"
 
 #include <atomic>
-#include <chrono>
 #include <exception>
 #include <future>
 #include <optional>
@@ -26,18 +25,10 @@
 
 namespace {
 
-// Curve points handed to the surfaces over a run of lastStep steps: three
-// curves over time and two phase curves, each past its starting point.
+// Curve points handed to the surfaces over a run of lastStep steps: each
+// curve's past its starting point.
 std::int64_t CurvePoints(std::int32_t lastStep) {
-    return 5 * std::int64_t{lastStep};
-}
-
-// How often the run's thread looks at the progress while the plot drawn
-// aside is not done: often enough for a cancel to count within 0.1 s.
-constexpr auto kWaitSlice = std::chrono::milliseconds(10);
-
-void Blank(TSurface& surface) {
-    surface.FillRect(0, 0, surface.Width(), surface.Height());
+    return kRunCurves * std::int64_t{lastStep};
 }
 
 }  // namespace
@@ -161,7 +152,7 @@ void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::
         zyClaims.Close();
         phaseFailure = std::current_exception();
     }
-    while (aside.wait_for(kWaitSlice) != std::future_status::ready) {
+    while (aside.wait_for(kProgressWhileWaiting) != std::future_status::ready) {
         try {
             report();
         } catch (...) {
