@@ -317,10 +317,6 @@ TPhasePlot::TPhasePlot(TVertical vertical, const TSample* X1, const TSample* X2,
 
 TPhasePlot::~TPhasePlot() = default;
 
-std::int64_t TPhasePlot::PiecesOf(std::int32_t lastStep) {
-    return ChunkCount(lastStep);
-}
-
 void TPhasePlot::DrawPiece(std::int64_t piece, TSurface& surface) {
     if (piece == 0)
         parts_->curve.Start(surface);
@@ -428,7 +424,7 @@ void DrawPhasePlot(TPhasePlot::TVertical vertical, const TSample* X1, const TSam
                    const TSample* X3, std::int32_t lastStep, const TExtremes& extremes,
                    TSurface& surface) {
     TPhasePlot plot(vertical, X1, X2, X3, lastStep, extremes, surface);
-    for (std::int64_t piece = 0; piece < TPhasePlot::PiecesOf(lastStep); ++piece)
+    for (std::int64_t piece = 0; piece < CurvePieces(lastStep); ++piece)
         plot.DrawPiece(piece, surface);
     plot.DrawAxes(surface);
 }

@@ -78,8 +78,6 @@ public:
     TPhasePlot(const TPhasePlot&) = delete;
     TPhasePlot& operator=(const TPhasePlot&) = delete;
 
-    // The pieces of a curve of lastStep steps.
-    static std::int64_t PiecesOf(std::int32_t lastStep);
     // Curve points in a piece.
     std::int64_t PiecePoints(std::int64_t piece) const;
     // The next piece on the plot's surface; piece 0 starts the curve.

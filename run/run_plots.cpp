@@ -91,7 +91,7 @@ void DrawRunPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::
     // Plot 3's curve is shared: this thread takes its pieces from the front
     // once plot 2 is done, the helper from the back once plot 1 is, onto a
     // layer that is laid over the surface before the axes.
-    TPieceClaims zyClaims(TPhasePlot::PiecesOf(lastStep));
+    TPieceClaims zyClaims(CurvePieces(lastStep));
     std::optional<TRasterSurface> zyLayer;
     const auto helpWithZy = [&] {
         std::int64_t inHand = -1;

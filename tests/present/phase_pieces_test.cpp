@@ -51,7 +51,7 @@ void DrawShared(const TPlotCase& plot, const TTestTrajectory& t, const TExtremes
                      surface);
     TPhasePlot back(plot.vertical, t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), e, surface);
     TRasterSurface layer(surface.Width(), surface.Height());
-    const std::int64_t pieces = TPhasePlot::PiecesOf(t.LastStep());
+    const std::int64_t pieces = CurvePieces(t.LastStep());
     std::int64_t backFrom = pieces;
     while (backFrom > split && back.DrawPieceOnLayer(backFrom - 1, layer))
         --backFrom;
@@ -78,7 +78,7 @@ class PhasePieces : public testing::TestWithParam<TPlotCase> {};
 
 TEST_P(PhasePieces, AnySplitGivesTheWholePlot) {
     const TPlotCase& plot = GetParam();
-    ASSERT_EQ(TPhasePlot::PiecesOf(kLong), 7);
+    ASSERT_EQ(CurvePieces(kLong), 7);
     const TTestTrajectory trajectories[] = {MakeSwingingTrajectory(kLong, 0.007),
                                             JumpingAtPieceStarts()};
     for (const TTestTrajectory& t : trajectories) {
