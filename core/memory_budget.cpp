@@ -191,14 +191,14 @@ std::uint64_t AddressSpaceLeft() {
                     ReadKbField("/proc/self/status", "VmSize:"));
 }
 
-std::uint64_t RawAvailable() {
-    return std::min(MemoryRoomUnder("/"), AddressSpaceLeft());
+TRawRoom KernelRoom() {
+    return {MemoryRoomUnder("/"), AddressSpaceLeft()};
 }
 
 #else
 
-std::uint64_t RawAvailable() {
-    return kUnlimitedMemory;
+TRawRoom KernelRoom() {
+    return {kUnlimitedMemory, kUnlimitedMemory};
 }
 
 #endif
@@ -212,13 +212,20 @@ std::uint64_t MemoryRoomUnder(const fs::path& root) {
     return std::min(room, ControlGroupsRoom(root));
 }
 
-std::uint64_t AvailableMemoryBytes() {
-    const std::uint64_t room = RawAvailable();
+std::uint64_t LessMargin(std::uint64_t room) {
     if (room == kUnlimitedMemory)
         return kUnlimitedMemory;
-    // Keep the larger of a fixed margin and a tenth of what is left.
     const std::uint64_t margin = std::max(kMarginBytes, room / 10);
     return room > margin ? room - margin : 0;
+}
+
+TMemoryLedger& ProcessLedger() {
+    static TMemoryLedger ledger(KernelRoom);
+    return ledger;
+}
+
+std::uint64_t AvailableMemoryBytes() {
+    return ProcessLedger().Available();
 }
 
 bool TRoomReading::Fits(std::uint64_t bytes, const std::function<std::uint64_t()>& read) {
@@ -239,6 +246,9 @@ bool TRoomReading::Fits(std::uint64_t bytes, const std::function<std::uint64_t()
 }
 
 bool FitsInMemory(std::uint64_t bytes) {
+    if (TMemoryClaim* claim = TClaimRecording::Current();
+        claim != nullptr && bytes >= kSmallRequestBytes)
+        return ProcessLedger().Grant(bytes, *claim);
     // One reading a thread: a sweep's runs ask from several at once.
     thread_local TRoomReading reading;
     return reading.Fits(bytes, AvailableMemoryBytes);

@@ -7,16 +7,28 @@
 #include <functional>
 #include <limits>
 
+#include "core/memory_ledger.h"
+
 // The bytes the process can still obtain, with a safety margin already taken
 // off: the least of the system's available memory, the room left under the
 // address-space limit and the room left under every memory control group on
-// the process's own path, from its own group up to the root. Where none of
-// these can be read, a very large number.
+// the process's own path, from its own group up to the root, less what the
+// process's ledger holds granted and not yet counted by the kernel. Where none
+// of these can be read, a very large number.
 std::uint64_t AvailableMemoryBytes();
 
 // Whether an allocation of this many bytes fits in AvailableMemoryBytes().
-// Small requests share a reading (TRoomReading).
+// Small requests share a reading (TRoomReading). A large request made under a
+// TClaimRecording is granted on the process's ledger, and waits while it fits
+// only once other claims are gone.
 bool FitsInMemory(std::uint64_t bytes);
+
+// The ledger of this process, over the kernel's figures.
+TMemoryLedger& ProcessLedger();
+
+// A room less the margin kept for the rest of the program (listing, pictures,
+// stack): the larger of 64 MiB and a tenth of the room. Unlimited stays so.
+std::uint64_t LessMargin(std::uint64_t room);
 
 // Reading the room takes a dozen files of the kernel, some 100 us: a key typed
 // into a long listing, which asks for 128 KiB, took 0.5 ms with a reading at

@@ -18,6 +18,7 @@
 #endif
 
 #include "core/exceptions.h"
+#include "core/memory_budget.h"
 
 std::uint64_t TrajectoryLength(std::int32_t steps) {
     return static_cast<std::uint64_t>(std::max<std::int32_t>(steps, 0)) + 2;
@@ -116,10 +117,11 @@ TKeptAside& KeptAside() {
     return kept;
 }
 
-std::uint64_t CheckedLength(std::int32_t steps, const TFitsInMemory& fits) {
+std::uint64_t CheckedLength(std::int32_t steps, const TFitsInMemory& fits, TMemoryClaim& claim) {
     // Arrays kept aside for another length go first: the room they free counts.
     KeptAside().ReleaseUnless(TrajectoryLength(steps));
     const std::uint64_t bytes = TrajectoryBytes(steps);
+    const TClaimRecording recording(claim);
     // The size type may be narrower than 64 bits on some targets.
     if (bytes > std::numeric_limits<std::size_t>::max() || !fits(bytes)) {
         throw EOutOfMemory();
@@ -167,18 +169,20 @@ TTrajectory::TSamples TTrajectory::Allocate(std::uint64_t length) {
 }
 
 TTrajectory::TTrajectory(std::int32_t steps, const TFitsInMemory& fits)
-    : length_(CheckedLength(steps, fits)) {
+    : length_(CheckedLength(steps, fits, claim_)) {
     const TKeptAside::TArrays kept = KeptAside().Take(length_);
     if (kept[0] != nullptr) {
         x1_.reset(kept[0]);
         x2_.reset(kept[1]);
         x3_.reset(kept[2]);
         reused_ = true;
-        return;
+    } else {
+        x1_ = Allocate(length_);
+        x2_ = Allocate(length_);
+        x3_ = Allocate(length_);
     }
-    x1_ = Allocate(length_);
-    x2_ = Allocate(length_);
-    x3_ = Allocate(length_);
+    for (const TSample* array : {X1(), X2(), X3()})
+        claim_.Place(array, length_ * sizeof(TSample));
 }
 
 TTrajectory::~TTrajectory() {

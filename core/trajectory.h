@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "core/memory_budget.h"
 #include "core/sample.h"
 
 // Samples per array for a step count: steps + 2, and 2 for a count below 0,
@@ -27,6 +28,8 @@ public:
     // kept aside when they have this length (others kept aside are released
     // first). Throws EOutOfMemory, before allocating anything, when fits
     // refuses the three together, and also when an allocation fails anyway.
+    // What FitsInMemory grants stays on the process's ledger until the arrays
+    // go, so that runs on other threads do not count the same room.
     TTrajectory(std::int32_t steps, const TFitsInMemory& fits);
     // Stops the page helper, if any, before the arrays go.
     ~TTrajectory();
@@ -69,6 +72,8 @@ private:
     using TSamples = std::unique_ptr<TSample[], TFree>;
     static TSamples Allocate(std::uint64_t length);
 
+    // First in, last out: open while fits is asked, gone after the arrays.
+    TMemoryClaim claim_{ProcessLedger()};
     std::uint64_t length_;
     bool reused_ = false;
     bool keepAside_ = false;

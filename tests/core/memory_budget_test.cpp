@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -230,6 +234,106 @@ TEST_F(RoomReading, ALimitLoweredSinceTheLastReadingIsSeenAfterAtMostTheSmallSum
         granted += 512 * 1024;
     EXPECT_LE(granted, kSmallBetweenReadingsBytes);
     EXPECT_EQ(reads_, 2);
+}
+
+// A sweep's jobs ask for their arrays at once, and the kernel counts each
+// job's pages only as its steps write them: what one job was granted must
+// count for the next, but the pages it has written, already in the kernel's
+// figures, only once. Another job holds a claim on kOther bytes of a real
+// buffer, placed or not, written or not; the room the fake kernel reports is
+// the same in every row, as a kernel counting only the pages written would.
+constexpr std::uint64_t kOther = 8 * kMiB;
+
+struct TLedgerRow {
+    const char* name;
+    TRawRoom room;
+    std::uint64_t request;
+    TMemoryLedger::TOutcome outcome;
+    bool other;  // another claim holds kOther
+    bool placed;
+    bool written;
+};
+
+void PrintTo(const TLedgerRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+using TOutcome = TMemoryLedger::TOutcome;
+const TRawRoom kMemoryGiB{kGiB, kUnlimitedMemory};
+const TRawRoom kAddressGiB{kUnlimitedMemory, kGiB};
+
+const TLedgerRow kLedgerRows[] = {
+    {"AloneFitsUpToTheRoomLessTheMargin", kMemoryGiB, LessMargin(kGiB), TOutcome::kGranted, false,
+     false, false},
+    {"AloneOneByteMoreIsRefused", kMemoryGiB, LessMargin(kGiB) + 1, TOutcome::kRefused, false,
+     false, false},
+    {"AnotherJobsGrantNotYetAllocatedIsTaken", kMemoryGiB, LessMargin(kGiB), TOutcome::kWait, true,
+     false, false},
+    {"AnotherJobsUnwrittenArraysHoldMemory", kMemoryGiB, LessMargin(kGiB), TOutcome::kWait, true,
+     true, false},
+    {"AnotherJobsWrittenPagesAreNotCountedTwice", kMemoryGiB, LessMargin(kGiB), TOutcome::kGranted,
+     true, true, true},
+    {"AnotherJobsAllocatedArraysAreInTheAddressSpaceAlready", kAddressGiB, LessMargin(kGiB),
+     TOutcome::kGranted, true, true, false},
+    {"AnotherJobsGrantNotYetAllocatedTakesAddressSpace", kAddressGiB, LessMargin(kGiB),
+     TOutcome::kWait, true, false, false},
+    {"FitsOnceAnotherJobsWrittenPagesAreFreed", kMemoryGiB, LessMargin(kGiB + kOther),
+     TOutcome::kWait, true, true, true},
+    {"TooLargeEvenAloneIsRefusedWithoutWaiting", kMemoryGiB, LessMargin(kGiB + kOther) + 1,
+     TOutcome::kRefused, true, true, true},
+};
+
+class MemoryLedger : public testing::TestWithParam<TLedgerRow> {
+protected:
+    TMemoryLedger ledger_{[] { return GetParam().room; }};
+};
+
+TEST_P(MemoryLedger, WeighsARequestAgainstWhatOtherJobsHold) {
+    const TLedgerRow& row = GetParam();
+    const std::unique_ptr<char, decltype(&std::free)> buffer(
+        static_cast<char*>(std::aligned_alloc(2 * kMiB, kOther)), &std::free);
+    ASSERT_NE(buffer, nullptr);
+    if (row.written)
+        std::memset(buffer.get(), 1, kOther);
+    TMemoryClaim other(ledger_);
+    if (row.other) {
+        ASSERT_EQ(ledger_.TryGrant(kOther, other), TOutcome::kGranted);
+        if (row.placed)
+            other.Place(buffer.get(), kOther);
+    }
+    TMemoryClaim own(ledger_);
+    EXPECT_EQ(ledger_.TryGrant(row.request, own), row.outcome);
+    EXPECT_EQ(own.Granted(), row.outcome == TOutcome::kGranted ? row.request : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, MemoryLedger, testing::ValuesIn(kLedgerRows),
+                         [](const testing::TestParamInfo<TLedgerRow>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST(MemoryLedgerWait, AJobThatFitsOnlyAloneRunsOnceTheOtherJobsArraysAreGone) {
+    TMemoryLedger ledger([] { return kMemoryGiB; });
+    auto other = std::make_unique<TMemoryClaim>(ledger);
+    ASSERT_TRUE(ledger.Grant(kOther, *other));
+    TMemoryClaim own(ledger);
+    bool granted = false;
+    std::thread job([&] { granted = ledger.Grant(LessMargin(kGiB), own); });
+    while (ledger.Waiting() == 0)
+        std::this_thread::yield();
+    other.reset();
+    job.join();
+    EXPECT_TRUE(granted);
+    EXPECT_EQ(own.Granted(), LessMargin(kGiB));
+}
+
+TEST(MemoryLedgerWait, AGrantLeavesTheLedgerWithItsClaim) {
+    TMemoryLedger ledger([] { return kMemoryGiB; });
+    {
+        TMemoryClaim claim(ledger);
+        ASSERT_TRUE(ledger.Grant(kOther, claim));
+        EXPECT_EQ(ledger.Available(), LessMargin(kGiB - kOther));
+    }
+    EXPECT_EQ(ledger.Available(), LessMargin(kGiB));
 }
 
 }  // namespace

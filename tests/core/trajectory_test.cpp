@@ -40,6 +40,18 @@ TEST(TrajectoryAllocation, SmallCountGetsItsArrays) {
     EXPECT_NE(trajectory.X1(), trajectory.X2());
 }
 
+// A sweep's jobs ask at once: the grant must stay on the process's ledger for
+// the others to see, so the budget is asked under the trajectory's claim.
+TEST(TrajectoryAllocation, SweepJobsAskForTheirArraysUnderAClaim) {
+    bool recorded = false;
+    const TTrajectory trajectory(1000, [&](std::uint64_t) {
+        recorded = TClaimRecording::Current() != nullptr;
+        return true;
+    });
+    EXPECT_TRUE(recorded);
+    EXPECT_EQ(TClaimRecording::Current(), nullptr) << "only while asking";
+}
+
 // The caller's budget decides, asked once for all three arrays together.
 struct TBudgetCase {
     // cppcheck-suppress unusedStructMember ; read by the row-name generator
