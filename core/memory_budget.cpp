@@ -66,6 +66,41 @@ std::uint64_t RoomLeft(std::optional<std::uint64_t> limit, std::optional<std::ui
     return *limit > u ? *limit - u : 0;
 }
 
+// The bytes of a "key value" line of a group's memory.stat; 0 where missing.
+std::uint64_t ReadStatField(const fs::path& path, std::string_view key) {
+    std::ifstream in(path);
+    std::string name;
+    std::string value;
+    while (in >> name >> value) {
+        if (name == key)
+            return ParseBytes(value).value_or(0);
+    }
+    return 0;
+}
+
+// Limit less usage of one group, its own and its children's together. The
+// usage holds the page cache of files the group read or wrote, which the
+// kernel takes back when the group needs room: of it, the inactive file pages
+// that are clean count as room, as the pages the kernel reclaims first and
+// without writing anything (the working set of container tools is the same
+// usage less inactive file pages). Active file pages and dirty ones stay
+// counted as taken: reclaiming them waits for the disk, and a version 1 group
+// full of dirty pages can still be killed.
+std::uint64_t GroupRoom(const fs::path& folder, bool v2) {
+    const auto limit = ReadBytesFile(folder / (v2 ? "memory.max" : "memory.limit_in_bytes"));
+    if (!limit)
+        return kUnlimitedMemory;
+    const auto usage = ReadBytesFile(folder / (v2 ? "memory.current" : "memory.usage_in_bytes"));
+    const fs::path stat = folder / "memory.stat";
+    const std::uint64_t inactive =
+        ReadStatField(stat, v2 ? "inactive_file" : "total_inactive_file");
+    const std::uint64_t unwritten = ReadStatField(stat, v2 ? "file_dirty" : "total_dirty") +
+                                    ReadStatField(stat, v2 ? "file_writeback" : "total_writeback");
+    const std::uint64_t reclaimable = inactive > unwritten ? inactive - unwritten : 0;
+    const std::uint64_t used = usage.value_or(0);
+    return RoomLeft(limit, used > reclaimable ? used - reclaimable : 0);
+}
+
 // A path as the kernel writes it in the mount table: space, tab, newline and
 // backslash as three octal digits after a backslash.
 std::string Unescape(const std::string& text) {
@@ -140,18 +175,14 @@ std::uint64_t RoomAlongGroupPath(const fs::path& root, const TMemoryMount& mount
     } else {
         below = group;
     }
-    const char* limitName = mount.v2 ? "memory.max" : "memory.limit_in_bytes";
-    const char* usageName = mount.v2 ? "memory.current" : "memory.usage_in_bytes";
     // The mount's top and each group below it down to this one.
     fs::path folder = root / fs::path(mount.mountPoint).relative_path();
-    std::uint64_t room =
-        RoomLeft(ReadBytesFile(folder / limitName), ReadBytesFile(folder / usageName));
+    std::uint64_t room = GroupRoom(folder, mount.v2);
     for (const fs::path& name : below.relative_path()) {
         if (name.empty())
             continue;
         folder /= name;
-        room = std::min(
-            room, RoomLeft(ReadBytesFile(folder / limitName), ReadBytesFile(folder / usageName)));
+        room = std::min(room, GroupRoom(folder, mount.v2));
     }
     return room;
 }
