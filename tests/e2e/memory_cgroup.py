@@ -12,74 +12,14 @@ test make one, the test is skipped with the reason (exit status 77)."""
 import os
 import sys
 import tempfile
-import time
 
 from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus
 from huge_counts import BUDGET_MARGIN, LISTING_ROOM, MB, MID_RUN_STEPS, OPENING, Window, \
     check_step_lines
+from memory_group import SKIP, MemoryGroup, NoMemoryGroup
 from x_session import XSession, wait_for
 
-SKIP = 77
 GROUP_LIMIT = 3 * 1024 * MB
-
-
-class MemoryGroup:
-    """A fresh memory control group under this process's own, v2 or v1."""
-
-    def __init__(self):
-        self.folder = None
-        mounts = {}
-        for line in open("/proc/self/mountinfo"):
-            fields = line.split()
-            dash = fields.index("-")
-            kind, options = fields[dash + 1], fields[dash + 3].split(",")
-            if kind == "cgroup2" or (kind == "cgroup" and "memory" in options):
-                mounts[kind] = (fields[3], fields[4])
-        for line in open("/proc/self/cgroup"):
-            number, controllers, path = line.rstrip("\n").split(":", 2)
-            if number == "0" and controllers == "" and "cgroup2" in mounts:
-                self.try_make(mounts["cgroup2"], path, "memory.max", "memory.current")
-            elif "memory" in controllers.split(",") and "cgroup" in mounts:
-                self.try_make(mounts["cgroup"], path, "memory.limit_in_bytes",
-                              "memory.usage_in_bytes")
-            if self.folder:
-                return
-        raise OSError("no memory control group this test may make")
-
-    def try_make(self, mount, path, limit_name, usage_name):
-        root, point = mount
-        if root != "/" and not path.startswith(root):
-            return
-        own = os.path.join(point, os.path.relpath(path, root))
-        folder = os.path.join(own, f"vitrell-e2e-{os.getpid()}")
-        try:
-            os.mkdir(folder)
-        except OSError:
-            return
-        if not os.path.exists(os.path.join(folder, limit_name)):
-            os.rmdir(folder)  # a v2 group whose parent does not hand out memory
-            return
-        self.folder, self.limit_name, self.usage_name = folder, limit_name, usage_name
-
-    def set_limit(self, limit):
-        with open(os.path.join(self.folder, self.limit_name), "w") as out:
-            out.write(str(limit))
-
-    def usage(self):
-        with open(os.path.join(self.folder, self.usage_name)) as source:
-            return int(source.read())
-
-    def remove(self):
-        # The program has ended; its group empties a moment later.
-        deadline = time.monotonic() + 10
-        while True:
-            try:
-                os.rmdir(self.folder)
-                return
-            except OSError:
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.1)
 
 
 def main(program):
@@ -87,7 +27,7 @@ def main(program):
     try:
         group = MemoryGroup()
         group.set_limit(GROUP_LIMIT)
-    except OSError as error:
+    except (NoMemoryGroup, OSError) as error:
         print(f"SKIPPED: cannot make a memory control group here ({error})")
         if group is not None:
             group.remove()
