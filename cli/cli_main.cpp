@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <optional>
@@ -61,14 +62,15 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     if (options.trajectory && !csvOut)
         csv = std::make_unique<TAtomicFile>(*options.trajectory);
     std::unique_ptr<TSurface> plots[3];
+    std::unique_ptr<TAtomicFile> plotFiles[3];
     const TPlotSize sizes[3] = {kTimePlotSize, kXyPlotSize, kZyPlotSize};
     const char* names[3] = {"time.png", "xy.png", "zy.png"};
     if (options.plotsDir) {
         TPictureWriter& pictures = Pictures(platform, "--plots");
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             plots[i] = pictures.MakeSurface(sizes[i].width, sizes[i].height);
-        // Probed now, so an unwritable folder is a usage error before the run.
-        TAtomicFile probe(*options.plotsDir + "/" + names[0]);
+            plotFiles[i] = std::make_unique<TAtomicFile>(*options.plotsDir + "/" + names[i]);
+        }
     }
     TBlindSurface blind[3] = {{sizes[0].width, sizes[0].height},
                               {sizes[1].width, sizes[1].height},
@@ -84,16 +86,19 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     const TFixedSeparator fixed(separator);
     const bool detailed = options.detailed;
     std::string fingerprint;
-    bool csvWritten = true;
     const std::optional<std::string> failure = Failure([&] {
-        TRunSupport support = HandingSamplesTo([&](const TSample* X1, const TSample* X2,
-                                                   const TSample* X3, std::int32_t lastStep) {
-            if (csvOut || csv) {
-                csvWritten = WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep);
-            }
-            if (options.fingerprint)
-                fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
-        });
+        TRunSupport support = HandingSamplesTo(
+            [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
+                // The listing is complete by now and goes out first, also where
+                // the trajectory's file is standard output's by another name.
+                std::fflush(out);
+                if ((csvOut || csv) &&
+                    !WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep)) {
+                    throw WriteFailure(csv ? csv->Path() : std::string("standard output"), errno);
+                }
+                if (options.fingerprint)
+                    fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
+            });
         support.detailedSettled = true;
         RunCalculation(
             options.texts, [detailed] { return detailed; }, fixed, *listing, *surfaces[0],
@@ -104,15 +109,13 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         std::fprintf(err, "%s\n", failure->c_str());
         return kExitRunFailed;
     }
-    if (!csvWritten) {
-        throw EUsage("cannot write " + (csvOut ? std::string("the trajectory to standard output")
-                                               : *options.trajectory));
-    }
     if (csv)
         csv->Commit();
     if (options.plotsDir) {
-        for (int i = 0; i < 3; ++i)
-            platform.pictures().WritePng(*plots[i], *options.plotsDir + "/" + names[i]);
+        for (int i = 0; i < 3; ++i) {
+            platform.pictures().WritePng(*plots[i], *plotFiles[i]);
+            plotFiles[i]->Commit();
+        }
     }
     if (options.fingerprint) {
         std::fprintf(out, "%s\n", fingerprint.c_str());
@@ -127,12 +130,12 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     if (options.shard)
         values = ShardOf(values, *options.shard);
     std::unique_ptr<TSurface> diagram;
-    std::unique_ptr<TAtomicFile> probe;
+    // Opened before the runs, so an unwritable file costs none.
+    std::unique_ptr<TAtomicFile> diagramFile;
     if (options.diagram) {
         diagram = Pictures(platform, "--diagram").MakeSurface(kDiagramWidth, kDiagramHeight);
-        probe = std::make_unique<TAtomicFile>(*options.diagram);
+        diagramFile = std::make_unique<TAtomicFile>(*options.diagram);
     }
-    probe.reset();
     const TFixedSeparator fixed(separator);
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
@@ -164,7 +167,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     progress.Clear();
     if (diagram) {
         DrawDiagram(columns, options.sweep->name, separator, *diagram);
-        platform.pictures().WritePng(*diagram, *options.diagram);
+        platform.pictures().WritePng(*diagram, *diagramFile);
+        diagramFile->Commit();
     }
     return anyFailed ? kExitRunFailed : kExitSuccess;
 }
