@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,10 +46,6 @@ TLinkEnd FollowLinks(const std::string& path) {
 }
 
 }  // namespace
-
-EUsage WriteFailure(const std::string& what, int error) {
-    return EUsage("cannot write " + what + ": " + std::strerror(error != 0 ? error : EIO));
-}
 
 TAtomicFile::TAtomicFile(std::string path) : path_(std::move(path)) {
     // An empty name is no file; mkstemp would make ".tmp-…" in the current folder.
@@ -122,17 +119,16 @@ TAtomicFile::~TAtomicFile() {
 void TAtomicFile::Close() {
     if (stream_ == nullptr)
         return;
-    // Kept from the first failure: a later call may change errno.
-    errno = 0;
-    bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
-    int error = errno;
-    if (std::fclose(stream_) != 0 && written) {
-        written = false;
-        error = errno;
+    std::FILE* const stream = std::exchange(stream_, nullptr);
+    try {
+        FlushWritten(stream, path_);
+    } catch (const EUsage&) {
+        std::fclose(stream);
+        throw;
     }
-    stream_ = nullptr;
-    if (!written)
-        throw WriteFailure(path_, error);
+    // A file system may report a lost write only at the close.
+    if (std::fclose(stream) != 0)
+        throw WriteFailure(path_, errno);
 }
 
 void TAtomicFile::Commit() {

@@ -10,10 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/usage_error.h"
-
-// "cannot write WHAT: the system's reason for error".
-EUsage WriteFailure(const std::string& what, int error);
+#include "cli/write_failure.h"
 
 class TAtomicFile {
 public:

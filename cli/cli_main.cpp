@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -22,10 +23,13 @@
 #include "cli/trajectory_csv.h"
 #include "cli/usage_error.h"
 #include "cli/window_plots.h"
+#include "cli/write_failure.h"
 #include "core/exceptions.h"
 #include "core/run_params.h"
 
 namespace {
+
+constexpr const char* kStandardOutput = "standard output";
 
 TPictureWriter& Pictures(const TCliPlatform& platform, const char* option) {
     if (!platform.pictures) {
@@ -91,10 +95,10 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
             [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
                 // The listing is complete by now and goes out first, also where
                 // the trajectory's file is standard output's by another name.
-                std::fflush(out);
+                FlushWritten(out, kStandardOutput);
                 if ((csvOut || csv) &&
                     !WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep)) {
-                    throw WriteFailure(csv ? csv->Path() : std::string("standard output"), errno);
+                    throw WriteFailure(csv ? csv->Path() : kStandardOutput, errno);
                 }
                 if (options.fingerprint)
                     fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
@@ -104,11 +108,16 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
             options.texts, [detailed] { return detailed; }, fixed, *listing, *surfaces[0],
             *surfaces[1], *surfaces[2], support);
     });
-    std::fflush(out);
-    if (failure) {
+    // Out before the failure's message, which follows them on a terminal.
+    const int listError = FlushError(out);
+    if (failure)
         std::fprintf(err, "%s\n", failure->c_str());
+    // Lines lost before a failure make it a write failure as well, and files
+    // are replaced only when the listing is out whole.
+    if (listError != 0)
+        throw WriteFailure(kStandardOutput, listError);
+    if (failure)
         return kExitRunFailed;
-    }
     if (csv)
         csv->Commit();
     if (options.plotsDir) {
@@ -119,7 +128,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     }
     if (options.fingerprint) {
         std::fprintf(out, "%s\n", fingerprint.c_str());
-        std::fflush(out);
+        FlushWritten(out, kStandardOutput);
     }
     return kExitSuccess;
 }
@@ -140,17 +149,29 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
     bool anyFailed = false;
+    // Once a line cannot be written, the runs left are skipped: nobody would
+    // read their lines.
+    std::atomic<bool> outFailed{false};
+    int outError = 0;
     TProgressBar progress(err, isatty(fileno(err)) == 1);
     RunSweep(
         values, jobs,
         [&](const TSweepValue& value) {
+            if (outFailed)
+                return TSweepResult{};
             return RunSweepValue(options.texts, options.sweep->name, value, fixed,
                                  diagram != nullptr);
         },
         [&](std::size_t i, TSweepResult&& result) {
             progress.Clear();
-            std::fprintf(out, "%s\n", result.line.c_str());
-            std::fflush(out);
+            if (outFailed)
+                return;
+            errno = 0;
+            if (std::fprintf(out, "%s\n", result.line.c_str()) < 0 || std::fflush(out) != 0) {
+                outError = errno;
+                outFailed = true;
+                return;
+            }
             if (result.failed) {
                 anyFailed = true;
                 std::fprintf(err, "%s=%s\n", options.sweep->name.c_str(), result.line.c_str());
@@ -165,6 +186,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
         },
         [&](std::size_t done, std::size_t total) { progress.Show(done, total); });
     progress.Clear();
+    if (outFailed)
+        throw WriteFailure(kStandardOutput, outError);
     if (diagram) {
         DrawDiagram(columns, options.sweep->name, separator, *diagram);
         platform.pictures().WritePng(*diagram, *diagramFile);
@@ -181,7 +204,7 @@ int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, 
         const TCliOptions options = ParseCliOptions(args);
         if (options.message) {
             std::fputs(options.message->c_str(), out);
-            std::fflush(out);
+            FlushWritten(out, kStandardOutput);
             return kExitSuccess;
         }
         const std::string separator =

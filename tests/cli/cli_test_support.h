@@ -59,16 +59,20 @@ private:
 
 // The locale says "," unless a test passes --separator. Without pictures,
 // --plots and --diagram are refused as in a build without Qt.
-inline TCliOutcome RunCli(const std::vector<std::string>& args,
-                          TPictureWriter* pictures = nullptr) {
+inline TCliPlatform TestPlatform(TPictureWriter* pictures = nullptr) {
     TCliPlatform platform;
     platform.localeSeparator = [] { return std::string(","); };
     platform.cores = 2;
     if (pictures != nullptr)
         platform.pictures = [pictures]() -> TPictureWriter& { return *pictures; };
+    return platform;
+}
+
+inline TCliOutcome RunCli(const std::vector<std::string>& args,
+                          TPictureWriter* pictures = nullptr) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = CliMain(args, platform, out, err);
+    const int status = CliMain(args, TestPlatform(pictures), out, err);
     return {status, ReadStream(out), ReadStream(err)};
 }
 
