@@ -109,12 +109,18 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
             throw EUsage("--separator: '" + separator + "' is not one character");
         options.separator = separator;
     }
+    // An empty name would put the files in the current folder or in "/".
+    const auto path = [&](const char* name, const std::string& text, const char* what) {
+        if (text.empty())
+            throw EUsage(std::string(name) + ": the " + what + "'s name is empty");
+        return text;
+    };
     if (given("--plots"))
-        options.plotsDir = plots;
+        options.plotsDir = path("--plots", plots, "folder");
     if (given("--trajectory"))
-        options.trajectory = trajectory;
+        options.trajectory = path("--trajectory", trajectory, "file");
     if (given("--diagram"))
-        options.diagram = diagram;
+        options.diagram = path("--diagram", diagram, "file");
     if (given("--sweep"))
         options.sweep = ParseSweepRequest(sweep);
     if (given("--shard"))

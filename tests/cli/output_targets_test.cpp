@@ -146,6 +146,65 @@ INSTANTIATE_TEST_SUITE_P(
                                 ""}),
     vitrell_test::TRowName{});
 
+struct TRefusedPathCase {
+    std::string name;
+    std::vector<std::string> args;  // {out}: a folder in the scratch folder
+    std::string err;
+};
+
+class CliOutputPathsRefused : public testing::TestWithParam<TRefusedPathCase> {};
+
+// Refused before the run: nothing listed, nothing written anywhere.
+TEST_P(CliOutputPathsRefused, BeforeTheRunWithTheReason) {
+    const TRefusedPathCase& row = GetParam();
+    const TScratchDir dir;
+    const fs::path out = dir.Path() / "out";
+    fs::create_directory(out);
+    std::ofstream(dir.Path() / "file") << "kept\n";
+    std::vector<std::string> args;
+    for (const std::string& arg : row.args)
+        args.push_back(WithOut(arg, out));
+    TTextPictures pictures;
+    const TCliOutcome outcome = RunCli(args, &pictures);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, WithOut(row.err, out));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"file", "out"}));
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_EQ(ReadFile(dir.Path() / "file"), "kept\n");
+    for (const char* name : {"/time.png", "/xy.png", "/zy.png"})
+        EXPECT_FALSE(fs::exists(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliOutputPathsRefused,
+    testing::Values(
+        TRefusedPathCase{"plots_into_an_empty_name",
+                         {"--plots", ""},
+                         "vitrell-cli: --plots: the folder's name is empty\n"},
+        TRefusedPathCase{"trajectory_to_an_empty_name",
+                         {"--trajectory", ""},
+                         "vitrell-cli: --trajectory: the file's name is empty\n"},
+        TRefusedPathCase{"diagram_to_an_empty_name",
+                         {"--sweep", "r=1:2:1", "--diagram", ""},
+                         "vitrell-cli: --diagram: the file's name is empty\n"},
+        TRefusedPathCase{"trajectory_to_a_folder",
+                         {"--trajectory", "{out}"},
+                         "vitrell-cli: cannot write {out}: Is a directory\n"},
+        TRefusedPathCase{"trajectory_to_the_root_folder",
+                         {"--trajectory", "/"},
+                         "vitrell-cli: cannot write /: Is a directory\n"},
+        TRefusedPathCase{"trajectory_below_a_file",
+                         {"--trajectory", "{out}/../file/run.csv"},
+                         "vitrell-cli: cannot write {out}/../file/run.csv: Not a directory\n"},
+        TRefusedPathCase{"plots_into_a_file",
+                         {"--plots", "{out}/../file"},
+                         "vitrell-cli: cannot write {out}/../file/time.png: Not a directory\n"},
+        TRefusedPathCase{"diagram_to_a_folder",
+                         {"--sweep", "r=1:2:1", "--diagram", "{out}"},
+                         "vitrell-cli: cannot write {out}: Is a directory\n"}),
+    vitrell_test::TRowName{});
+
 // The reader holds the FIFO open, so the program's open does not wait, and
 // reads what the pipe kept once the program is done.
 TEST(CliOutputTargetsFifo, FifoGetsTheTrajectoryAndStaysAFifo) {
