@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "cli/atomic_file.h"
 #include "cli/cli_options.h"
@@ -118,14 +119,22 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         throw WriteFailure(kStandardOutput, listError);
     if (failure)
         return kExitRunFailed;
+    // The run's files are replaced together or not at all: every one is
+    // written and closed before the first rename, and a failure on the way
+    // drops all the temporary files.
+    std::vector<TAtomicFile*> files;
     if (csv)
-        csv->Commit();
+        files.push_back(csv.get());
     if (options.plotsDir) {
         for (int i = 0; i < 3; ++i) {
             platform.pictures().WritePng(*plots[i], *plotFiles[i]);
-            plotFiles[i]->Commit();
+            files.push_back(plotFiles[i].get());
         }
     }
+    for (TAtomicFile* file : files)
+        file->Close();
+    for (TAtomicFile* file : files)
+        file->Commit();
     if (options.fingerprint) {
         std::fprintf(out, "%s\n", fingerprint.c_str());
         FlushWritten(out, kStandardOutput);
