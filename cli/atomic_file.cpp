@@ -1,5 +1,6 @@
-// The temporary file is made by mkstemp in the target's folder, so the rename
-// stays on one file system and replaces the target in one step. What the path
+// The temporary file is made by mkostemp in the target's folder, so the rename
+// stays on one file system and replaces the target in one step; a signal
+// that ends the program removes it first. What the path
 // names is asked with stat, which follows links as open does (also /proc's
 // links to pipes and terminals), so a link to a device is written through.
 #include "cli/atomic_file.h"
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <utility>
 #include <vector>
+
+#include "cli/temporary_files.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ TLinkEnd FollowLinks(const std::string& path) {
 }  // namespace
 
 TAtomicFile::TAtomicFile(std::string path) : path_(std::move(path)) {
-    // An empty name is no file; mkstemp would make ".tmp-…" in the current folder.
+    // An empty name is no file; mkostemp would make ".tmp-…" in the current folder.
     if (path_.empty())
         throw WriteFailure("''", ENOENT);
     struct stat st {};
@@ -83,17 +86,29 @@ TAtomicFile::TAtomicFile(std::string path) : path_(std::move(path)) {
     std::vector<char> pattern(target_.begin(), target_.end());
     const char suffix[] = ".tmp-XXXXXX";
     pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        throw WriteFailure(path_, errno);
-    temporary_ = pattern.data();
-    // mkstemp makes the file private; a written file gets the usual mode.
+    int fd = -1;
+    {
+        const TSignalsHeld held;
+        fd = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            throw WriteFailure(path_, errno);
+        temporary_ = pattern.data();
+        if (!RemoveOnSignal(temporary_.c_str())) {
+            close(fd);
+            unlink(temporary_.c_str());
+            temporary_.clear();
+            throw WriteFailure(path_, EMFILE);
+        }
+    }
+    // mkostemp makes the file private.
     fchmod(fd, mode);
-    stream_ = fdopen(fd, "wb");
-    if (stream_ == nullptr) {
-        const int error = errno;
-        close(fd);
-        throw WriteFailure(path_, error);
+    try {
+        Adopt(fd);
+    } catch (const EUsage&) {
+        // No destructor runs for a constructor that throws.
+        unlink(temporary_.c_str());
+        ForgetOnSignal(temporary_.c_str());
+        throw;
     }
 }
 
@@ -101,6 +116,10 @@ void TAtomicFile::OpenDirectly(int flags) {
     const int fd = open(path_.c_str(), flags | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw WriteFailure(path_, errno);
+    Adopt(fd);
+}
+
+void TAtomicFile::Adopt(int fd) {
     stream_ = fdopen(fd, "wb");
     if (stream_ == nullptr) {
         const int error = errno;
@@ -112,8 +131,10 @@ void TAtomicFile::OpenDirectly(int flags) {
 TAtomicFile::~TAtomicFile() {
     if (stream_ != nullptr)
         std::fclose(stream_);
-    if (!temporary_.empty())
+    if (!temporary_.empty()) {
         unlink(temporary_.c_str());
+        ForgetOnSignal(temporary_.c_str());
+    }
 }
 
 void TAtomicFile::Close() {
@@ -139,5 +160,7 @@ void TAtomicFile::Commit() {
         const int error = errno;
         throw EUsage("cannot replace " + path_ + ": " + std::strerror(error));
     }
+    // After the rename: a signal between the two finds no file to remove.
+    ForgetOnSignal(temporary_.c_str());
     temporary_.clear();
 }

@@ -32,6 +32,8 @@ public:
 
 private:
     void OpenDirectly(int flags);
+    // Takes fd as the stream, or closes it and throws.
+    void Adopt(int fd);
 
     std::string path_;
     std::string target_;     // path_ with its symbolic links followed
