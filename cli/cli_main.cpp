@@ -5,9 +5,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "cli/atomic_file.h"
 #include "cli/cli_options.h"
@@ -21,10 +24,13 @@
 #include "cli/trajectory_csv.h"
 #include "cli/usage_error.h"
 #include "cli/window_plots.h"
+#include "cli/write_failure.h"
 #include "core/exceptions.h"
 #include "core/run_params.h"
 
 namespace {
+
+constexpr const char* kStandardOutput = "standard output";
 
 TPictureWriter& Pictures(const TCliPlatform& platform, const char* option) {
     if (!platform.pictures) {
@@ -61,14 +67,15 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     if (options.trajectory && !csvOut)
         csv = std::make_unique<TAtomicFile>(*options.trajectory);
     std::unique_ptr<TSurface> plots[3];
+    std::unique_ptr<TAtomicFile> plotFiles[3];
     const TPlotSize sizes[3] = {kTimePlotSize, kXyPlotSize, kZyPlotSize};
     const char* names[3] = {"time.png", "xy.png", "zy.png"};
     if (options.plotsDir) {
         TPictureWriter& pictures = Pictures(platform, "--plots");
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             plots[i] = pictures.MakeSurface(sizes[i].width, sizes[i].height);
-        // Probed now, so an unwritable folder is a usage error before the run.
-        TAtomicFile probe(*options.plotsDir + "/" + names[0]);
+            plotFiles[i] = std::make_unique<TAtomicFile>(*options.plotsDir + "/" + names[i]);
+        }
     }
     TBlindSurface blind[3] = {{sizes[0].width, sizes[0].height},
                               {sizes[1].width, sizes[1].height},
@@ -84,39 +91,53 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     const TFixedSeparator fixed(separator);
     const bool detailed = options.detailed;
     std::string fingerprint;
-    bool csvWritten = true;
     const std::optional<std::string> failure = Failure([&] {
-        TRunSupport support = HandingSamplesTo([&](const TSample* X1, const TSample* X2,
-                                                   const TSample* X3, std::int32_t lastStep) {
-            if (csvOut || csv) {
-                csvWritten = WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep);
-            }
-            if (options.fingerprint)
-                fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
-        });
+        TRunSupport support = HandingSamplesTo(
+            [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
+                // The listing is complete by now and goes out first, also where
+                // the trajectory's file is standard output's by another name.
+                FlushWritten(out, kStandardOutput);
+                if ((csvOut || csv) &&
+                    !WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep)) {
+                    throw WriteFailure(csv ? csv->Path() : kStandardOutput, errno);
+                }
+                if (options.fingerprint)
+                    fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
+            });
         support.detailedSettled = true;
         RunCalculation(
             options.texts, [detailed] { return detailed; }, fixed, *listing, *surfaces[0],
             *surfaces[1], *surfaces[2], support);
     });
-    std::fflush(out);
-    if (failure) {
+    // Out before the failure's message, which follows them on a terminal.
+    const int listError = FlushError(out);
+    if (failure)
         std::fprintf(err, "%s\n", failure->c_str());
+    // Lines lost before a failure make it a write failure as well, and files
+    // are replaced only when the listing is out whole.
+    if (listError != 0)
+        throw WriteFailure(kStandardOutput, listError);
+    if (failure)
         return kExitRunFailed;
-    }
-    if (!csvWritten) {
-        throw EUsage("cannot write " + (csvOut ? std::string("the trajectory to standard output")
-                                               : *options.trajectory));
-    }
+    // The run's files are replaced together or not at all: every one is
+    // written and closed before the first rename, and a failure on the way
+    // drops all the temporary files.
+    std::vector<TAtomicFile*> files;
     if (csv)
-        csv->Commit();
+        files.push_back(csv.get());
     if (options.plotsDir) {
-        for (int i = 0; i < 3; ++i)
-            platform.pictures().WritePng(*plots[i], *options.plotsDir + "/" + names[i]);
+        for (int i = 0; i < 3; ++i) {
+            platform.pictures().WritePng(*plots[i], *plotFiles[i]);
+            files.push_back(plotFiles[i].get());
+        }
     }
+    for (TAtomicFile* file : files)
+        file->Close();
+    for (TAtomicFile* file : files)
+        file->Commit();
     if (options.fingerprint) {
         std::fprintf(out, "%s\n", fingerprint.c_str());
-        std::fflush(out);
+        FlushWritten(out, kStandardOutput);
     }
     return kExitSuccess;
 }
@@ -127,27 +148,39 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     if (options.shard)
         values = ShardOf(values, *options.shard);
     std::unique_ptr<TSurface> diagram;
-    std::unique_ptr<TAtomicFile> probe;
+    // Opened before the runs, so an unwritable file costs none.
+    std::unique_ptr<TAtomicFile> diagramFile;
     if (options.diagram) {
         diagram = Pictures(platform, "--diagram").MakeSurface(kDiagramWidth, kDiagramHeight);
-        probe = std::make_unique<TAtomicFile>(*options.diagram);
+        diagramFile = std::make_unique<TAtomicFile>(*options.diagram);
     }
-    probe.reset();
     const TFixedSeparator fixed(separator);
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
     bool anyFailed = false;
+    // Once a line cannot be written, the runs left are skipped: nobody would
+    // read their lines.
+    std::atomic<bool> outFailed{false};
+    int outError = 0;
     TProgressBar progress(err, isatty(fileno(err)) == 1);
     RunSweep(
         values, jobs,
         [&](const TSweepValue& value) {
+            if (outFailed)
+                return TSweepResult{};
             return RunSweepValue(options.texts, options.sweep->name, value, fixed,
                                  diagram != nullptr);
         },
         [&](std::size_t i, TSweepResult&& result) {
             progress.Clear();
-            std::fprintf(out, "%s\n", result.line.c_str());
-            std::fflush(out);
+            if (outFailed)
+                return;
+            errno = 0;
+            if (std::fprintf(out, "%s\n", result.line.c_str()) < 0 || std::fflush(out) != 0) {
+                outError = errno;
+                outFailed = true;
+                return;
+            }
             if (result.failed) {
                 anyFailed = true;
                 std::fprintf(err, "%s=%s\n", options.sweep->name.c_str(), result.line.c_str());
@@ -162,9 +195,12 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
         },
         [&](std::size_t done, std::size_t total) { progress.Show(done, total); });
     progress.Clear();
+    if (outFailed)
+        throw WriteFailure(kStandardOutput, outError);
     if (diagram) {
         DrawDiagram(columns, options.sweep->name, separator, *diagram);
-        platform.pictures().WritePng(*diagram, *options.diagram);
+        platform.pictures().WritePng(*diagram, *diagramFile);
+        diagramFile->Commit();
     }
     return anyFailed ? kExitRunFailed : kExitSuccess;
 }
@@ -177,7 +213,7 @@ int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, 
         const TCliOptions options = ParseCliOptions(args);
         if (options.message) {
             std::fputs(options.message->c_str(), out);
-            std::fflush(out);
+            FlushWritten(out, kStandardOutput);
             return kExitSuccess;
         }
         const std::string separator =

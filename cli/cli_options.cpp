@@ -4,7 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <string>
 
 #include "cli/usage_error.h"
@@ -16,21 +17,67 @@ std::string VersionText() {
     return std::string("vitrell-cli ") + kVitrellVersion;
 }
 
-// One character: one UTF-8 code point, as the window's separator is.
-bool OneCharacter(const std::string& text) {
+// The code point of a text that is exactly one well-formed UTF-8 character:
+// no stray or missing continuation byte, no overlong form, no surrogate,
+// nothing beyond U+10FFFF.
+std::optional<char32_t> OneCodePoint(const std::string& text) {
     if (text.empty())
-        return false;
+        return std::nullopt;
     const auto lead = static_cast<unsigned char>(text[0]);
     const std::size_t length = lead < 0x80   ? 1
-                               : lead < 0xC0 ? 0
+                               : lead < 0xC2 ? 0
                                : lead < 0xE0 ? 2
                                : lead < 0xF0 ? 3
-                               : lead < 0xF8 ? 4
+                               : lead < 0xF5 ? 4
                                              : 0;
-    if (length != text.size())
+    if (length == 0 || length != text.size())
+        return std::nullopt;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80)
+            return std::nullopt;
+        code = (code << 6) | (byte & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
+    return code;
+}
+
+// Whether a character can stand between a number's digits without being
+// read as part of the number or breaking the line it is written in: no
+// control, blank or invisible character, no digit, no sign, no letter (the
+// exponent's E, and the INF and NAN the listing writes).
+bool SeparatesDecimals(char32_t c) {
+    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD)
         return false;
-    return std::all_of(text.begin() + 1, text.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; });
+    if (c < 0x80) {
+        const auto ascii = static_cast<char>(c);
+        return std::isalnum(static_cast<unsigned char>(ascii)) == 0 && ascii != '+' && ascii != '-';
+    }
+    // Unicode's blanks, invisible marks and line breaks, and non-characters.
+    return c != 0x1680 && !(c >= 0x2000 && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202F) &&
+           !(c >= 0x205F && c <= 0x206F) && c != 0x3000 && c != 0xFEFF &&
+           !(c >= 0xFDD0 && c <= 0xFDEF) && !(c >= 0xFFF9 && c <= 0xFFFB) && (c & 0xFFFE) != 0xFFFE;
+}
+
+// The separator as a message can show it: printable ASCII as it is, any
+// other byte as \xNN.
+std::string Shown(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        }
+    }
+    return shown;
 }
 
 }  // namespace
@@ -70,7 +117,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     app.add_flag("--detailed", options.detailed, "Every step in the listing");
     std::string separator;
     app.add_option("--separator", separator,
-                   "Decimal separator, one character (default: the locale's)");
+                   "Decimal separator: one printable character that is no digit, letter, sign or "
+                   "blank (default: the locale's)");
     std::string plots, trajectory, diagram, sweep, shard;
     app.add_option("--plots", plots, "Write time.png, xy.png, zy.png into DIR")->type_name("DIR");
     app.add_option("--trajectory", trajectory,
@@ -105,16 +153,28 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
 
     const auto given = [&](const char* name) { return app.count(name) > 0; };
     if (given("--separator")) {
-        if (!OneCharacter(separator))
-            throw EUsage("--separator: '" + separator + "' is not one character");
+        const std::optional<char32_t> code = OneCodePoint(separator);
+        if (!code)
+            throw EUsage("--separator: '" + Shown(separator) + "' is not one character");
+        if (!SeparatesDecimals(*code)) {
+            throw EUsage("--separator: '" + Shown(separator) +
+                         "' cannot separate decimals: give one printable character that is no "
+                         "digit, letter, sign or blank, such as . or ,");
+        }
         options.separator = separator;
     }
+    // An empty name would put the files in the current folder or in "/".
+    const auto path = [&](const char* name, const std::string& text, const char* what) {
+        if (text.empty())
+            throw EUsage(std::string(name) + ": the " + what + "'s name is empty");
+        return text;
+    };
     if (given("--plots"))
-        options.plotsDir = plots;
+        options.plotsDir = path("--plots", plots, "folder");
     if (given("--trajectory"))
-        options.trajectory = trajectory;
+        options.trajectory = path("--trajectory", trajectory, "file");
     if (given("--diagram"))
-        options.diagram = diagram;
+        options.diagram = path("--diagram", diagram, "file");
     if (given("--sweep"))
         options.sweep = ParseSweepRequest(sweep);
     if (given("--shard"))

@@ -28,6 +28,7 @@ TRunTexts StartTexts();
 
 // Reads args (without the program name). EUsage with CLI11's own words, or
 // ours, for anything it cannot take: an unknown option, a missing value, a
-// malformed sweep or shard, a separator that is not one character, options
-// that do not go together.
+// malformed sweep or shard, a separator that is not one printable character
+// outside a number's text, an empty file name, options that do not go
+// together.
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);

@@ -1,7 +1,11 @@
 // vitrell-cli's entry point: the platform's parts for CliMain. With Qt, the
 // locale's separator is read as the window reads it, and pictures are drawn on
 // the offscreen platform, started only when a picture is asked for.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -29,7 +33,22 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }  // namespace
 #endif
 
+namespace {
+
+// A standard stream closed by the caller (">&-") is held by /dev/null opened
+// the other way round, so that writing to it fails (EBADF) instead of a file
+// opened later taking its number and the listing.
+void HoldClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    HoldClosedStandardStreams();
     const std::vector<std::string> args(argv + 1, argv + argc);
     TCliPlatform platform;
     platform.cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/atomic_file.h"
 #include "present/surface.h"
 
 class TPictureWriter {
@@ -14,7 +15,7 @@ public:
     virtual ~TPictureWriter() = default;
     // A white surface whose labels are drawn as the window draws them.
     virtual std::unique_ptr<TSurface> MakeSurface(std::int32_t width, std::int32_t height) = 0;
-    // Writes a surface made by MakeSurface to path, whole or not at all;
-    // EUsage naming the file and the reason when it cannot.
-    virtual void WritePng(const TSurface& surface, const std::string& path) = 0;
+    // Writes a surface made by MakeSurface into file, which the caller then
+    // commits; EUsage naming the file and the reason when it cannot.
+    virtual void WritePng(const TSurface& surface, TAtomicFile& file) = 0;
 };

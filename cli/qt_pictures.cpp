@@ -1,5 +1,5 @@
-// TQtSurface in the window's font and text colour; PNG through QImage into a
-// file that replaces the target only when complete.
+// TQtSurface in the window's font and text colour; PNG through QImage into
+// the stream of a file that replaces the target only when committed.
 #include "cli/qt_pictures.h"
 
 #include <QFile>
@@ -18,13 +18,14 @@ std::unique_ptr<TSurface> TQtPictureWriter::MakeSurface(std::int32_t width, std:
                                         QGuiApplication::palette().color(QPalette::WindowText));
 }
 
-void TQtPictureWriter::WritePng(const TSurface& surface, const std::string& path) {
+void TQtPictureWriter::WritePng(const TSurface& surface, TAtomicFile& file) {
     const auto& qtSurface = dynamic_cast<const TQtSurface&>(surface);
     const QImage picture = qtSurface.Picture();
+    const std::string& path = file.Path();
     if (picture.isNull())
         throw EUsage("cannot write " + path + ": Out of memory");
-    TAtomicFile file(path);
-    // Qt writes into the file we opened; it is closed and renamed by Commit.
+    // Qt writes into the stream we opened; the caller closes and commits it,
+    // which finds a failed write that Qt did not report.
     QFile target;
     if (!target.open(file.Stream(), QIODevice::WriteOnly))
         throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
@@ -32,5 +33,4 @@ void TQtPictureWriter::WritePng(const TSurface& surface, const std::string& path
     if (!writer.write(picture))
         throw EUsage("cannot write " + path + ": " + writer.errorString().toStdString());
     target.close();
-    file.Commit();
 }

@@ -7,5 +7,5 @@
 class TQtPictureWriter : public TPictureWriter {
 public:
     std::unique_ptr<TSurface> MakeSurface(std::int32_t width, std::int32_t height) override;
-    void WritePng(const TSurface& surface, const std::string& path) override;
+    void WritePng(const TSurface& surface, TAtomicFile& file) override;
 };

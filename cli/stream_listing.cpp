@@ -2,7 +2,14 @@
 // message goes to standard error.
 #include "cli/stream_listing.h"
 
+#include <cerrno>
+
+#include "cli/write_failure.h"
+
 void TStreamListing::Append(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), out_);
-    std::fputc('\n', out_);
+    // stdio reports a failed flush of its buffer on the call that made it.
+    if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() ||
+        std::fputc('\n', out_) == EOF) {
+        throw WriteFailure("standard output", errno);
+    }
 }

@@ -1,5 +1,7 @@
 // The run's listing on a stream: each line as it is appended, with its line
 // break, so the lines written before a failure are out when it is reported.
+// A line the stream refuses (a full disk, a closed standard output) ends the
+// run at once with EUsage, instead of computing on for nobody.
 #pragma once
 
 #include <cstdint>

@@ -58,6 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "X1.x [ 0 ]= 0,1\nX1.t [ 0 ]= 0\n \n",
                     "Floating point overflow.\n"},
+        TStatusCase{
+            "separator_newline_is_a_usage_error",
+            {"--separator", "\n"},
+            2,
+            "",
+            "vitrell-cli: --separator: '\\x0A' cannot separate decimals: give one "
+            "printable character that is no digit, letter, sign or blank, such as . or ,\n"},
         TStatusCase{"usage_error",
                     {"--nope"},
                     2,
@@ -114,6 +121,51 @@ TEST(CliFiles, AFailedRunLeavesTheOldFileWhole) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(ReadFile(path), "the good one\n");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"run.csv"});
+}
+
+// The old trajectory and plots, and what one run with --trajectory and
+// --plots into the same folder must leave there.
+class CliFilesReplacedTogether : public testing::TestWithParam<const char*> {
+protected:
+    const std::vector<std::string> names_{"run.csv", "time.png", "xy.png", "zy.png"};
+    TScratchDir dir_;
+
+    TCliOutcome RunRefusing(const std::string& refused) {
+        for (const std::string& name : names_)
+            std::ofstream(dir_.Path() / name) << "old " << name << "\n";
+        vitrell_test::TTextPictures pictures(refused);
+        return RunCli({"--steps", "3", "--trajectory", (dir_.Path() / "run.csv").string(),
+                       "--plots", dir_.Path().string()},
+                      &pictures);
+    }
+};
+
+TEST_P(CliFilesReplacedTogether, APictureThatCannotBeWrittenKeepsEveryOldFile) {
+    const std::string refused = GetParam();
+    const TCliOutcome outcome = RunRefusing(refused);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "vitrell-cli: cannot write " + (dir_.Path() / refused).string() +
+                               ": No space left on device\n");
+    for (const std::string& name : names_)
+        EXPECT_EQ(ReadFile(dir_.Path() / name), "old " + name + "\n");
+    EXPECT_EQ(dir_.Names(), names_);  // no temporary file left
+}
+
+// Named by the picture refused: time, xy, zy.
+std::string PictureName(const testing::TestParamInfo<const char*>& row) {
+    const std::string name = row.param;
+    return name.substr(0, name.find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPicture, CliFilesReplacedTogether,
+                         testing::Values("time.png", "xy.png", "zy.png"), PictureName);
+
+TEST_F(CliFilesReplacedTogether, AllAreReplacedWhenAllAreWritten) {
+    const TCliOutcome outcome = RunRefusing("");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadFile(dir_.Path() / "run.csv").substr(0, 13), "step,t,x,y,z\n");
+    EXPECT_EQ(ReadFile(dir_.Path() / "time.png"), "picture 345x249\n");
+    EXPECT_EQ(dir_.Names(), names_);
 }
 
 TEST(CliFiles, AnUnwritablePlaceIsAUsageErrorBeforeTheRun) {

@@ -73,8 +73,15 @@ TEST(CliOptions, HelpAndVersionAreMessagesNotRuns) {
     EXPECT_EQ(version.message, "vitrell-cli 1.1.0.0\n");
 }
 
-TEST(CliOptions, AMultiByteSeparatorIsOneCharacter) {
-    EXPECT_EQ(ParseCliOptions({"--separator", "\xD9\xAB"}).separator, "\xD9\xAB");  // U+066B
+TEST(CliOptions, EachPrintableSeparatorOutsideNumbersIsTaken) {
+    for (const std::string separator : {".", ",", "'", "_", ":", "/",
+                                        "\xD9\xAB",             // U+066B Arabic decimal separator
+                                        "\xC2\xB7",             // U+00B7 middle dot
+                                        "\xE2\x80\xA4",         // U+2024 one dot leader
+                                        "\xF0\x9F\x98\x80"}) {  // U+1F600, four bytes
+        SCOPED_TRACE(separator);
+        EXPECT_EQ(ParseCliOptions({"--separator", separator}).separator, separator);
+    }
 }
 
 struct TUsageCase {
@@ -104,6 +111,35 @@ INSTANTIATE_TEST_SUITE_P(
         TUsageCase{"separator_of_two_characters", {"--separator", ".."}, "not one character"},
         TUsageCase{"empty_separator", {"--separator", ""}, "not one character"},
         TUsageCase{"separator_half_a_character", {"--separator", "\xD9"}, "not one character"},
+        TUsageCase{"separator_overlong_point", {"--separator", "\xC0\xAE"}, "not one character"},
+        TUsageCase{"separator_surrogate", {"--separator", "\xED\xA0\x80"}, "not one character"},
+        TUsageCase{"separator_beyond_unicode",
+                   {"--separator", "\xF4\x90\x80\x80"},
+                   "'\\xF4\\x90\\x80\\x80' is not one character"},
+        TUsageCase{"separator_lone_latin1_byte", {"--separator", "\xE9"}, "not one character"},
+        TUsageCase{"separator_newline", {"--separator", "\n"}, "'\\x0A' cannot separate decimals"},
+        TUsageCase{"separator_tab", {"--separator", "\t"}, "cannot separate decimals"},
+        TUsageCase{"separator_space", {"--separator", " "}, "cannot separate decimals"},
+        TUsageCase{"separator_delete", {"--separator", "\x7F"}, "cannot separate decimals"},
+        TUsageCase{"separator_digit", {"--separator", "5"}, "'5' cannot separate decimals"},
+        TUsageCase{"separator_exponent", {"--separator", "e"}, "cannot separate decimals"},
+        TUsageCase{"separator_capital_exponent", {"--separator", "E"}, "cannot separate decimals"},
+        TUsageCase{"separator_letter_of_nan", {"--separator", "N"}, "cannot separate decimals"},
+        TUsageCase{"separator_minus", {"--separator", "-"}, "cannot separate decimals"},
+        TUsageCase{"separator_plus", {"--separator", "+"}, "cannot separate decimals"},
+        TUsageCase{"separator_c1_control", {"--separator", "\xC2\x85"}, "cannot separate decimals"},
+        TUsageCase{"separator_no_break_space",
+                   {"--separator", "\xC2\xA0"},
+                   "'\\xC2\\xA0' cannot separate decimals"},
+        TUsageCase{"separator_zero_width_space",
+                   {"--separator", "\xE2\x80\x8B"},
+                   "cannot separate decimals"},
+        TUsageCase{"separator_line_separator",
+                   {"--separator", "\xE2\x80\xA8"},
+                   "cannot separate decimals"},
+        TUsageCase{"separator_byte_order_mark",
+                   {"--separator", "\xEF\xBB\xBF"},
+                   "cannot separate decimals"},
         TUsageCase{"jobs_zero", {"--sweep", "r=1:2:1", "--jobs", "0"}, "--jobs"},
         TUsageCase{"jobs_not_a_number", {"--sweep", "r=1:2:1", "--jobs", "many"}, "--jobs"},
         TUsageCase{"sweep_without_equals", {"--sweep", "r"}, "NAME=FROM:TO:STEP"},

@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/atomic_file.h"
 #include "cli/cli_main.h"
+#include "cli/picture_writer.h"
+#include "cli/stream_listing.h"
 #include "tests/support/run_fixtures.h"
 
 namespace vitrell_test {
@@ -34,14 +39,40 @@ inline std::string ReadStream(std::FILE* f) {
     return text;
 }
 
-// The locale says "," unless a test passes --separator.
-inline TCliOutcome RunCli(const std::vector<std::string>& args) {
+// Pictures without Qt: each file holds one line naming the surface's size,
+// and a file whose name ends with refused fails as on a full disk.
+class TTextPictures : public TPictureWriter {
+public:
+    explicit TTextPictures(std::string refused = {}) : refused_(std::move(refused)) {}
+    std::unique_ptr<TSurface> MakeSurface(std::int32_t width, std::int32_t height) override {
+        return std::make_unique<TBlindSurface>(width, height);
+    }
+    void WritePng(const TSurface& surface, TAtomicFile& file) override {
+        if (!refused_.empty() && file.Path().ends_with(refused_))
+            throw WriteFailure(file.Path(), ENOSPC);
+        std::fprintf(file.Stream(), "picture %dx%d\n", surface.Width(), surface.Height());
+    }
+
+private:
+    std::string refused_;
+};
+
+// The locale says "," unless a test passes --separator. Without pictures,
+// --plots and --diagram are refused as in a build without Qt.
+inline TCliPlatform TestPlatform(TPictureWriter* pictures = nullptr) {
     TCliPlatform platform;
     platform.localeSeparator = [] { return std::string(","); };
     platform.cores = 2;
+    if (pictures != nullptr)
+        platform.pictures = [pictures]() -> TPictureWriter& { return *pictures; };
+    return platform;
+}
+
+inline TCliOutcome RunCli(const std::vector<std::string>& args,
+                          TPictureWriter* pictures = nullptr) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = CliMain(args, platform, out, err);
+    const int status = CliMain(args, TestPlatform(pictures), out, err);
     return {status, ReadStream(out), ReadStream(err)};
 }
 
