@@ -92,7 +92,8 @@ public:
     explicit TCopyDialog(QWidget* window)
         : dialog_(new QProgressDialog(window)),
           shield_(
-              window, [this] { cancelled_ = true; }, [this] { cancelled_ = true; }) {
+              window, TInputShield::TMode::kDrop, [this] { cancelled_ = true; },
+              [this] { cancelled_ = true; }) {
         dialog_->setObjectName(QStringLiteral("copyProgress"));
         dialog_->setWindowTitle(QStringLiteral("Vitrell: копирование"));
         // Modeless, as the run's dialog: closing the window must end the copy.

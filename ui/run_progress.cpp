@@ -1,7 +1,7 @@
 // The run's look at the window once it has gone on for 50 ms: every 10 ms
-// all events with the window's controls shielded, and from 0.25 s on the
-// dialog, with a look every 25 ms. Input given to a shorter run stays queued
-// and acts after it; a longer run drops the input given to it.
+// all events with the window's input held, and from 0.25 s on the dialog,
+// with a look every 25 ms and the input dropped. Input given to a run that
+// ends before its dialog acts after it, in order; a longer run drops it.
 #include "ui/run_progress.h"
 
 #include <QApplication>
@@ -17,9 +17,9 @@
 namespace {
 
 // Until then the run does not look at the events. From then on it does, all
-// of them: Qt counts a window manager's close as input, so a run that kept
-// the input queued would hear the close only with its dialog, and closing
-// in the first 0.1 s took 0.32-0.37 s.
+// of them, holding the input: Qt counts a window manager's close as input,
+// so a run that kept the input queued heard the close only with its dialog,
+// and closing in the first 0.1 s took 0.32-0.37 s.
 constexpr qint64 kQuietMs = 50;
 // Between two looks before the dialog shows: a close counts within this.
 constexpr qint64 kLookBeforeDialogMs = 10;
@@ -58,12 +58,12 @@ void TRunProgressDialog::Reached(const TRunReach& reach) {
     const qint64 now = clock_.elapsed();
     if (now < nextLook_)
         return;
+    // Until the dialog shows, the input is held and acts after the run, as
+    // if it had stayed queued; Esc cancels only a run whose dialog says what
+    // it cancels.
     if (shield_ == nullptr) {
-        // Esc cancels only a run whose dialog says what it cancels.
-        shield_ = std::make_unique<TInputShield>(window_, [this] {
-            if (dialog_ != nullptr)
-                cancelled_ = true;
-        });
+        shield_ = std::make_unique<TInputShield>(window_, TInputShield::TMode::kHold,
+                                                 [this] { cancelled_ = true; });
     }
     if (dialog_ == nullptr && now >= kDialogMs)
         ShowDialog();
@@ -97,6 +97,9 @@ void TRunProgressDialog::ShowDialog() {
     connect(dialog, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
     connect(dialog, &QDialog::rejected, this, [this] { cancelled_ = true; });
     dialog_ = dialog;
+    // As ever once the dialog shows, the input given to the run so far and
+    // from now on is dropped: it would act after a wait on a changed screen.
+    shield_->Drop();
     // The pointer shows that the dialog can be clicked while the run works.
     QGuiApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
     dialog->show();

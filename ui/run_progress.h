@@ -1,7 +1,8 @@
 // A long run in the window: after 50 ms the window gets its repaints and its
-// close button back while no input reaches its own controls, and after about
-// 0.3 s a progress dialog shows how far the run is and offers to cancel it.
-// A short run sees none of this.
+// close button back while the input to its controls is held for after the
+// run, and after about 0.3 s a progress dialog shows how far the run is and
+// offers to cancel it, and from then on the input is dropped. A short run
+// sees none of this.
 #pragma once
 
 #include <QElapsedTimer>
