@@ -239,6 +239,7 @@ void TListingStore::Clear() {
 }
 
 void TListingStore::Changed() {
+    ++version_;
     longestKnown_ = false;
     unitsCounted_ = false;
 }
@@ -328,6 +329,7 @@ void TListingStore::AppendLine(std::string_view utf8) {
         longestBytes_ = utf8.size();
     }
     unitsCounted_ = false;
+    ++version_;
 }
 
 TReplaced TListingStore::Replace(TTextPos from, TTextPos to, TLineBlocks&& text) {

@@ -144,6 +144,10 @@ public:
     std::size_t OffsetOf(TTextPos pos) const;
     TTextPos PosAtOffset(std::size_t offset) const;
 
+    // Grows with every change of the text: a reader that lets events in
+    // between its reads can tell whether the text stayed the same.
+    std::uint64_t Version() const { return version_; }
+
     // Tests hand in a small budget; without one everything fits.
     void SetFitsInMemory(TFitsInMemory fits) { fits_ = std::move(fits); }
     // Throws EOutOfMemory when the budget refuses that many bytes.
@@ -162,4 +166,5 @@ private:
     // unitsBefore_[b]: UTF-16 units, line breaks included, before block b.
     mutable std::vector<std::size_t> unitsBefore_;
     mutable bool unitsCounted_ = false;
+    std::uint64_t version_ = 0;
 };

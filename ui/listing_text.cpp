@@ -1,15 +1,18 @@
 // Converting the listing's lines to Qt strings a block at a time, and the
-// clipboard data that converts them again only when asked, never throwing
-// into Qt: a clipboard request is served from Qt's event loop.
+// clipboard data that hands out its bytes, never throwing into Qt: a
+// clipboard request is served from Qt's event loop.
 #include "ui/listing_text.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QVariant>
 #include <new>
 #include <string_view>
 #include <utility>
 
 #include "core/exceptions.h"
+#include "ui/error_box.h"
 
 QString LineText(const TListingStore& store, std::size_t line) {
     if (line >= store.LineCount())
@@ -49,10 +52,27 @@ bool IsText(const QString& mimeType) {
            mimeType == QLatin1String("text/plain;charset=utf-8");
 }
 
+// The box opens once the request has been answered: a modal box inside
+// Qt's clipboard handling would hold the requesting program waiting. One
+// paste asks twice (the text with and without its charset): one box.
+void TellTooLargeToHandOver() {
+    static bool queued = false;
+    if (queued)
+        return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            queued = false;
+            ShowErrorBox(kCopyTooLargeToHandOver);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
 
-TListingMimeData::TListingMimeData(QString text, TFitsInMemory fits)
-    : text_(std::move(text)), fits_(std::move(fits)) {}
+TListingMimeData::TListingMimeData(QByteArray utf8, TFitsInMemory fits)
+    : utf8_(std::move(utf8)), fits_(std::move(fits)) {}
 
 QStringList TListingMimeData::formats() const {
     return {QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8")};
@@ -63,17 +83,17 @@ bool TListingMimeData::hasFormat(const QString& mimeType) const {
 }
 
 QVariant TListingMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
+    if (!IsText(mimeType))
+        return {};
+    if (type.id() != QMetaType::QString)
+        return utf8_;
     try {
-        if (!IsText(mimeType))
-            return {};
-        if (type.id() == QMetaType::QString)
-            return text_;
-        // Three bytes per unit at most.
-        if (fits_ && !fits_(static_cast<std::uint64_t>(text_.size()) * 3))
-            return {};
-        return text_.toUtf8();
+        // Two bytes a unit, no more units than bytes.
+        if (!fits_ || fits_(static_cast<std::uint64_t>(utf8_.size()) * 2))
+            return QString::fromUtf8(utf8_);
     } catch (...) {
         // Only this request fails: Qt would end the program on a throw.
-        return {};
     }
+    TellTooLargeToHandOver();
+    return {};
 }

@@ -19,6 +19,7 @@
 #include "core/memory_budget.h"
 #include "ui/error_box.h"
 #include "ui/listing_accessible.h"
+#include "ui/listing_copy.h"
 #include "ui/listing_text.h"
 #include "ui/listing_words.h"
 
@@ -118,18 +119,21 @@ void TListingView::SelectAll() {
 
 // ---- editing
 
-void TListingView::Copy() const {
+bool TListingView::Copy() const {
     if (!HasSelection())
-        return;
+        return false;
+    std::optional<QByteArray> text =
+        CopyListingText(store_, SelectionStart(), SelectionEnd(), window());
+    if (!text)
+        return false;
     // The clipboard serves this copy to other programs on its own, later.
-    QGuiApplication::clipboard()->setMimeData(new TListingMimeData(SelectedText(), fits_));
+    QGuiApplication::clipboard()->setMimeData(new TListingMimeData(std::move(*text), fits_));
+    return true;
 }
 
 void TListingView::Cut() {
-    if (!HasSelection())
-        return;
-    Copy();
-    DeleteSelection();
+    if (Copy())
+        DeleteSelection();
 }
 
 void TListingView::Paste() {

@@ -62,8 +62,10 @@ public:
     void SetCaretPos(TTextPos pos, bool keepAnchor = false);
 
     // The three clipboard operations; each throws EOutOfMemory when the text
-    // it must build would not fit.
-    void Copy() const;
+    // it must build would not fit. A large copy shows its progress and can be
+    // cancelled (listing_copy.h): Copy says whether it reached the clipboard,
+    // and Cut removes nothing when it did not.
+    bool Copy() const;
     void Cut();
     void Paste();
     // Replaces the selection (or inserts at the caret) with text whose lines

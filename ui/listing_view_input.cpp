@@ -7,12 +7,27 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <functional>
 #include <utility>
 
 #include "ui/error_box.h"
+#include "ui/listing_text.h"
 #include "ui/listing_view.h"
 #include "ui/listing_words.h"
+
+namespace {
+
+// Whether a paste would insert something. A copy of this program's is never
+// empty, and asking it for its text would convert all of it.
+bool ClipboardHasText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText())
+        return false;
+    return qobject_cast<const TListingMimeData*>(data) != nullptr || !data->text().isEmpty();
+}
+
+}  // namespace
 
 TTextPos TListingView::NextChar(TTextPos pos) const {
     if (pos.column < static_cast<long long>(store_.LineUnits(pos.line))) {
@@ -77,7 +92,8 @@ void TListingView::DoKey(TListingKey key, const QString& keyText) {
     const bool collapse = !select && HasSelection();
     switch (key.action) {
         case A::kCopy:
-            return Copy();
+            Copy();
+            return;
         case A::kCut:
             return Cut();
         case A::kPaste:
@@ -175,8 +191,7 @@ void TListingView::contextMenuEvent(QContextMenuEvent* e) {
     menu.addSeparator();
     add(QStringLiteral("&Вырезать"), QKeySequence::Cut, selection, [this] { Cut(); });
     add(QStringLiteral("&Копировать"), QKeySequence::Copy, selection, [this] { Copy(); });
-    add(QStringLiteral("Вст&авить"), QKeySequence::Paste,
-        !QGuiApplication::clipboard()->text().isEmpty(), [this] { Paste(); });
+    add(QStringLiteral("Вст&авить"), QKeySequence::Paste, ClipboardHasText(), [this] { Paste(); });
     add(QStringLiteral("&Удалить"), QKeySequence::Delete, selection, [this] { DeleteSelection(); });
     menu.addSeparator();
     add(QStringLiteral("Выделить &всё"), QKeySequence::SelectAll, true, [this] { SelectAll(); });

@@ -1,24 +1,28 @@
-// The run's look at the window every 25 ms once it has gone on for 0.1 s: at
-// first only repaints, timers and the close button (input stays queued, as
-// during a short run), from 0.25 s on the dialog with all events, the window's
-// controls shielded by an event filter.
+// The run's look at the window once it has gone on for 50 ms: every 10 ms
+// all events with the window's input held, and from 0.25 s on the dialog,
+// with a look every 25 ms and the input dropped. Input given to a run that
+// ends before its dialog acts after it, in order; a longer run drops it.
 #include "ui/run_progress.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QWidget>
 
 #include "core/exceptions.h"
+#include "ui/input_shield.h"
 #include "ui/listing_view.h"
 
 namespace {
 
-// Until then the run behaves exactly as it did before it had a dialog.
-constexpr qint64 kQuietMs = 100;
+// Until then the run does not look at the events. From then on it does, all
+// of them, holding the input: Qt counts a window manager's close as input,
+// so a run that kept the input queued heard the close only with its dialog,
+// and closing in the first 0.1 s took 0.32-0.37 s.
+constexpr qint64 kQuietMs = 50;
+// Between two looks before the dialog shows: a close counts within this.
+constexpr qint64 kLookBeforeDialogMs = 10;
 // When the dialog shows: at the first look from then on, so that with the
 // look and the dialog's first paint it stands on the screen within 0.3 s.
 constexpr qint64 kDialogMs = 250;
@@ -29,19 +33,6 @@ constexpr qint64 kLookEveryMs = 25;
 // rest, about their share of a plain run's time.
 constexpr int kBarEnd = 1000;
 constexpr int kStepsShare = 800;
-
-bool IsInput(const QEvent* event) {
-    switch (event->type()) {
-        case QEvent::Shortcut:
-        case QEvent::InputMethod:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return true;
-        default:
-            return event->isInputEvent();
-    }
-}
 
 int BarValue(const TRunReach& reach) {
     if (reach.pointsTotal > 0) {
@@ -60,42 +51,28 @@ TRunProgressDialog::TRunProgressDialog(QWidget* window, const TListingView* list
 }
 
 TRunProgressDialog::~TRunProgressDialog() {
-    if (dialog_ != nullptr) {
-        QApplication::instance()->removeEventFilter(this);
-        delete dialog_;
-    }
+    delete dialog_;
 }
 
 void TRunProgressDialog::Reached(const TRunReach& reach) {
     const qint64 now = clock_.elapsed();
     if (now < nextLook_)
         return;
-    nextLook_ = now + kLookEveryMs;
+    // Until the dialog shows, the input is held and acts after the run, as
+    // if it had stayed queued; Esc cancels only a run whose dialog says what
+    // it cancels.
+    if (shield_ == nullptr) {
+        shield_ = std::make_unique<TInputShield>(window_, TInputShield::TMode::kHold,
+                                                 [this] { cancelled_ = true; });
+    }
     if (dialog_ == nullptr && now >= kDialogMs)
         ShowDialog();
-    if (dialog_ != nullptr) {
+    nextLook_ = now + (dialog_ != nullptr ? kLookEveryMs : kLookBeforeDialogMs);
+    if (dialog_ != nullptr)
         UpdateDialog(reach);
-        QCoreApplication::processEvents();
-    } else {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    QCoreApplication::processEvents();
     if (cancelled_)
         throw ERunCancelled();
-}
-
-bool TRunProgressDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (IsInput(event)) {
-        const auto* widget = qobject_cast<const QWidget*>(watched);
-        if (widget != nullptr && widget->window() == window_) {
-            // Esc cancels wherever the keyboard is: where no window manager
-            // hands the dialog the keyboard, the keys still come to the window.
-            if (event->type() == QEvent::KeyPress &&
-                static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape)
-                cancelled_ = true;
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void TRunProgressDialog::ShowDialog() {
@@ -103,7 +80,7 @@ void TRunProgressDialog::ShowDialog() {
     dialog->setObjectName(QStringLiteral("runProgress"));
     dialog->setWindowTitle(QStringLiteral("Vitrell: расчёт"));
     // Modeless: a window blocked by a modal dialog never hears its close
-    // button, and closing the window must end the run. The filter keeps the
+    // button, and closing the window must end the run. The shield keeps the
     // input from the window's controls instead.
     dialog->setWindowModality(Qt::NonModal);
     auto* cancel = new QPushButton(QStringLiteral("Прервать"), dialog);
@@ -120,7 +97,9 @@ void TRunProgressDialog::ShowDialog() {
     connect(dialog, &QProgressDialog::canceled, this, [this] { cancelled_ = true; });
     connect(dialog, &QDialog::rejected, this, [this] { cancelled_ = true; });
     dialog_ = dialog;
-    QApplication::instance()->installEventFilter(this);
+    // As ever once the dialog shows, the input given to the run so far and
+    // from now on is dropped: it would act after a wait on a changed screen.
+    shield_->Drop();
     // The pointer shows that the dialog can be clicked while the run works.
     QGuiApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
     dialog->show();

@@ -1,17 +1,20 @@
-// A long run in the window: after a moment the window gets its repaints and
-// its close button back, and after about 0.3 s a progress dialog shows how
-// far the run is and offers to cancel it, while no input reaches the
-// window's own controls. A short run sees none of this.
+// A long run in the window: after 50 ms the window gets its repaints and its
+// close button back while the input to its controls is held for after the
+// run, and after about 0.3 s a progress dialog shows how far the run is and
+// offers to cancel it, and from then on the input is dropped. A short run
+// sees none of this.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
+#include <memory>
 
 #include "run/run_calculation.h"
 
 class QWidget;
+class TInputShield;
 class TListingView;
 
 class TRunProgressDialog : public QObject, public TRunProgress {
@@ -31,10 +34,6 @@ public:
     // Whether the dialog has been shown.
     bool Shown() const { return dialog_ != nullptr; }
 
-protected:
-    // Swallows user input to every widget of the window while the dialog shows.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void ShowDialog();
     void UpdateDialog(const TRunReach& reach);
@@ -43,6 +42,7 @@ private:
     const TListingView* listing_;
     QElapsedTimer clock_;
     qint64 nextLook_;
+    std::unique_ptr<TInputShield> shield_;
     QPointer<QProgressDialog> dialog_;
     bool cancelled_ = false;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A large listing copied under an address-space limit, then pasted by another
-program: when the clipboard cannot convert the copy for lack of memory, that
-paste gets nothing, and the window and its listing stay."""
+program: the paste gets the whole text, or, where memory cannot serve it, the
+error box says so (once it got nothing and nobody was told); the window and
+its listing stay."""
 
 import sys
 
@@ -9,8 +10,8 @@ from x_session import CDAT, MMEMO, XSession, read_clipboard, wait_for, wait_for_
 
 MB = 1 << 20
 LINES = 5_000_016
-# Room above what the program holds after the run: enough for the copy (two
-# bytes a character, about 310 MB) with the budget's margin, not for a second
+# Room above what the program holds after the run: enough for a copy of two
+# bytes a character (about 310 MB) with the budget's margin, not for a second
 # conversion of it to UTF-8 (up to three bytes a character) as a paste asks.
 ROOM = 450 * MB
 
@@ -41,13 +42,18 @@ def main(program):
         session.run(["prlimit", f"--pid={pid}", f"--as={limit}"])
         session.click(MMEMO)
         session.key("ctrl+a", "ctrl+c")
-        # Another program pastes: it gets nothing, or the whole text.
+        # Another program pastes: it gets the whole text, or the box says why.
         pasted = read_clipboard(session, 60.0)
         print(f"the paste got {'nothing' if not pasted else f'{len(pasted)} bytes'}")
-        assert pasted in (None, b"") or pasted.count(b"\n") == LINES, len(pasted)
+        if pasted:
+            assert pasted.count(b"\n") == LINES, len(pasted)
+        else:
+            box = wait_for(lambda: session.find_window("^Vitrell$", timeout=0), 20.0,
+                           "the box saying the paste got nothing")
+            session.dismiss_box(box)
 
         assert session.app.poll() is None, f"the program ended ({session.app.returncode})"
-        assert len(session.windows_named("Vitrell$")) == 1, "a box opened or the window went"
+        wait_for(lambda: len(session.windows_named("Vitrell$")) == 1, 20.0, "the window alone")
         session.click(MMEMO)
         session.key("ctrl+Home", "shift+Down", "shift+Down", "ctrl+c")
         wait_for(lambda: session.clipboard() == b"X1.x [ 0 ]= 0,1\nX1.t [ 0 ]= 0\n", 30.0,

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,6 +30,8 @@
 #include "tests/support/qstring_print.h"
 #include "tests/support/rows.h"
 #include "ui/error_box.h"
+#include "ui/listing_copy.h"
+#include "ui/listing_text.h"
 #include "ui/view_listing.h"
 
 // Failures print texts as text, cut short when long.
@@ -537,29 +541,107 @@ TEST_F(TListingViewTest, CtrlCThatDoesNotFitShowsTheErrorBox) {
     EXPECT_EQ(view.PlainText(), QStringLiteral("abc\ndef\n"));
 }
 
-TEST_F(TListingViewTest, PasteRequestThatDoesNotFitGetsNothingAndTheCopyStays) {
-    // The copy (two bytes a character) fits; serving it as UTF-8 to another
-    // program (up to three) does not: that request alone gets nothing.
+TEST_F(TListingViewTest, RequestThatCannotBeMetIsToldInTheErrorBox) {
+    // The copy fits; another program's request is handed the copy's own
+    // bytes, whatever the memory left. Converting it for this program's
+    // paste (two bytes a character) does not fit: that request alone gets
+    // nothing, and the box says why instead of nobody being told.
     TLines lines;
     for (std::size_t i = 0; i < 20000; ++i)
         lines.push_back(ListingLine(i));
     Append(lines);
     const QString whole = Joined(lines);
-    // Two and a half bytes a character, and the copy's conversion buffers.
-    auto room = static_cast<std::uint64_t>(whole.size()) * 5 / 2 + (std::uint64_t{17} << 13);
+    auto room = static_cast<std::uint64_t>(whole.size()) * 3 / 2 + (std::uint64_t{17} << 13);
     view.SetFitsInMemory([&](std::uint64_t bytes) { return bytes <= room; });
     view.SelectAll();
-    view.Copy();
+    ASSERT_TRUE(view.Copy());
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasText());
-    EXPECT_TRUE(data->data(QStringLiteral("text/plain;charset=utf-8")).isEmpty());
-    // The window's own paste still reads the copy, and the listing stays.
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
-    // A later request, once memory is there, gets the text.
-    room = UINT64_MAX;
     EXPECT_EQ(data->data(QStringLiteral("text/plain;charset=utf-8")), whole.toUtf8());
+
+    QStringList shown;
+    SetErrorSink([&](const QString& text) { shown << text; });
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    QCoreApplication::processEvents();
+    SetErrorSink({});
+    EXPECT_EQ(shown, QStringList{ErrorBoxText(kCopyTooLargeToHandOver)});
+    // A later request, once memory is there, gets the text; the listing stays.
+    room = UINT64_MAX;
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), whole);
     EXPECT_EQ(view.PlainText(), whole);
+}
+
+// A copy large enough to show its progress, and what is given during it:
+// keys typed meanwhile are dropped rather than typed into the listing
+// afterwards (they once replaced the whole selection there), Esc cancels it,
+// and a change of the text meanwhile cancels it too. A cancelled copy leaves
+// the clipboard as it was; a cancelled cut removes nothing.
+TEST_F(TListingViewTest, InputGivenDuringALargeCopyDoesNotActAfterIt) {
+    TLines lines;
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; bytes <= kCopyInOneGoBytes; ++i) {
+        lines.push_back(ListingLine(i));
+        bytes += lines.back().size() + 1;
+    }
+    Append(lines);
+    const QString whole = Joined(lines);
+    QWidget window;
+    view.setParent(&window);
+    struct TRow {
+        const char* name;
+        std::function<void(TListingView&)> during;
+        bool cut;
+        bool copied;
+        const char* added;  // what the text has gained at its end
+    };
+    const TRow rows[] = {
+        {"typed_keys_dropped",
+         [](TListingView& v) {
+             for (const Qt::Key key : {Qt::Key_9, Qt::Key_9, Qt::Key_Return})
+                 QCoreApplication::postEvent(
+                     &v, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier,
+                                       QString(QChar(key == Qt::Key_9 ? '9' : '\r'))));
+         },
+         false, true, ""},
+        {"escape_cancels",
+         [](TListingView& v) {
+             QCoreApplication::postEvent(
+                 &v, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+         },
+         true, false, ""},
+        {"text_change_cancels",
+         [](TListingView& v) {
+             QMetaObject::invokeMethod(
+                 &v, [&v] { v.AppendLine("later"); }, Qt::QueuedConnection);
+         },
+         false, false, "later\n"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        view.Clear();
+        Append(lines);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        bool dialogShown = false;
+        QMetaObject::invokeMethod(
+            &view,
+            [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    dialogShown |= widget->objectName() == QStringLiteral("copyProgress") &&
+                                   widget->isVisible();
+            },
+            Qt::QueuedConnection);
+        row.during(view);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(row.cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogShown);
+        // Compared as a whole, not printed: the texts are 32 MB.
+        EXPECT_TRUE(QGuiApplication::clipboard()->text() ==
+                    (row.copied ? whole : QStringLiteral("before")));
+        EXPECT_TRUE(view.PlainText() == whole + QString::fromUtf8(row.added));
+    }
+    view.setParent(nullptr);
 }
 
 TEST_F(TListingViewTest, UndoBringsBackAListingReplacedByOneTypedKey) {

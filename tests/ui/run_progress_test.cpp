@@ -151,6 +151,73 @@ TEST_F(RunProgress, NoInputReachesTheControlsDuringTheRun) {
     EXPECT_EQ(box.texts, QStringList{kCancelled});
 }
 
+// Runs bOk and, at the run's first look at the events while no dialog
+// shows, gives the window input through type; returns whether it did and
+// whether the dialog showed after all.
+struct TTypedInRun {
+    bool typed = false;
+    bool dialog = false;
+};
+TTypedInRun TypeDuringRun(TfMain& window, const std::function<void()>& type) {
+    TTypedInRun result;
+    QTimer look;
+    look.setInterval(5);
+    // The timer fires only in the run's looks: the test spins no loop.
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        result.dialog = result.dialog || ShownProgress() != nullptr;
+        if (!result.typed && !result.dialog) {
+            result.typed = true;
+            type();
+        }
+    });
+    look.start();
+    window.bOk->click();
+    look.stop();
+    return result;
+}
+
+// What a run holds is handed on from the event loop.
+void LetTheHeldInputAct() {
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Keys typed into an edit during a run that ends before its dialog wait for
+// it, as if queued, and then act in the order typed: the digits, then Enter,
+// whose run reads them. The run's length is fitted to the machine's load
+// until one looks at its events and ends before the dialog.
+TEST_F(RunProgress, InputGivenBeforeTheDialogActsAfterTheRunInOrder) {
+    int steps = 300000;
+    TTypedInRun typed;
+    for (int attempt = 0; attempt < 8 && !(typed.typed && !typed.dialog); ++attempt) {
+        if (attempt > 0)
+            steps = typed.dialog ? steps / 2 : steps * 2;
+        LetTheHeldInputAct();
+        Start(std::to_string(steps).c_str(), false);
+        window->ef1->setText(QStringLiteral("0,1"));
+        window->ef1->setFocus();
+        window->ef1->end(false);
+        typed = TypeDuringRun(*window, [&] {
+            QTest::keyClicks(window->ef1, QStringLiteral("23"));
+            QTest::keyClick(window->ef1, Qt::Key_Return);
+            // Held: nothing acts while the run goes on.
+            EXPECT_EQ(window->ef1->text(), QStringLiteral("0,1"));
+        });
+    }
+    ASSERT_TRUE(typed.typed && !typed.dialog) << "no run of the right length at " << steps;
+    EXPECT_EQ(window->ef1->text(), QStringLiteral("0,1"));
+    const QStringList first = ListingLines(*window->mmemo);
+    LetTheHeldInputAct();
+    EXPECT_EQ(window->ef1->text(), QStringLiteral("0,123"));
+    // The held Enter's run read the digits typed before it: the same lines
+    // as that run started by hand.
+    const QStringList second = ListingLines(*window->mmemo);
+    EXPECT_NE(second, first);
+    window->bOk->click();
+    EXPECT_EQ(second, ListingLines(*window->mmemo));
+    EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join(QStringLiteral("|")).toStdString();
+}
+
 TEST_F(RunProgress, ClosingTheWindowEndsTheRunWithoutABox) {
     Start("20000000", false);
     ASSERT_TRUE(RunWhileDialog(*window, [&](QProgressDialog&) { window->close(); }));
