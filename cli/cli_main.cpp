@@ -12,8 +12,10 @@
 #include "cli/atomic_file.h"
 #include "cli/cli_options.h"
 #include "cli/diagram.h"
+#include "cli/failure_tally.h"
 #include "cli/failure_text.h"
 #include "cli/fingerprint.h"
+#include "cli/parameter_texts.h"
 #include "cli/progress_bar.h"
 #include "cli/stream_listing.h"
 #include "cli/sweep_pool.h"
@@ -124,6 +126,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
 int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                     const std::string& separator, std::FILE* out, std::FILE* err) {
     std::vector<TSweepValue> values = SweepValues(*options.sweep, separator);
+    // A text no value's run could read fails once, before any run.
+    CheckRunTexts(options.texts, options.sweep->name, separator);
     if (options.shard)
         values = ShardOf(values, *options.shard);
     std::unique_ptr<TSurface> diagram;
@@ -136,7 +140,7 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     const TFixedSeparator fixed(separator);
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
-    bool anyFailed = false;
+    TFailureTally failures;
     TProgressBar progress(err, isatty(fileno(err)) == 1);
     RunSweep(
         values, jobs,
@@ -149,7 +153,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
             std::fprintf(out, "%s\n", result.line.c_str());
             std::fflush(out);
             if (result.failed) {
-                anyFailed = true;
+                // The line is the value's text, a tab and the failure.
+                failures.Add(result.line.substr(result.line.find('\t') + 1));
                 std::fprintf(err, "%s=%s\n", options.sweep->name.c_str(), result.line.c_str());
             }
             if (diagram) {
@@ -166,7 +171,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
         DrawDiagram(columns, options.sweep->name, separator, *diagram);
         platform.pictures().WritePng(*diagram, *options.diagram);
     }
-    return anyFailed ? kExitRunFailed : kExitSuccess;
+    std::fputs(failures.Summary(options.sweep->name, values.size()).c_str(), err);
+    return failures.Failed() > 0 ? kExitRunFailed : kExitSuccess;
 }
 
 }  // namespace
