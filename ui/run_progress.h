@@ -11,6 +11,7 @@
 
 #include "run/run_calculation.h"
 
+class QProgressBar;
 class QWidget;
 class TListingView;
 
@@ -44,5 +45,6 @@ private:
     QElapsedTimer clock_;
     qint64 nextLook_;
     QPointer<QProgressDialog> dialog_;
+    QProgressBar* bar_ = nullptr;  // the dialog's, which owns it
     bool cancelled_ = false;
 };
