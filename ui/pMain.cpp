@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationVersion(QString::fromLatin1(kVitrellVersion));
         // Ties the window to its desktop entry, so the desktop shows its name and icon.
         QGuiApplication::setDesktopFileName(QString::fromLatin1(kVitrellAppId));
-        QApplication::setWindowIcon(MicrochipIcon());
+        QApplication::setWindowIcon(ButterflyIcon());
         // Qt's dialogs and menus in the locale's language, where Qt has it.
         InstallQtTranslations(*application);
         TfMain fMain;
