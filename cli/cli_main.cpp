@@ -152,9 +152,11 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
             progress.Clear();
             std::fprintf(out, "%s\n", result.line.c_str());
             std::fflush(out);
+            // A failed value's line is its text, a tab and the failure.
+            const std::string failure =
+                result.failed ? result.line.substr(result.line.find('\t') + 1) : "";
             if (result.failed) {
-                // The line is the value's text, a tab and the failure.
-                failures.Add(result.line.substr(result.line.find('\t') + 1));
+                failures.Add(failure);
                 std::fprintf(err, "%s=%s\n", options.sweep->name.c_str(), result.line.c_str());
             }
             if (diagram) {
@@ -162,6 +164,7 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                 column.value = ConvertReal(values[i].text, separator);
                 column.text = values[i].text;
                 column.maxima = std::move(result.maxima);
+                column.failure = failure;
                 columns.push_back(std::move(column));
             }
         },
