@@ -1,6 +1,8 @@
 // Parameter texts read with the run's own conversions before any run.
 #include "cli/parameter_texts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "cli/failure_text.h"
@@ -39,12 +41,13 @@ void CheckParameterText(std::string_view what, TReading reading, std::string_vie
         Read(reading, text, separator);
     } catch (const Exception& e) {
         std::string message = std::string(what) + ": " + FailureText(e.Message());
-        for (const std::string_view other : {std::string_view(","), std::string_view(".")}) {
-            if (other != separator && Reads(reading, text, other)) {
-                message += " The decimal separator is '" + std::string(separator) +
-                           "'; --separator " + std::string(other) + " reads it.";
-                break;
-            }
+        constexpr std::string_view kUsual[] = {",", "."};
+        const auto* other = std::find_if(std::begin(kUsual), std::end(kUsual), [&](auto usual) {
+            return usual != separator && Reads(reading, text, usual);
+        });
+        if (other != std::end(kUsual)) {
+            message += " The decimal separator is '" + std::string(separator) + "'; --separator " +
+                       std::string(*other) + " reads it.";
         }
         throw EUsage(message);
     }

@@ -38,25 +38,12 @@ struct TDecimal {
     std::int64_t exponent = 0;
 };
 
-constexpr std::int64_t kPowersOfTen[kMaxSweepDigits + 1] = {1,
-                                                            10,
-                                                            100,
-                                                            1'000,
-                                                            10'000,
-                                                            100'000,
-                                                            1'000'000,
-                                                            10'000'000,
-                                                            100'000'000,
-                                                            1'000'000'000,
-                                                            10'000'000'000,
-                                                            100'000'000'000,
-                                                            1'000'000'000'000,
-                                                            10'000'000'000'000,
-                                                            100'000'000'000'000,
-                                                            1'000'000'000'000'000,
-                                                            10'000'000'000'000'000,
-                                                            100'000'000'000'000'000,
-                                                            1'000'000'000'000'000'000};
+std::int64_t PowerOfTen(std::int64_t n) {
+    std::int64_t power = 1;
+    while (n-- > 0)
+        power *= 10;
+    return power;
+}
 
 EUsage TooManyDigits() {
     return EUsage("--sweep: FROM, TO and STEP written to one scale need more than " +
@@ -126,12 +113,12 @@ std::int64_t OnScale(const TDecimal& number, std::int64_t scale) {
         static_cast<std::int64_t>(std::to_string(number.coefficient).size());
     if (shift + digits > kMaxSweepDigits)
         throw TooManyDigits();
-    const std::int64_t value = number.coefficient * kPowersOfTen[shift];
+    const std::int64_t value = number.coefficient * PowerOfTen(shift);
     return number.negative ? -value : value;
 }
 
-// coefficient * 10^exponent in the plain positional form from 1e-6 up to
-// 1e21 and with an exponent beyond, the shortest text either way.
+// coefficient * 10^exponent without a superfluous zero: in the positional
+// form from 1e-6 up to 1e21 in size, with an exponent beyond.
 std::string DecimalText(std::int64_t coefficient, std::int64_t exponent, bool negativeZero,
                         std::string_view separator) {
     if (coefficient == 0)
