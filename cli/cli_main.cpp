@@ -15,8 +15,10 @@
 #include "cli/atomic_file.h"
 #include "cli/cli_options.h"
 #include "cli/diagram.h"
+#include "cli/failure_tally.h"
 #include "cli/failure_text.h"
 #include "cli/fingerprint.h"
+#include "cli/parameter_texts.h"
 #include "cli/progress_bar.h"
 #include "cli/stream_listing.h"
 #include "cli/sweep_pool.h"
@@ -145,6 +147,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
 int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                     const std::string& separator, std::FILE* out, std::FILE* err) {
     std::vector<TSweepValue> values = SweepValues(*options.sweep, separator);
+    // A text no value's run could read fails once, before any run.
+    CheckRunTexts(options.texts, options.sweep->name, separator);
     if (options.shard)
         values = ShardOf(values, *options.shard);
     std::unique_ptr<TSurface> diagram;
@@ -157,7 +161,7 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     const TFixedSeparator fixed(separator);
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
-    bool anyFailed = false;
+    TFailureTally failures;
     // Once a line cannot be written, the runs left are skipped: nobody would
     // read their lines.
     std::atomic<bool> outFailed{false};
@@ -181,8 +185,11 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                 outFailed = true;
                 return;
             }
+            // A failed value's line is its text, a tab and the failure.
+            const std::string failure =
+                result.failed ? result.line.substr(result.line.find('\t') + 1) : "";
             if (result.failed) {
-                anyFailed = true;
+                failures.Add(failure);
                 std::fprintf(err, "%s=%s\n", options.sweep->name.c_str(), result.line.c_str());
             }
             if (diagram) {
@@ -190,6 +197,7 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                 column.value = ConvertReal(values[i].text, separator);
                 column.text = values[i].text;
                 column.maxima = std::move(result.maxima);
+                column.failure = failure;
                 columns.push_back(std::move(column));
             }
         },
@@ -202,7 +210,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
         platform.pictures().WritePng(*diagram, *diagramFile);
         diagramFile->Commit();
     }
-    return anyFailed ? kExitRunFailed : kExitSuccess;
+    std::fputs(failures.Summary(options.sweep->name, values.size()).c_str(), err);
+    return failures.Failed() > 0 ? kExitRunFailed : kExitSuccess;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -41,6 +42,41 @@ void Segment(TSurface& surface, std::int32_t ax, std::int32_t ay, std::int32_t b
 std::int32_t Place(double v, double low, double high, std::int32_t first, std::int32_t last) {
     const double share = (v - low) / (high - low);
     return first + static_cast<std::int32_t>(std::floor(share * (last - first) + 0.5));
+}
+
+constexpr TColor kFailedBand = 0xC0C0FF;  // light red
+constexpr std::int32_t kBandRows = 7;
+
+// Each failed value's share of the value axis, on the rows just above it,
+// and one legend line naming the messages in the order met.
+void DrawFailures(const std::vector<TDiagramColumn>& columns, double low, double high,
+                  std::int32_t first, std::int32_t last, std::int32_t axisY, TSurface& surface) {
+    const std::int32_t gaps =
+        std::max<std::int32_t>(static_cast<std::int32_t>(columns.size()) - 1, 1);
+    const std::int32_t half = std::max<std::int32_t>((last - first) / (2 * gaps), 1);
+    std::vector<std::string> messages;
+    for (const TDiagramColumn& column : columns) {
+        if (column.failure.empty())
+            continue;
+        const std::int32_t x = Place(column.value, low, high, first, last);
+        for (std::int32_t bx = x - half; bx <= x + half; ++bx) {
+            for (std::int32_t y = axisY - kBandRows; y < axisY; ++y)
+                surface.SetPixel(bx, y, kFailedBand);
+        }
+        if (std::find(messages.begin(), messages.end(), column.failure) == messages.end())
+            messages.push_back(column.failure);
+    }
+    if (messages.empty())
+        return;
+    std::string legend = "failed:";
+    for (const std::string& message : messages)
+        legend += (legend.size() == 7 ? " " : "; ") + message;
+    const std::int32_t x = kLeft + 40;
+    for (std::int32_t bx = x; bx < x + 12; ++bx) {
+        for (std::int32_t y = 6; y < 6 + kBandRows; ++y)
+            surface.SetPixel(bx, y, kFailedBand);
+    }
+    surface.TextOut(x + 16, 2, legend);
 }
 
 }  // namespace
@@ -79,6 +115,7 @@ void DrawDiagram(const std::vector<TDiagramColumn>& columns, const std::string& 
     const std::int32_t xLast = w - kRight - 4;
     const std::int32_t yFirst = h - kBottom - 4;  // z low
     const std::int32_t yLast = kTop + 4;          // z high
+    DrawFailures(columns, valueLow, valueHigh, xFirst, xLast, h - kBottom, surface);
     for (const TDiagramColumn& column : columns) {
         const std::int32_t x = Place(column.value, valueLow, valueHigh, xFirst, xLast);
         for (const double z : column.maxima) {

@@ -16,9 +16,11 @@ struct TDiagramColumn {
     double value;
     std::string text;            // the value as the sweep wrote it
     std::vector<double> maxima;  // none for a failed run
+    std::string failure = {};    // as the error box words it; empty for a run that ran
 };
 
 // Draws on a white surface of any size; name labels the horizontal axis,
-// separator writes the range labels' numbers.
+// separator writes the range labels' numbers. Failed values get a light red
+// band above the value axis and a legend with their messages.
 void DrawDiagram(const std::vector<TDiagramColumn>& columns, const std::string& name,
                  const std::string& separator, TSurface& surface);

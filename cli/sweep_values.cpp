@@ -3,17 +3,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <iterator>
 
-#include "cli/shortest_text.h"
+#include "cli/parameter_texts.h"
 #include "cli/usage_error.h"
-#include "core/exceptions.h"
-#include "core/run_params.h"
 
 namespace {
-
-constexpr double kEndSlack = 1e-9;
 
 std::string* SweptField(TRunTexts& texts, std::string_view name) {
     if (name == "steps")
@@ -35,12 +30,128 @@ std::string* SweptField(TRunTexts& texts, std::string_view name) {
     return nullptr;
 }
 
-double SweepNumber(const std::string& text, std::string_view what, std::string_view separator) {
-    try {
-        return ConvertReal(text, separator);
-    } catch (const Exception& e) {
-        throw EUsage("--sweep: " + std::string(what) + ": " + e.Message());
+// A number as typed: (-1)^negative * coefficient * 10^exponent, the
+// coefficient without trailing zeros (0 for zero).
+struct TDecimal {
+    bool negative = false;
+    std::int64_t coefficient = 0;
+    std::int64_t exponent = 0;
+};
+
+std::int64_t PowerOfTen(std::int64_t n) {
+    std::int64_t power = 1;
+    while (n-- > 0)
+        power *= 10;
+    return power;
+}
+
+EUsage TooManyDigits() {
+    return EUsage("--sweep: FROM, TO and STEP written to one scale need more than " +
+                  std::to_string(kMaxSweepDigits) + " digits");
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The decimal of a text that ConvertReal has read, along the same grammar:
+// blanks, sign, digits, separator, digits, exponent, blanks.
+TDecimal ReadDecimal(std::string_view text, std::string_view separator) {
+    std::size_t pos = text.find_first_not_of(' ');
+    TDecimal number;
+    if (text[pos] == '+' || text[pos] == '-') {
+        number.negative = text[pos] == '-';
+        ++pos;
     }
+    std::string digits;
+    std::int64_t fractionDigits = 0;
+    while (pos < text.size() && IsDigit(text[pos]))
+        digits += text[pos++];
+    if (!separator.empty() && text.substr(pos, separator.size()) == separator) {
+        pos += separator.size();
+        for (; pos < text.size() && IsDigit(text[pos]); ++pos, ++fractionDigits)
+            digits += text[pos];
+    }
+    std::int64_t exponent = 0;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        ++pos;
+        const bool negativeExponent = pos < text.size() && text[pos] == '-';
+        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+            ++pos;
+        // The reading caps the exponent at 500 too; more digits fail there.
+        for (; pos < text.size() && IsDigit(text[pos]) && exponent < 500; ++pos)
+            exponent = exponent * 10 + (text[pos] - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    number.exponent = exponent - fractionDigits;
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++number.exponent;
+    }
+    if (digits.size() > static_cast<std::size_t>(kMaxSweepDigits))
+        throw TooManyDigits();
+    for (const char c : digits)
+        number.coefficient = number.coefficient * 10 + (c - '0');
+    return number;
+}
+
+// Read as the edits read a real, also for a sweep of the step count: its
+// STEP may have a fraction, and its values are read as counts.
+TDecimal SweepNumber(const std::string& text, std::string_view what, std::string_view separator) {
+    CheckParameterText("--sweep: " + std::string(what), TReading::Real, text, separator);
+    return ReadDecimal(text, separator);
+}
+
+// The signed coefficient of number written with the exponent scale.
+std::int64_t OnScale(const TDecimal& number, std::int64_t scale) {
+    if (number.coefficient == 0)
+        return 0;
+    const std::int64_t shift = number.exponent - scale;
+    const std::int64_t digits =
+        static_cast<std::int64_t>(std::to_string(number.coefficient).size());
+    if (shift + digits > kMaxSweepDigits)
+        throw TooManyDigits();
+    const std::int64_t value = number.coefficient * PowerOfTen(shift);
+    return number.negative ? -value : value;
+}
+
+// coefficient * 10^exponent without a superfluous zero: in the positional
+// form from 1e-6 up to 1e21 in size, with an exponent beyond.
+std::string DecimalText(std::int64_t coefficient, std::int64_t exponent, bool negativeZero,
+                        std::string_view separator) {
+    if (coefficient == 0)
+        return negativeZero ? "-0" : "0";
+    std::string text = coefficient < 0 ? "-" : "";
+    // The magnitude's digits; -coefficient cannot overflow below 10^18.
+    std::string digits = std::to_string(coefficient < 0 ? -coefficient : coefficient);
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    const std::int64_t n = static_cast<std::int64_t>(digits.size());
+    const std::int64_t point = exponent + n;  // digits before the separator
+    if (n <= point && point <= 21) {
+        text += digits + std::string(static_cast<std::size_t>(point - n), '0');
+    } else if (0 < point && point <= 21) {
+        text += digits.substr(0, static_cast<std::size_t>(point));
+        text += separator;
+        text += digits.substr(static_cast<std::size_t>(point));
+    } else if (-6 < point && point <= 0) {
+        text += "0";
+        text += separator;
+        text += std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else {
+        text += digits.substr(0, 1);
+        if (n > 1) {
+            text += separator;
+            text += digits.substr(1);
+        }
+        text += point - 1 >= 0 ? "e+" : "e-";
+        text += std::to_string(point - 1 >= 0 ? point - 1 : 1 - point);
+    }
+    return text;
 }
 
 std::int64_t ShardNumber(std::string_view text, std::string_view whole) {
@@ -80,29 +191,37 @@ TSweepRequest ParseSweepRequest(std::string_view text) {
 }
 
 std::vector<TSweepValue> SweepValues(const TSweepRequest& request, std::string_view separator) {
-    const double from = SweepNumber(request.from, "FROM", separator);
-    const double to = SweepNumber(request.to, "TO", separator);
-    const double step = SweepNumber(request.step, "STEP", separator);
-    if (step == 0.0)
+    const TDecimal from = SweepNumber(request.from, "FROM", separator);
+    const TDecimal to = SweepNumber(request.to, "TO", separator);
+    const TDecimal step = SweepNumber(request.step, "STEP", separator);
+    if (step.coefficient == 0)
         throw EUsage("--sweep: STEP is 0");
-    if ((to - from) / step < 0.0)
+    // The finest exponent of the three; a zero has none of its own.
+    std::int64_t scale = step.exponent;
+    for (const TDecimal* number : {&from, &to}) {
+        if (number->coefficient != 0)
+            scale = std::min(scale, number->exponent);
+    }
+    const std::int64_t first = OnScale(from, scale);
+    const std::int64_t last = OnScale(to, scale);
+    const std::int64_t stride = OnScale(step, scale);
+    // Both within 10^18 in size, so the difference fits.
+    const std::int64_t span = last - first;
+    if (span != 0 && (span < 0) != (stride < 0))
         throw EUsage("--sweep: STEP leads away from TO");
+    const std::int64_t count = span / stride + 1;
+    if (count > kMaxSweepValues)
+        throw EUsage("--sweep: more than " + std::to_string(kMaxSweepValues) + " values");
+    const TReading reading = ReadingOf(request.name);
     std::vector<TSweepValue> values;
-    for (std::int64_t i = 0;; ++i) {
-        // One rounding for the product and the sum together.
-        const double value = std::fma(static_cast<double>(i), step, from);
-        // TO itself belongs to the sweep, also where the rounded value lands a
-        // hair beyond it: 20 + 399 * 0.1 is 59.900000000000006, and r=20:59.9:0.1
-        // means 400 values. A billionth of a step covers any rounding of
-        // FROM, TO and STEP and never takes in a whole further step.
-        if ((value - to) / step > kEndSlack)
-            break;
-        if (!std::isfinite(value))
-            throw EUsage("--sweep: a value beyond the double range");
-        if (i == kMaxSweepValues) {
-            throw EUsage("--sweep: more than " + std::to_string(kMaxSweepValues) + " values");
-        }
-        values.push_back({i, ShortestText(value, separator)});
+    values.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+        // Between FROM and TO, so within 10^18 in size too. Value 0 is FROM
+        // as typed, down to the sign of a zero.
+        const std::int64_t value = first + i * stride;
+        std::string text = DecimalText(value, scale, i == 0 && from.negative, separator);
+        CheckParameterText("--sweep: value " + text, reading, text, separator);
+        values.push_back({i, std::move(text)});
     }
     return values;
 }

@@ -10,6 +10,8 @@ set -euo pipefail
 start_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
+    # Qt's own dialogs and menus in the locale's language
+    qt6-translations-l10n
     # vitrell-cli: its option parser (header only) and SHA-256 for the fingerprint
     libcli11-dev nettle-dev
 )

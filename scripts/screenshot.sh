@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the window after the default run, under a private
-# Xvfb, into <build dir>/shot.png (build/ unless given). Not for CI: for
-# looking at the window.
+# Xvfb with no window manager (so without a frame), into OUTPUT
+# (<build dir>/shot.png unless given; build/ unless given). Not for CI: for
+# looking at the window, and for the README's picture:
+#   scripts/screenshot.sh build docs/window.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
+output="${2:-$build/shot.png}"
 program="$build/ui/vitrell"
 [ -x "$program" ] || { echo "No $program; build first." >&2; exit 1; }
 
@@ -36,6 +39,10 @@ for _ in $(seq 100); do
     xclip -o -selection clipboard 2>/dev/null | grep -q '^X1.x \[ ' && break
     sleep 0.2
 done
-xdotool mousemove $((X + 100)) $((Y + 530)) click 1
-import -window root "$build/shot.png"
-echo "$build/shot.png"
+# The copy selected the listing: a click in it drops the selection, and the
+# focus goes back to bOk (two steps back in the tab order), as at start.
+xdotool mousemove $((X + 150)) $((Y + 360)) click 1 key shift+Tab shift+Tab
+xdotool mousemove $((X + 2000)) $((Y + 2000))
+sleep 0.3  # the repaint of the listing and the button has no event to wait for
+import -window "$window" "$output"
+echo "$output"

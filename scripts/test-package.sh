@@ -19,7 +19,9 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
 echo "--- desktop entry and metadata"
-desktop-file-validate "$unpacked"/usr/share/applications/*.desktop
+# Hints count too: two main categories put the program twice in some menus.
+validation=$(desktop-file-validate "$unpacked"/usr/share/applications/*.desktop 2>&1)
+[ -z "$validation" ] || { echo "$validation" >&2; exit 1; }
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 
 # What the package holds beside directories, as absolute paths.

@@ -1,104 +1,128 @@
-// Draws the microchip icon from its list of shapes, as pixels or as SVG.
+// The icon drawn from a run: the window's default run, made longer, and a
+// stretch of its plot 3 drawn by TPhasePlot on a raster of the icon's size,
+// without the axes.
 #include "ui/app_icon.h"
 
-#include <vector>
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <QPainter>
 #include <QPixmap>
 
+#include "core/decimal_separator.h"
+#include "core/extremes.h"
+#include "present/listing.h"
+#include "present/plots.h"
+#include "present/raster_surface.h"
+#include "run/run_calculation.h"
+
 namespace {
 
-// The picture is laid out on a 32 x 32 grid. Every edge sits on an even unit
-// but the notch's, so the picture is sharp at 16 pixels and at every multiple
-// of 16; that is why there are three pins a side: three pins of four units
-// with gaps of two are the only row that is both centred and on even units.
-constexpr int kGrid = 32;
+constexpr QRgb kRim = 0xFF909090;
+constexpr QRgb kCurve = 0xFF008000;  // plot 3's own green
 
-struct TIconShape {
-    bool ellipse;  // false: a rectangle
-    int x, y, width, height;
-    QRgb colour;
+class TNoListing : public TListing {
+public:
+    void Clear() override {}
+    void Append(std::string_view) override {}
 };
 
-constexpr QRgb kPin = 0xFFC0C0C0;
-constexpr QRgb kRim = 0xFF606060;
-constexpr QRgb kBody = 0xFF202020;
-constexpr QRgb kNotch = 0xFF909090;
-constexpr QRgb kDie = 0xFF008080;
+// What an icon shows of the window's default run: its curve from sample
+// first to sample last, each of the plot's pixels drawn as a square of
+// thickness pixels. Each stretch runs from one crossing of y = 0 to another
+// and winds as often round the one wing as round the other: once each where
+// more would run together at a few pixels, then twice and three times, and
+// the attractor's fuller shape at the largest sizes.
+struct TStretch {
+    int upToSide;  // the largest icon that shows it
+    std::int32_t first;
+    std::int32_t last;
+    int thickness;
+};
+constexpr TStretch kStretches[] = {
+    {24, 1456, 1635, 1},  {64, 1456, 1815, 2},      {128, 1456, 2001, 1},
+    {256, 1456, 4406, 1}, {1 << 30, 1456, 4406, 2},
+};
 
-std::vector<TIconShape> MicrochipShapes() {
-    std::vector<TIconShape> shapes;
-    // Pins first, so the body covers their inner ends.
-    for (const int at : {8, 14, 20}) {
-        shapes.push_back({false, at, 2, 4, 6, kPin});   // top
-        shapes.push_back({false, at, 24, 4, 6, kPin});  // bottom
-        shapes.push_back({false, 2, at, 6, 4, kPin});   // left
-        shapes.push_back({false, 24, at, 6, 4, kPin});  // right
-    }
-    shapes.push_back({false, 6, 6, 20, 20, kRim});
-    shapes.push_back({false, 8, 8, 16, 16, kBody});
-    shapes.push_back({true, 9, 9, 3, 3, kNotch});
-    shapes.push_back({false, 12, 12, 8, 8, kDie});
-    return shapes;
+const TStretch& StretchFor(int side) {
+    const TStretch* stretch = std::begin(kStretches);
+    while (side > stretch->upToSide)
+        ++stretch;
+    return *stretch;
+}
+
+// The stretch's curve of plot 3 on a raster of width x height pixels, drawn
+// as the plot draws it and fitted to it: plot 3 puts z = 0 on its middle row
+// and z's extreme on its border, so a raster of the height that puts z's
+// smallest value height rows below its largest holds the curve in its top
+// height rows, which are returned.
+TRasterSurface DrawButterfly(const TStretch& stretch, std::int32_t width, std::int32_t height) {
+    TRunTexts texts{std::to_string(stretch.last), "10", "28", "3", "0.007", "0.1", "0.1", "0.1"};
+    TRasterSurface picture(width, height);
+    TRunSupport support = HandingSamplesTo(
+        [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
+            const std::int32_t first = stretch.first;
+            const std::int32_t last = lastStep - first;
+            TExtremes extremes{};
+            FindExtremes(X1 + first, X2 + first, X3 + first, last, extremes);
+            // On the attractor z stays well above 0.
+            const double fill = extremes.maxX3 / (extremes.maxX3 - extremes.minX3);
+            TRasterSurface plot(width, static_cast<std::int32_t>(2.0 * height * fill + 0.5));
+            TPhasePlot curve(TPhasePlot::TVertical::kX3, X1 + first, X2 + first, X3 + first, last,
+                             extremes, plot);
+            for (std::int64_t piece = 0; piece < CurvePieces(last); ++piece)
+                curve.DrawPiece(piece, plot);
+            for (std::int32_t y = 0; y < std::min(height, plot.Height()); ++y) {
+                for (std::int32_t x = 0; x < width; ++x)
+                    picture.SetPixel(x, y, plot.Pixel(x, y));
+            }
+        });
+    support.detailedSettled = true;
+    TNoListing listing;
+    TRasterSurface unused(1, 1);
+    RunCalculation(
+        texts, [] { return false; }, TFixedSeparator("."), listing, unused, unused, unused,
+        support);
+    return picture;
 }
 
 }  // namespace
 
-QImage MicrochipPicture(int size) {
+QImage ButterflyPicture(int size) {
     QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.scale(static_cast<double>(size) / kGrid, static_cast<double>(size) / kGrid);
-    for (const TIconShape& shape : MicrochipShapes()) {
-        painter.setBrush(QColor::fromRgba(shape.colour));
-        const QRectF area(shape.x, shape.y, shape.width, shape.height);
-        if (shape.ellipse) {
-            painter.drawEllipse(area);
-        } else {
-            painter.drawRect(area);
+    // A card with rounded corners and a one-pixel rim, the rim's line on
+    // pixel centres so that it stays sharp.
+    const double radius = std::max(2.0, size / 8.0);
+    painter.setPen(QPen(QColor::fromRgba(kRim), 1.0));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), radius, radius);
+    painter.end();
+
+    // The curve inside the rim, a margin that grows with the size around it,
+    // a quarter less high than wide, as the wings are.
+    const TStretch& stretch = StretchFor(size);
+    const int margin = 1 + size / 16;
+    const int width = (size - 2 * margin) / stretch.thickness;
+    const int height = width * 3 / 4;
+    const int left = (size - width * stretch.thickness) / 2;
+    const int top = (size - height * stretch.thickness) / 2;
+    const TRasterSurface plot = DrawButterfly(stretch, width, height);
+    for (int y = 0; y < height * stretch.thickness; ++y) {
+        for (int x = 0; x < width * stretch.thickness; ++x) {
+            if (plot.Pixel(x / stretch.thickness, y / stretch.thickness) != clWhite)
+                picture.setPixel(left + x, top + y, kCurve);
         }
     }
-    painter.end();
     return picture;
 }
 
-QString MicrochipSvg() {
-    QString svg = QStringLiteral(
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
-                      "viewBox=\"0 0 %1 %1\">\n")
-                      .arg(kGrid);
-    for (const TIconShape& shape : MicrochipShapes()) {
-        const QString fill = QColor::fromRgba(shape.colour).name();
-        if (shape.ellipse) {
-            // A circle or ellipse by its centre and radii, in half units.
-            svg +=
-                QStringLiteral("  <ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" fill=\"%5\"/>\n")
-                    .arg(shape.x + shape.width / 2.0)
-                    .arg(shape.y + shape.height / 2.0)
-                    .arg(shape.width / 2.0)
-                    .arg(shape.height / 2.0)
-                    .arg(fill);
-        } else {
-            svg += QStringLiteral(
-                       "  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
-                       .arg(shape.x)
-                       .arg(shape.y)
-                       .arg(shape.width)
-                       .arg(shape.height)
-                       .arg(fill);
-        }
-    }
-    svg += QStringLiteral("</svg>\n");
-    return svg;
-}
-
-QIcon MicrochipIcon() {
+QIcon ButterflyIcon() {
     QIcon icon;
-    for (const int size : kMicrochipIconSizes) {
-        icon.addPixmap(QPixmap::fromImage(MicrochipPicture(size)));
-    }
+    for (const int size : kAppIconSizes)
+        icon.addPixmap(QPixmap::fromImage(ButterflyPicture(size)));
     return icon;
 }

@@ -1,22 +1,19 @@
-// The application's icon, a microchip, drawn from one list of shapes: the
-// window paints it at run time, and the build renders the same list into the
-// PNG and SVG files the package installs, so both show one picture.
+// The application's icon: the butterfly of the attractor, plot 3 (z over y)
+// of a real run drawn by the plots' own code at each size, on a white card.
+// The window shows it, and the build writes the same pictures into the PNG
+// files the package installs.
 #pragma once
 
 #include <QIcon>
 #include <QImage>
-#include <QString>
 
 // The square sizes, in pixels, the desktop's icon theme gets as PNG files;
 // the window's icon holds the same sizes.
-inline constexpr int kMicrochipIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+inline constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
-// A chip on a transparent square: a dark body with a grey rim, a notch by
-// pin 1, a teal die and three pins a side. size: the side in pixels.
-QImage MicrochipPicture(int size);
+// The icon at size x size pixels: a white card with a grey rim and the green
+// curve of the run's z over y, each pixel the plot's own, not resampled.
+QImage ButterflyPicture(int size);
 
-// The same picture as an SVG document on a 32 x 32 view box.
-QString MicrochipSvg();
-
-// The window's icon: the picture at each of kMicrochipIconSizes.
-QIcon MicrochipIcon();
+// The window's icon: the picture at each of kAppIconSizes.
+QIcon ButterflyIcon();

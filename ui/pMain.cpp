@@ -11,6 +11,7 @@
 #include "core/exceptions.h"
 #include "ui/app_icon.h"
 #include "ui/error_box.h"
+#include "ui/qt_translations.h"
 #include "ui/start_messages.h"
 #include "ui/uMain.h"
 #include "vitrell_version.h"
@@ -40,7 +41,9 @@ int main(int argc, char* argv[]) {
         QApplication::setApplicationVersion(QString::fromLatin1(kVitrellVersion));
         // Ties the window to its desktop entry, so the desktop shows its name and icon.
         QGuiApplication::setDesktopFileName(QString::fromLatin1(kVitrellAppId));
-        QApplication::setWindowIcon(MicrochipIcon());
+        QApplication::setWindowIcon(ButterflyIcon());
+        // Qt's dialogs and menus in the locale's language, where Qt has it.
+        InstallQtTranslations(*application);
         TfMain fMain;
         fMain.show();
         QApplication::exec();

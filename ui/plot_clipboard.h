@@ -4,6 +4,7 @@
 class TPlotImage;
 
 // Empties the clipboard and, once a run has drawn the plot, puts its whole
-// bitmap there. Fails with EPlotExportError("Cannot open clipboard") when there is
-// no clipboard to open.
-void CopyPlotToClipboard(const TPlotImage& image);
+// bitmap there and says so for a second in a tooltip near the pointer. Fails
+// with EPlotExportError("Cannot open clipboard") when there is no clipboard
+// to open.
+void CopyPlotToClipboard(TPlotImage& image);

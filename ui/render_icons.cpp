@@ -1,10 +1,9 @@
-// A build-time program: writes the microchip icon into an icon theme tree,
-// <dir>/hicolor/<N>x<N>/apps/<id>.png for each installed size and
-// <dir>/hicolor/scalable/apps/<id>.svg, from the same shapes the window draws.
+// A build-time program: writes the icon into an icon theme tree,
+// <dir>/hicolor/<N>x<N>/apps/<id>.png for each installed size, from the same
+// run and drawing the window's icon comes from.
 #include <cstdio>
 
 #include <QDir>
-#include <QSaveFile>
 #include <QString>
 
 #include "ui/app_icon.h"
@@ -17,20 +16,15 @@ int main(int argc, char* argv[]) {
     }
     const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor/");
     const QString name = QString::fromLatin1(kVitrellAppId);
-    for (const int size : kMicrochipIconSizes) {
+    // What an earlier build left there would be installed with the rest.
+    QDir(root).removeRecursively();
+    for (const int size : kAppIconSizes) {
         const QString folder = root + QStringLiteral("%1x%1/apps/").arg(size);
         if (!QDir().mkpath(folder) ||
-            !MicrochipPicture(size).save(folder + name + QStringLiteral(".png"), "PNG")) {
+            !ButterflyPicture(size).save(folder + name + QStringLiteral(".png"), "PNG")) {
             std::fprintf(stderr, "cannot write the %dx%d icon under %s\n", size, size, argv[1]);
             return 1;
         }
-    }
-    const QString folder = root + QStringLiteral("scalable/apps/");
-    QSaveFile svg(folder + name + QStringLiteral(".svg"));
-    if (!QDir().mkpath(folder) || !svg.open(QIODevice::WriteOnly) ||
-        svg.write(MicrochipSvg().toUtf8()) < 0 || !svg.commit()) {
-        std::fprintf(stderr, "cannot write the scalable icon under %s\n", argv[1]);
-        return 1;
     }
     return 0;
 }

@@ -4,8 +4,11 @@
 // ends before its dialog acts after it, in order; a longer run drops it.
 #include "ui/run_progress.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLocale>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QWidget>
@@ -29,18 +32,13 @@ constexpr qint64 kDialogMs = 250;
 // Between two looks at the events: the dialog moves and a cancel counts
 // within this, plus one call of the hook (at most 3 ms of a detailed run).
 constexpr qint64 kLookEveryMs = 25;
-// The bar's scale: the steps take the first 80 % of it and the plots the
-// rest, about their share of a plain run's time.
+// The bar's scale, in tenths of a percent: the share of the steps made while
+// the run steps, then of the curve points drawn, as the text above it says.
 constexpr int kBarEnd = 1000;
-constexpr int kStepsShare = 800;
 
-int BarValue(const TRunReach& reach) {
-    if (reach.pointsTotal > 0) {
-        return kStepsShare + static_cast<int>((kBarEnd - kStepsShare) * reach.points /
-                                              std::max<std::int64_t>(reach.pointsTotal, 1));
-    }
-    return static_cast<int>(kStepsShare * reach.steps /
-                            std::max<std::int64_t>(reach.stepsTotal, 1));
+int Share(std::int64_t done, std::int64_t total) {
+    return static_cast<int>(kBarEnd * std::clamp<std::int64_t>(done, 0, total) /
+                            std::max<std::int64_t>(total, 1));
 }
 
 }  // namespace
@@ -87,7 +85,10 @@ void TRunProgressDialog::ShowDialog() {
     // Enter pressed out of habit must not end the run; Esc and a click do.
     cancel->setAutoDefault(false);
     dialog->setCancelButton(cancel);
-    dialog->setRange(0, kBarEnd);
+    auto* bar = new QProgressBar(dialog);
+    bar->setRange(0, kBarEnd);
+    dialog->setBar(bar);
+    bar_ = bar;
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
@@ -122,5 +123,8 @@ void TRunProgressDialog::UpdateDialog(const TRunReach& reach) {
                     .arg(locale.toString(static_cast<qulonglong>(listing_->LineCount() - 1)));
     }
     dialog_->setLabelText(text);
-    dialog_->setValue(BarValue(reach));
+    const bool drawing = reach.pointsTotal > 0;
+    bar_->setFormat(drawing ? QStringLiteral("Графики: %p%") : QStringLiteral("%p%"));
+    dialog_->setValue(drawing ? Share(reach.points, reach.pointsTotal)
+                              : Share(reach.steps, reach.stepsTotal));
 }

@@ -13,6 +13,7 @@
 
 #include "run/run_calculation.h"
 
+class QProgressBar;
 class QWidget;
 class TInputShield;
 class TListingView;
@@ -44,5 +45,6 @@ private:
     qint64 nextLook_;
     std::unique_ptr<TInputShield> shield_;
     QPointer<QProgressDialog> dialog_;
+    QProgressBar* bar_ = nullptr;  // the dialog's, which owns it
     bool cancelled_ = false;
 };

@@ -1,12 +1,14 @@
 // The diagram's points: the smallest and largest value and height land on the
 // corners of the plotting area, every maximum gets its own pixel, a failed
-// value draws none, and the axes are black across the surface.
+// value draws none but a band above the axis, with a legend naming why, and
+// the axes are black across the surface.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "cli/diagram.h"
 #include "present/raster_surface.h"
+#include "tests/support/run_fixtures.h"
 
 namespace {
 
@@ -42,6 +44,48 @@ TEST(Diagram, ASingleValueAndHeightSitInTheMiddle) {
     DrawDiagram({{28.0, "28", {24.5}}}, "r", ".", surface);
     const std::vector<std::pair<std::int32_t, std::int32_t>> want = {{418, 250}};
     EXPECT_EQ(BluePixels(surface), want);
+}
+
+// The fault: where values failed (overflow from r = 115 at h = 0.007) the
+// diagram just went blank, with nothing saying why.
+TEST(Diagram, FailedValuesGetABandAboveTheAxisAndALegend) {
+    TRasterSurface surface(kDiagramWidth, kDiagramHeight);
+    std::vector<TDiagramColumn> columns;
+    for (int i = 0; i <= 10; ++i) {
+        TDiagramColumn column{20.0 + i, std::to_string(20 + i), {30.0 + i}, ""};
+        if (i >= 8) {
+            column.maxima.clear();
+            column.failure =
+                i == 10 ? "Invalid floating point operation." : "Floating point overflow.";
+        }
+        columns.push_back(column);
+    }
+    DrawDiagram(columns, "r", ".", surface);
+    const TColor band = 0xC0C0FF;
+    const std::int32_t above = kDiagramHeight - 24 - 3;  // a row of the band
+    // Values on columns 64 to 772, 70.8 apart, each with 35 columns on
+    // either side: 28 on 630, 29 on 701, 30 on 772 failed.
+    for (const std::int32_t x : {595, 630, 666, 700, 772, 776}) {
+        EXPECT_EQ(surface.Pixel(x, above), band) << x;
+    }
+    for (const std::int32_t x : {64, 300, 560, 594}) {
+        EXPECT_NE(surface.Pixel(x, above), band) << x;
+    }
+    // The legend's sample of the band, top left of the plotting area.
+    EXPECT_EQ(surface.Pixel(105, 9), band);
+
+    vitrell_test::TRecordingSurface recorded("diagram", nullptr, kDiagramWidth, kDiagramHeight);
+    DrawDiagram(columns, "r", ".", recorded);
+    EXPECT_NE(std::find(recorded.calls.begin(), recorded.calls.end(),
+                        "TextOut(116,2,failed: Floating point overflow.; Invalid floating point "
+                        "operation.)"),
+              recorded.calls.end());
+}
+
+TEST(Diagram, NoFailureNoBandNorLegend) {
+    TRasterSurface surface(kDiagramWidth, kDiagramHeight);
+    DrawDiagram({{20.0, "20", {30.0}, ""}, {30.0, "30", {31.0}, ""}}, "r", ".", surface);
+    EXPECT_EQ(std::count(surface.Pixels().begin(), surface.Pixels().end(), TColor{0xC0C0FF}), 0);
 }
 
 TEST(Diagram, NoValuesGiveAxesOnly) {

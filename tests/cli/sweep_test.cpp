@@ -110,7 +110,31 @@ TEST(Sweep, FailingValuesAreReportedAndTheRestRun) {
     EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '\t'), 4);
     EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), '\t'), 1);
     EXPECT_NE(lines[1].find("Floating point"), std::string::npos) << lines[1];
-    EXPECT_EQ(outcome.err, "h=" + lines[1] + "\n");
+    EXPECT_EQ(outcome.err, "h=" + lines[1] + "\n" + "vitrell-cli: 1 of 3 values of h failed:\n" +
+                               "  1  " + lines[1].substr(2) + "\n");
+}
+
+// The fault: under "." the window's default "0,007" failed each of a
+// sweep's 361 values alike, and the sweep ran them all.
+TEST(Sweep, ATextNoRunCanReadFailsOnceBeforeAnyRun) {
+    const TCliOutcome outcome =
+        RunCli({"--steps", "3000", "--separator", ".", "--sweep", "r=20:200:0.5"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err,
+              "vitrell-cli: --h: '0,007' is not a valid floating point value. The decimal "
+              "separator is '.'; --separator , reads it.\n");
+}
+
+// The fault: r=20:200:0.1 ran 130.20000000000002, not the 130.2 of the
+// window; r=0:1:0.1 ran 0.30000000000000004 for 0.3 alike.
+TEST(Sweep, AValueRunsAsTypedInTheWindow) {
+    const TCliOutcome swept = RunCli(With(kSweep, {"--sweep", "r=0:1:0.1", "--shard", "4/11"}));
+    const TCliOutcome single = RunCli(With(kSweep, {"--r", "0.3", "--fingerprint"}));
+    ASSERT_EQ(swept.status, 0) << swept.err;
+    ASSERT_EQ(Lines(swept.out).size(), 1U);
+    EXPECT_EQ(swept.out.substr(0, 4), "0.3\t");
+    EXPECT_EQ(swept.out.substr(swept.out.rfind('\t') + 1), Lines(single.out).back() + "\n");
 }
 
 TEST(Sweep, ShardsSortedByValueAreTheWholeSweep) {

@@ -21,6 +21,12 @@ from error_box import (ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibili
 from x_session import EDITS, IIMG2, XSession, read_png, wait_for
 
 READ_ONLY = "/sys"
+# Qt's Russian for the file errors it words itself (qtbase_ru.qm, "QIODevice").
+QT_RUSSIAN_REASONS = {errno.EACCES: "Доступ запрещён"}
+
+
+def qt_catalogue_installed():
+    return os.path.exists("/usr/share/qt6/translations/qtbase_ru.qm")
 
 
 def copied_picture(session):
@@ -88,6 +94,7 @@ def into_a_read_only_folder(program):
         raise AssertionError(f"{READ_ONLY} took a file; the row needs a folder no one can write")
     except OSError as failure:
         reason = os.strerror(failure.errno)
+        failure_errno = failure.errno
         assert failure.errno != errno.EEXIST
     session = XSession(ACCESSIBLE_ENV)
     dbus_pid, launcher = None, None
@@ -100,6 +107,10 @@ def into_a_read_only_folder(program):
         box = session.find_window("^Vitrell$")
         import pyatspi  # after the bus address is known
         names = wait_for(lambda: texts_of_box(pyatspi), what="the box on the accessibility bus")
+        # Qt words the reasons it knows in the window's language, from its
+        # catalogue for the locale; the others come from the C library.
+        if qt_catalogue_installed():
+            reason = QT_RUSSIAN_REASONS.get(failure_errno, reason)
         message = f"Cannot save the picture to {path}: {reason}."
         assert message in names, names
         session.dismiss_box(box)

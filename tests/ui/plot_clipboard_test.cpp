@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QToolTip>
 
 #include "present/raster_surface.h"
 #include "tests/ui/ui_test_support.h"
@@ -111,6 +113,29 @@ TEST_F(PlotClick, LeavesTheListingAlone) {
     Click(window->iimg2);
     Click(window->iimg3);
     EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
+}
+
+// The fault: a click copied the plot with no sign that anything happened.
+TEST_F(PlotClick, ACopySaysSoForAboutASecond) {
+    window->bOk->click();
+    for (TPlotImage* image : {window->iimg, window->iimg2, window->iimg3}) {
+        SCOPED_TRACE(image->objectName().toStdString());
+        QToolTip::hideText();
+        Click(image);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("Скопировано"));
+    }
+    // Gone by itself, without a key or a move of the pointer.
+    QElapsedTimer shown;
+    shown.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
+    EXPECT_GE(shown.elapsed(), 500);
+}
+
+TEST_F(PlotClick, NothingCopiedSaysNothing) {
+    QToolTip::hideText();
+    Click(window->iimg2);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 TEST_F(PlotClick, OnlyALeftClickCopies) {

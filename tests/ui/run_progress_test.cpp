@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -216,6 +217,41 @@ TEST_F(RunProgress, InputGivenBeforeTheDialogActsAfterTheRunInOrder) {
     window->bOk->click();
     EXPECT_EQ(second, ListingLines(*window->mmemo));
     EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join(QStringLiteral("|")).toStdString();
+}
+
+// The fault: the bar showed 32 % while the text said step 42,340,352 of
+// 100,000,000, as it gave the plots its last fifth. The bar's percentage is
+// the share of the steps the text counts, at every look.
+TEST_F(RunProgress, TheBarShowsTheShareOfTheStepsTheTextCounts) {
+    Start("20000000", false);
+    int looks = 0;
+    QTimer look;
+    look.setInterval(30);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QProgressDialog* dialog = ShownProgress();
+        if (dialog == nullptr)
+            return;
+        const QProgressBar* bar = dialog->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        const QRegularExpressionMatch step =
+            QRegularExpression(QStringLiteral("^Шаг (.+) из ([^\\n]+)")).match(dialog->labelText());
+        ASSERT_TRUE(step.hasMatch()) << dialog->labelText().toStdString();
+        const auto number = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("[^0-9]"))).toLongLong();
+        };
+        const qint64 made = number(step.captured(1));
+        const qint64 total = number(step.captured(2));
+        EXPECT_EQ(total, 20000000);
+        EXPECT_EQ(bar->text(), QStringLiteral("%1%").arg(made * 100 / total))
+            << dialog->labelText().toStdString();
+        if (++looks == 5)
+            Cancel(*dialog);
+    });
+    look.start();
+    window->bOk->click();
+    look.stop();
+    EXPECT_EQ(looks, 5);
+    EXPECT_EQ(box.texts, QStringList{kCancelled});
 }
 
 TEST_F(RunProgress, ClosingTheWindowEndsTheRunWithoutABox) {
