@@ -1,8 +1,8 @@
-// The temporary file is made by mkostemp in the target's folder, so the rename
-// stays on one file system and replaces the target in one step; a signal
-// that ends the program removes it first. What the path
-// names is asked with stat, which follows links as open does (also /proc's
-// links to pipes and terminals), so a link to a device is written through.
+// The temporary file is made by mkostemp in the target's folder, so the
+// rename stays on one file system and replaces the target in one step; a
+// signal that ends the program removes it first. What the path names is
+// asked with stat, which follows links as open does (also /proc's links to
+// pipes and terminals), so a link to a device is written through.
 #include "cli/atomic_file.h"
 
 #include <fcntl.h>

@@ -71,8 +71,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     std::unique_ptr<TSurface> plots[3];
     std::unique_ptr<TAtomicFile> plotFiles[3];
     const TPlotSize sizes[3] = {kTimePlotSize, kXyPlotSize, kZyPlotSize};
-    const char* names[3] = {"time.png", "xy.png", "zy.png"};
     if (options.plotsDir) {
+        const char* names[3] = {"time.png", "xy.png", "zy.png"};
         TPictureWriter& pictures = Pictures(platform, "--plots");
         for (int i = 0; i < 3; ++i) {
             plots[i] = pictures.MakeSurface(sizes[i].width, sizes[i].height);

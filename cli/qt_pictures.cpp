@@ -24,13 +24,17 @@ void TQtPictureWriter::WritePng(const TSurface& surface, TAtomicFile& file) {
     const std::string& path = file.Path();
     if (picture.isNull())
         throw EUsage("cannot write " + path + ": Out of memory");
-    // Qt writes into the stream we opened; the caller closes and commits it,
-    // which finds a failed write that Qt did not report.
+    // Qt writes straight to the descriptor of the file we opened, so a
+    // refused write comes back with the system's reason; the caller closes
+    // and commits the file.
     QFile target;
-    if (!target.open(file.Stream(), QIODevice::WriteOnly))
+    if (!target.open(fileno(file.Stream()), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
     QImageWriter writer(&target, "png");
-    if (!writer.write(picture))
+    const bool written = writer.write(picture) && target.flush();
+    if (target.error() != QFileDevice::NoError)
+        throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
+    if (!written)
         throw EUsage("cannot write " + path + ": " + writer.errorString().toStdString());
     target.close();
 }
