@@ -14,6 +14,7 @@ LINES = 5_000_016
 # bytes a character (about 310 MB) with the budget's margin, not for a second
 # conversion of it to UTF-8 (up to three bytes a character) as a paste asks.
 ROOM = 450 * MB
+SMALL_COPY = b"X1.x [ 0 ]= 0,1\n"
 
 
 def vm_size(pid):
@@ -35,7 +36,7 @@ def main(program):
         # The copy of the check above goes, so the program holds the listing only.
         session.click(MMEMO)
         session.key("ctrl+Home", "shift+Down", "ctrl+c")
-        wait_for(lambda: session.clipboard() == b"X1.x [ 0 ]= 0,1\n", 30.0, "a small copy")
+        wait_for(lambda: session.clipboard() == SMALL_COPY, 30.0, "a small copy")
 
         pid = session.app.pid
         limit = vm_size(pid) + ROOM
@@ -43,7 +44,10 @@ def main(program):
         session.click(MMEMO)
         session.key("ctrl+a", "ctrl+c")
         # Another program pastes: it gets the whole text, or the box says why.
-        pasted = read_clipboard(session, 60.0)
+        # Until the copy is made (it shows its progress meanwhile) the paste
+        # still gets the small copy.
+        pasted = wait_for(lambda: (lambda data: [data] if data != SMALL_COPY else None)(
+            read_clipboard(session, 60.0)), 120.0, "the copy made")[0]
         print(f"the paste got {'nothing' if not pasted else f'{len(pasted)} bytes'}")
         if pasted:
             assert pasted.count(b"\n") == LINES, len(pasted)
