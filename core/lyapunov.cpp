@@ -1,0 +1,148 @@
+// Three tangent vectors along the stored samples, reorthonormalised by
+// modified Gram-Schmidt after every step: the standard method. The lengths
+// taken out at each step are the diagonal of R in the QR factorisation of
+// DF Q, and their logarithms summed over the steps give the exponents.
+#include "core/lyapunov.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/exceptions.h"
+#include "core/measure_span.h"
+#include "core/step_scheme.h"
+#include "core/tangent_map.h"
+
+namespace {
+
+// The lengths are multiplied up and their logarithm taken only when a product
+// leaves [1e-100, 1e100] or an estimate is due: one log per component every
+// few dozen steps in place of three per step. No single length of a run that
+// succeeded comes near 1e200, so a product cannot overflow between checks.
+constexpr double kProductHigh = 1e100;
+constexpr double kProductLow = 1e-100;
+
+double Dot(const double a[3], const double b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// b -= p a.
+void Remove(double p, const double a[3], double b[3]) {
+    b[0] -= p * a[0];
+    b[1] -= p * a[1];
+    b[2] -= p * a[2];
+}
+
+// Makes v unit and returns its length before.
+double Normalise(double v[3]) {
+    const double length = std::sqrt(Dot(v, v));
+    const double scale = 1.0 / length;
+    v[0] *= scale;
+    v[1] *= scale;
+    v[2] *= scale;
+    return length;
+}
+
+class TTangentFrame {
+public:
+    TTangentFrame(const TRunParams& params, const TSample* X1, const TSample* X2, const TSample* X3)
+        : params_(params), X1_(X1), X2_(X2), X3_(X3) {
+        const double det = StepDeterminant(params.q, params.r, params.b, params.h);
+        map_ = MakeTangentMap(MakeStepFactors(params, det));
+    }
+
+    // Steps first to last; with Count, the lengths go into the products.
+    template <bool Count>
+    void Advance(std::int32_t first, std::int32_t last) {
+        for (std::int32_t k = first; k <= last; ++k) {
+            double x = params_.x0, y = params_.y0, z = params_.z0;
+            if (k > 1) {
+                x = X1_[k - 1].x;
+                y = X2_[k - 1].x;
+                z = X3_[k - 1].x;
+            }
+            for (auto& v : q_)
+                ApplyTangentMap(map_, x, y, z, v);
+            const double r1 = Normalise(q_[0]);
+            Remove(Dot(q_[0], q_[1]), q_[0], q_[1]);
+            const double r2 = Normalise(q_[1]);
+            Remove(Dot(q_[0], q_[2]), q_[0], q_[2]);
+            Remove(Dot(q_[1], q_[2]), q_[1], q_[2]);
+            const double r3 = Normalise(q_[2]);
+            if constexpr (Count) {
+                product_[0] *= r1;
+                product_[1] *= r2;
+                product_[2] *= r3;
+                if (!InRange(product_[0]) || !InRange(product_[1]) || !InRange(product_[2]))
+                    Flush();
+            }
+        }
+    }
+
+    // The exponents counted so far over the given number of steps.
+    TLyapunovExponents Exponents(std::int32_t steps) {
+        Flush();
+        const double time = static_cast<double>(steps) * params_.h;
+        TLyapunovExponents lambda{logs_[0] / time, logs_[1] / time, logs_[2] / time};
+        // Gram-Schmidt orders them in the long run; a short count may not.
+        std::sort(lambda.begin(), lambda.end(), std::greater<>());
+        return lambda;
+    }
+
+private:
+    static bool InRange(double p) { return p < kProductHigh && p > kProductLow; }
+
+    void Flush() {
+        for (int i = 0; i < 3; ++i) {
+            logs_[i] += std::log(product_[i]);
+            product_[i] = 1.0;
+        }
+    }
+
+    const TRunParams& params_;
+    const TSample* X1_;
+    const TSample* X2_;
+    const TSample* X3_;
+    TTangentMap map_{};
+    double q_[3][3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    double product_[3] = {1.0, 1.0, 1.0};
+    double logs_[3] = {0.0, 0.0, 0.0};
+};
+
+}  // namespace
+
+TLyapunovSpectrum MeasureLyapunov(const TRunParams& params, const TSample* X1, const TSample* X2,
+                                  const TSample* X3, std::int32_t lastStep, std::int32_t transient,
+                                  std::int32_t estimateCount) {
+    CheckTransient(transient, lastStep);
+    if (params.h == 0.0)
+        throw EMeasureError("a step h of 0 makes no time to divide the exponents by");
+    TTangentFrame frame(params, X1, X2, X3);
+    frame.Advance<false>(1, transient);
+
+    const std::int32_t measured = lastStep - transient;
+    // Rounded up, so that there are never more estimates than asked for.
+    const std::int64_t count = std::max(estimateCount, 1);
+    const auto stride = static_cast<std::int32_t>((measured + count - 1) / count);
+    TLyapunovSpectrum spectrum{};
+    std::int32_t k = transient;
+    while (k < lastStep) {
+        const std::int32_t end = lastStep - k > stride ? k + stride : lastStep;
+        frame.Advance<true>(k + 1, end);
+        k = end;
+        spectrum.estimates.push_back({k, frame.Exponents(k - transient)});
+    }
+    spectrum.lambda = spectrum.estimates.back().lambda;
+    spectrum.dimension = KaplanYorkeDimension(spectrum.lambda);
+    return spectrum;
+}
+
+double KaplanYorkeDimension(const TLyapunovExponents& lambda) {
+    double sum = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        if (sum + lambda[j] < 0.0)
+            return j + sum / std::fabs(lambda[j]);
+        sum += lambda[j];
+    }
+    return 3.0;
+}
