@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cli/atomic_file.h"
+#include "cli/chaos_outputs.h"
 #include "cli/cli_options.h"
 #include "cli/diagram.h"
 #include "cli/failure_text.h"
@@ -56,6 +57,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     if (csvOut && options.fingerprint) {
         throw EUsage("--trajectory - and --fingerprint cannot both use standard output");
     }
+    if (csvOut && options.chaos.lyapunov)
+        throw EUsage("--trajectory - and --lyapunov cannot both use standard output");
     // Every file is opened before the run, so an unwritable one costs no run.
     std::unique_ptr<TAtomicFile> csv;
     if (options.trajectory && !csvOut)
@@ -70,6 +73,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         // Probed now, so an unwritable folder is a usage error before the run.
         TAtomicFile probe(*options.plotsDir + "/" + names[0]);
     }
+    TChaosOutputs chaos(options.chaos, options.texts, separator,
+                        options.chaos.returnMaps ? &Pictures(platform, "--return-maps") : nullptr);
     TBlindSurface blind[3] = {{sizes[0].width, sizes[0].height},
                               {sizes[1].width, sizes[1].height},
                               {sizes[2].width, sizes[2].height}};
@@ -93,6 +98,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
             }
             if (options.fingerprint)
                 fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
+            chaos.Measure(X1, X2, X3, lastStep);
         });
         support.detailedSettled = true;
         RunCalculation(
@@ -118,6 +124,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         std::fprintf(out, "%s\n", fingerprint.c_str());
         std::fflush(out);
     }
+    chaos.Finish(out);
     return kExitSuccess;
 }
 
@@ -129,10 +136,13 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     std::unique_ptr<TSurface> diagram;
     std::unique_ptr<TAtomicFile> probe;
     if (options.diagram) {
-        diagram = Pictures(platform, "--diagram").MakeSurface(kDiagramWidth, kDiagramHeight);
+        diagram = Pictures(platform, "--diagram")
+                      .MakeSurface(kDiagramWidth, DiagramHeight(options.chaos.lyapunov));
         probe = std::make_unique<TAtomicFile>(*options.diagram);
     }
     probe.reset();
+    if (options.sweep->name != "steps")
+        CheckTransientBeforeRun(options.chaos, options.texts, separator);
     const TFixedSeparator fixed(separator);
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
@@ -142,7 +152,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
         values, jobs,
         [&](const TSweepValue& value) {
             return RunSweepValue(options.texts, options.sweep->name, value, fixed,
-                                 diagram != nullptr);
+                                 diagram != nullptr,
+                                 options.chaos.lyapunov ? &options.chaos : nullptr);
         },
         [&](std::size_t i, TSweepResult&& result) {
             progress.Clear();
@@ -157,13 +168,14 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                 column.value = ConvertReal(values[i].text, separator);
                 column.text = values[i].text;
                 column.maxima = std::move(result.maxima);
+                column.lambda1 = result.lambda1;
                 columns.push_back(std::move(column));
             }
         },
         [&](std::size_t done, std::size_t total) { progress.Show(done, total); });
     progress.Clear();
     if (diagram) {
-        DrawDiagram(columns, options.sweep->name, separator, *diagram);
+        DrawDiagram(columns, options.sweep->name, separator, *diagram, options.chaos.lyapunov);
         platform.pictures().WritePng(*diagram, *options.diagram);
     }
     return anyFailed ? kExitRunFailed : kExitSuccess;

@@ -1,106 +1,64 @@
-// Every coordinate comes from IEEE double operations in a fixed order, so
-// the same sweep gives the same pixels on every machine.
+// The diagram's panels share one value range across, so a value's maxima and
+// its lambda1 stand in the same pixel column.
 #include "cli/diagram.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
+
+#include "cli/chart_panel.h"
 
 namespace {
 
-constexpr std::int32_t kLeft = 60;    // room for the z labels
-constexpr std::int32_t kRight = 24;   // room for the arrow head and the name
-constexpr std::int32_t kTop = 24;     // room for the arrow head and "z"
-constexpr std::int32_t kBottom = 24;  // room for the value labels
+TChartRange ValueRange(const std::vector<TDiagramColumn>& columns) {
+    if (columns.empty())
+        return RangeOf({});
+    return RangeOf({columns.front().value, columns.back().value});
+}
 
-// A range label: four significant digits are enough to read an axis.
-std::string Label(double v, const std::string& separator) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                      std::chars_format::general, 4);
-    std::string text;
-    for (const char* c = buffer.data(); c != result.ptr; ++c) {
-        if (*c == '.')
-            text += separator;
-        else
-            text += *c;
+void DrawLyapunovPanel(const std::vector<TDiagramColumn>& columns, const std::string& name,
+                       const std::string& separator, TSurface& surface) {
+    // The zero line always shows.
+    std::vector<double> lambdas = {0.0};
+    for (const TDiagramColumn& column : columns) {
+        if (column.lambda1)
+            lambdas.push_back(*column.lambda1);
     }
-    return text;
-}
-
-// Both ends drawn, as the window's axes draw their strokes.
-void Segment(TSurface& surface, std::int32_t ax, std::int32_t ay, std::int32_t bx,
-             std::int32_t by) {
-    surface.MoveTo(ax, ay);
-    surface.SetPixel(bx, by, clBlack);
-    surface.LineTo(bx, by);
-}
-
-// Position of v in [low, high] on pixels first to last.
-std::int32_t Place(double v, double low, double high, std::int32_t first, std::int32_t last) {
-    const double share = (v - low) / (high - low);
-    return first + static_cast<std::int32_t>(std::floor(share * (last - first) + 0.5));
+    TChartPanel panel(surface, 0, kDiagramHeight, surface.Width(), kLyapunovPanelHeight,
+                      ValueRange(columns), RangeOf(lambdas));
+    panel.LineAcross(0.0, clRed);
+    bool joined = false;
+    for (const TDiagramColumn& column : columns) {
+        if (!column.lambda1) {
+            joined = false;
+            continue;
+        }
+        const std::int32_t x = panel.X(column.value);
+        const std::int32_t y = panel.Y(*column.lambda1);
+        surface.SetPenColor(clBlue);
+        if (joined)
+            surface.LineTo(x, y);
+        else
+            surface.MoveTo(x, y);
+        surface.SetPixel(x, y, clBlue);
+        joined = true;
+    }
+    panel.DrawAxes(name, "λ1", separator);
 }
 
 }  // namespace
 
 void DrawDiagram(const std::vector<TDiagramColumn>& columns, const std::string& name,
-                 const std::string& separator, TSurface& surface) {
-    const std::int32_t w = surface.Width();
-    const std::int32_t h = surface.Height();
-    surface.FillRect(0, 0, w, h);
-
-    double valueLow = 0.0, valueHigh = 1.0;
-    if (!columns.empty()) {
-        valueLow = std::min(columns.front().value, columns.back().value);
-        valueHigh = std::max(columns.front().value, columns.back().value);
-    }
-    bool anyMaximum = false;
-    double zLow = 0.0, zHigh = 1.0;
+                 const std::string& separator, TSurface& surface, bool lyapunov) {
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+    std::vector<double> heights;
+    for (const TDiagramColumn& column : columns)
+        heights.insert(heights.end(), column.maxima.begin(), column.maxima.end());
+    TChartPanel panel(surface, 0, 0, surface.Width(), kDiagramHeight, ValueRange(columns),
+                      RangeOf(heights));
     for (const TDiagramColumn& column : columns) {
-        for (const double z : column.maxima) {
-            zLow = anyMaximum ? std::min(zLow, z) : z;
-            zHigh = anyMaximum ? std::max(zHigh, z) : z;
-            anyMaximum = true;
-        }
+        for (const double z : column.maxima)
+            panel.Dot(column.value, z, clBlue);
     }
-    // A single value or a single height still gets a range to sit in.
-    if (!(valueHigh > valueLow)) {
-        valueLow -= 1.0;
-        valueHigh += 1.0;
-    }
-    if (!(zHigh > zLow)) {
-        zLow -= 1.0;
-        zHigh += 1.0;
-    }
-
-    const std::int32_t xFirst = kLeft + 4;
-    const std::int32_t xLast = w - kRight - 4;
-    const std::int32_t yFirst = h - kBottom - 4;  // z low
-    const std::int32_t yLast = kTop + 4;          // z high
-    for (const TDiagramColumn& column : columns) {
-        const std::int32_t x = Place(column.value, valueLow, valueHigh, xFirst, xLast);
-        for (const double z : column.maxima) {
-            surface.SetPixel(x, Place(z, zLow, zHigh, yFirst, yLast), clBlue);
-        }
-    }
-
-    surface.SetPenColor(clBlack);
-    const std::int32_t axisY = h - kBottom;
-    const std::int32_t axisX = kLeft;
-    Segment(surface, axisX, axisY, w - 1, axisY);
-    Segment(surface, w - 1, axisY, w - 11, axisY - 5);
-    Segment(surface, w - 1, axisY, w - 11, axisY + 5);
-    surface.TextOut(w - 16, axisY - 20, name);
-    Segment(surface, axisX, h - 1, axisX, 0);
-    Segment(surface, axisX, 0, axisX + 5, 10);
-    Segment(surface, axisX, 0, axisX - 5, 10);
-    surface.TextOut(axisX + 7, 0, "z");
-
-    surface.TextOut(xFirst, axisY + 4, Label(valueLow, separator));
-    const std::string high = Label(valueHigh, separator);
-    surface.TextOut(xLast - 6 * static_cast<std::int32_t>(high.size()), axisY + 4, high);
-    surface.TextOut(4, yFirst - 6, Label(zLow, separator));
-    surface.TextOut(4, yLast - 6, Label(zHigh, separator));
+    panel.DrawAxes(name, "z", separator);
+    if (lyapunov)
+        DrawLyapunovPanel(columns, name, separator, surface);
 }
