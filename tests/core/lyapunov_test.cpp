@@ -54,6 +54,10 @@ const TParamsCase kSumCases[] = {
     {"stable_origin", {10.0, 0.5, 8.0 / 3.0, 0.01, 20000, 1.0, -2.0, 3.0}},
     {"coarse_step", {16.0, 45.92, 4.0, 0.01, 50000, -3.0, 5.0, 20.0}},
     {"backward_in_time", {10.0, 28.0, 3.0, -0.001, 300, 0.1, 0.1, 0.1}},
+    // lambda2 and lambda3 of 1.5 and 32 per step apart: a block of steps
+    // between reorthonormalisations as long as for the default run drowns
+    // lambda2 (the sum was off by 1.5e-6 of itself).
+    {"fast_mode_needs_short_blocks", {300.0, 0.5, 8.0 / 3.0, 0.01, 4000, 0.0, 0.0, 0.0}},
 };
 
 // log |det DF| = log(1 + h^2 x^2) - log |det|, x the old sample's, so the sum
@@ -140,6 +144,9 @@ const TOriginCase kOriginCases[] = {
     // the transient what is left of them moves the mean by far below 1e-6.
     {"start_off_origin", {10.0, 0.5, 8.0 / 3.0, 0.01, 20000, 1.0, -2.0, 3.0}, 1e-6},
     {"larger_step", {10.0, 0.5, 3.0, 0.05, 4000, 0.1, 0.1, 0.1}, 1e-6},
+    // The fast mode shrinks 11-fold a step while the other two hardly move:
+    // blocks that grew on the first and last length alone lost it to NaN.
+    {"fast_mode_needs_short_blocks", {1000.0, 0.5, 8.0 / 3.0, 0.01, 4000, 0.0, 0.0, 0.0}, 1e-9},
 };
 
 TEST(LyapunovSpectrum, StableOriginGivesTheLinearisedStepsEigenvalues) {
