@@ -1,6 +1,8 @@
 // Two panels of kReturnMapsWidth / 2 side by side.
 #include "cli/return_maps_picture.h"
 
+#include <algorithm>
+
 #include "cli/chart_panel.h"
 
 void DrawReturnMaps(const std::vector<TSectionPoint>& section, const std::vector<TZMaximum>& maxima,
@@ -18,9 +20,9 @@ void DrawReturnMaps(const std::vector<TSectionPoint>& section, const std::vector
         left.Dot(p.x, p.y, clBlue);
     left.DrawAxes("x", "y", separator);
 
-    std::vector<double> zs;
-    for (const TZMaximum& m : maxima)
-        zs.push_back(m.z);
+    std::vector<double> zs(maxima.size());
+    std::transform(maxima.begin(), maxima.end(), zs.begin(),
+                   [](const TZMaximum& m) { return m.z; });
     const TChartRange range = RangeOf(zs);
     TChartPanel right(surface, kHalf, 0, kHalf, kReturnMapsHeight, range, range);
     for (std::size_t i = 1; i < maxima.size(); ++i)

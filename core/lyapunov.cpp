@@ -16,9 +16,10 @@
 namespace {
 
 // The lengths are multiplied up and their logarithm taken only when a product
-// leaves [1e-100, 1e100] or an estimate is due: one log per component every
-// few dozen steps in place of three per step. No single length of a run that
-// succeeded comes near 1e200, so a product cannot overflow between checks.
+// leaves [1e-100, 1e100] or an estimate is due, in place of three logarithms
+// per reorthonormalisation. A block longer than one step has lengths within
+// 1e6 of 1, and no single step of a run that succeeded stretches by anything
+// near 1e200, so a product cannot overflow between two checks.
 constexpr double kProductHigh = 1e100;
 constexpr double kProductLow = 1e-100;
 
