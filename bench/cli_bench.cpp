@@ -2,8 +2,11 @@
 // /dev/null or a scratch folder: a sweep of 400 values of 10^5 steps on one
 // job and on two (two cores should make it at least 1.8 times faster: its
 // speedup counter), the CSV of a 10^7-step trajectory, and the three PNGs of
-// a 10^6-step run against the same run without them. Each is one iteration a
-// repetition; read the medians.
+// a 10^6-step run against the same run without them; --lyapunov on a 10^6-step
+// run against the plain run (at most 2 times its cost), and on the 400 x 10^5
+// sweep against the plain sweep (at most 2.5 times), each a back-to-back pair
+// with the ratio as its counter. Each is one iteration a repetition; read the
+// medians.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -112,6 +115,52 @@ void BM_Plots1e6(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Plots1e6)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+double Seconds(const std::vector<std::string>& args) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunCli(args);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return status == 0 ? took.count() : -1.0;
+}
+
+// The same command without and with --lyapunov, back to back; "ratio" is the
+// second over the first.
+void MeasurePair(benchmark::State& state, const std::vector<std::string>& args) {
+    std::vector<std::string> measured = args;
+    measured.emplace_back("--lyapunov");
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        const double plain = Seconds(args);
+        const double lyapunov = Seconds(measured);
+        if (plain < 0.0 || lyapunov < 0.0) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        state.SetIterationTime(plain + lyapunov);
+        state.counters["plain_s"] = plain;
+        state.counters["lyapunov_s"] = lyapunov;
+        state.counters["ratio"] = lyapunov / plain;
+    }
+}
+
+void BM_Lyapunov1e6(benchmark::State& state) {
+    MeasurePair(state, With({"--steps", "1000000"}));
+}
+BENCHMARK(BM_Lyapunov1e6)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+void BM_SweepLyapunov400x1e5(benchmark::State& state) {
+    MeasurePair(state, With({"--steps", "100000", "--sweep", "r=20:59.9:0.1", "--jobs", "2"}));
+}
+BENCHMARK(BM_SweepLyapunov400x1e5)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/atomic_file.h"
+#include "cli/chaos_outputs.h"
 #include "cli/cli_options.h"
 #include "cli/diagram.h"
 #include "cli/failure_tally.h"
@@ -64,6 +65,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     if (csvOut && options.fingerprint) {
         throw EUsage("--trajectory - and --fingerprint cannot both use standard output");
     }
+    if (csvOut && options.chaos.lyapunov)
+        throw EUsage("--trajectory - and --lyapunov cannot both use standard output");
     // Every file is opened before the run, so an unwritable one costs no run.
     std::unique_ptr<TAtomicFile> csv;
     if (options.trajectory && !csvOut)
@@ -79,6 +82,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
             plotFiles[i] = std::make_unique<TAtomicFile>(*options.plotsDir + "/" + names[i]);
         }
     }
+    TChaosOutputs chaos(options.chaos, options.texts, separator,
+                        options.chaos.returnMaps ? &Pictures(platform, "--return-maps") : nullptr);
     TBlindSurface blind[3] = {{sizes[0].width, sizes[0].height},
                               {sizes[1].width, sizes[1].height},
                               {sizes[2].width, sizes[2].height}};
@@ -105,6 +110,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
                 }
                 if (options.fingerprint)
                     fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
+                chaos.Measure(X1, X2, X3, lastStep);
             });
         support.detailedSettled = true;
         RunCalculation(
@@ -133,6 +139,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
             files.push_back(plotFiles[i].get());
         }
     }
+    chaos.AddFiles(files);
     for (TAtomicFile* file : files)
         file->Close();
     for (TAtomicFile* file : files)
@@ -141,6 +148,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         std::fprintf(out, "%s\n", fingerprint.c_str());
         FlushWritten(out, kStandardOutput);
     }
+    chaos.PrintSpectrum(out);
     return kExitSuccess;
 }
 
@@ -155,9 +163,12 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     // Opened before the runs, so an unwritable file costs none.
     std::unique_ptr<TAtomicFile> diagramFile;
     if (options.diagram) {
-        diagram = Pictures(platform, "--diagram").MakeSurface(kDiagramWidth, kDiagramHeight);
+        diagram = Pictures(platform, "--diagram")
+                      .MakeSurface(kDiagramWidth, DiagramHeight(options.chaos.lyapunov));
         diagramFile = std::make_unique<TAtomicFile>(*options.diagram);
     }
+    if (options.sweep->name != "steps")
+        CheckTransientBeforeRun(options.chaos, options.texts, separator);
     const TFixedSeparator fixed(separator);
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
@@ -173,7 +184,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
             if (outFailed)
                 return TSweepResult{};
             return RunSweepValue(options.texts, options.sweep->name, value, fixed,
-                                 diagram != nullptr);
+                                 diagram != nullptr,
+                                 options.chaos.lyapunov ? &options.chaos : nullptr);
         },
         [&](std::size_t i, TSweepResult&& result) {
             progress.Clear();
@@ -198,6 +210,7 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                 column.text = values[i].text;
                 column.maxima = std::move(result.maxima);
                 column.failure = failure;
+                column.lambda1 = result.lambda1;
                 columns.push_back(std::move(column));
             }
         },
@@ -206,7 +219,7 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     if (outFailed)
         throw WriteFailure(kStandardOutput, outError);
     if (diagram) {
-        DrawDiagram(columns, options.sweep->name, separator, *diagram);
+        DrawDiagram(columns, options.sweep->name, separator, *diagram, options.chaos.lyapunov);
         platform.pictures().WritePng(*diagram, *diagramFile);
         diagramFile->Commit();
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/chaos_options.h"
 #include "cli/usage_error.h"
 #include "vitrell_version.h"
 
@@ -134,8 +135,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     app.add_option("--shard", shard, "Only the K-th of N interleaved slices of the sweep")
         ->type_name("K/N");
     app.add_option("--diagram", diagram,
-                   "With --sweep: the maxima of z over the second half of each run, as a PNG")
+                   "With --sweep: the maxima of z over the second half of each run, as a PNG; "
+                   "with --lyapunov, lambda1 below them")
         ->type_name("FILE.png");
+    const TChaosOptionsReader chaos(app);
 
     // CLI11 reads its vector from the back.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -192,5 +195,6 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
             }
         }
     }
+    options.chaos = chaos.Read(options.sweep.has_value());
     return options;
 }

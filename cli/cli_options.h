@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/chaos_options.h"
 #include "cli/sweep_values.h"
 #include "run/run_calculation.h"
 
@@ -19,6 +20,7 @@ struct TCliOptions {
     int jobs = 0;  // 0: one per core
     std::optional<TShard> shard;
     std::optional<std::string> diagram;
+    TChaosOptions chaos;
     // --help or --version: the text to print instead of running.
     std::optional<std::string> message;
 };

@@ -1,64 +1,71 @@
-// Every coordinate comes from IEEE double operations in a fixed order, so
-// the same sweep gives the same pixels on every machine.
+// The diagram's panels share one value range across, so a value's maxima and
+// its lambda1 stand in the same pixel column.
 #include "cli/diagram.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <string>
+
+#include "cli/chart_panel.h"
 
 namespace {
 
-constexpr std::int32_t kLeft = 60;    // room for the z labels
-constexpr std::int32_t kRight = 24;   // room for the arrow head and the name
-constexpr std::int32_t kTop = 24;     // room for the arrow head and "z"
-constexpr std::int32_t kBottom = 24;  // room for the value labels
+TChartRange ValueRange(const std::vector<TDiagramColumn>& columns) {
+    if (columns.empty())
+        return RangeOf({});
+    return RangeOf({columns.front().value, columns.back().value});
+}
 
-// A range label: four significant digits are enough to read an axis.
-std::string Label(double v, const std::string& separator) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                      std::chars_format::general, 4);
-    std::string text;
-    for (const char* c = buffer.data(); c != result.ptr; ++c) {
-        if (*c == '.')
-            text += separator;
-        else
-            text += *c;
+void DrawLyapunovPanel(const std::vector<TDiagramColumn>& columns, const std::string& name,
+                       const std::string& separator, TSurface& surface) {
+    // The zero line always shows.
+    std::vector<double> lambdas = {0.0};
+    for (const TDiagramColumn& column : columns) {
+        if (column.lambda1)
+            lambdas.push_back(*column.lambda1);
     }
-    return text;
-}
-
-// Both ends drawn, as the window's axes draw their strokes.
-void Segment(TSurface& surface, std::int32_t ax, std::int32_t ay, std::int32_t bx,
-             std::int32_t by) {
-    surface.MoveTo(ax, ay);
-    surface.SetPixel(bx, by, clBlack);
-    surface.LineTo(bx, by);
-}
-
-// Position of v in [low, high] on pixels first to last.
-std::int32_t Place(double v, double low, double high, std::int32_t first, std::int32_t last) {
-    const double share = (v - low) / (high - low);
-    return first + static_cast<std::int32_t>(std::floor(share * (last - first) + 0.5));
+    TChartPanel panel(surface, 0, kDiagramHeight, surface.Width(), kLyapunovPanelHeight,
+                      ValueRange(columns), RangeOf(lambdas));
+    panel.LineAcross(0.0, clRed);
+    bool joined = false;
+    for (const TDiagramColumn& column : columns) {
+        if (!column.lambda1) {
+            joined = false;
+            continue;
+        }
+        const std::int32_t x = panel.X(column.value);
+        const std::int32_t y = panel.Y(*column.lambda1);
+        surface.SetPenColor(clBlue);
+        if (joined)
+            surface.LineTo(x, y);
+        else
+            surface.MoveTo(x, y);
+        surface.SetPixel(x, y, clBlue);
+        joined = true;
+    }
+    panel.DrawAxes(name, "λ1", separator);
 }
 
 constexpr TColor kFailedBand = 0xC0C0FF;  // light red
 constexpr std::int32_t kBandRows = 7;
+constexpr std::int32_t kLegendX = 100;
 
 // Each failed value's share of the value axis, on the rows just above it,
 // and one legend line naming the messages in the order met.
-void DrawFailures(const std::vector<TDiagramColumn>& columns, double low, double high,
-                  std::int32_t first, std::int32_t last, std::int32_t axisY, TSurface& surface) {
+void DrawFailures(const std::vector<TDiagramColumn>& columns, const TChartPanel& panel,
+                  TSurface& surface) {
+    if (columns.empty())
+        return;
     const std::int32_t gaps =
         std::max<std::int32_t>(static_cast<std::int32_t>(columns.size()) - 1, 1);
-    const std::int32_t half = std::max<std::int32_t>((last - first) / (2 * gaps), 1);
+    const std::int32_t span = std::abs(panel.X(columns.back().value) - panel.X(columns.front().value));
+    const std::int32_t half = std::max<std::int32_t>(span / (2 * gaps), 1);
+    const std::int32_t axisY = panel.AxisRow();
     std::vector<std::string> messages;
     for (const TDiagramColumn& column : columns) {
         if (column.failure.empty())
             continue;
-        const std::int32_t x = Place(column.value, low, high, first, last);
+        const std::int32_t x = panel.X(column.value);
         for (std::int32_t bx = x - half; bx <= x + half; ++bx) {
             for (std::int32_t y = axisY - kBandRows; y < axisY; ++y)
                 surface.SetPixel(bx, y, kFailedBand);
@@ -71,36 +78,29 @@ void DrawFailures(const std::vector<TDiagramColumn>& columns, double low, double
     std::string legend = "failed:";
     for (const std::string& message : messages)
         legend += (legend.size() == 7 ? " " : "; ") + message;
-    const std::int32_t x = kLeft + 40;
-    for (std::int32_t bx = x; bx < x + 12; ++bx) {
+    for (std::int32_t bx = kLegendX; bx < kLegendX + 12; ++bx) {
         for (std::int32_t y = 6; y < 6 + kBandRows; ++y)
             surface.SetPixel(bx, y, kFailedBand);
     }
-    surface.TextOut(x + 16, 2, legend);
+    surface.TextOut(kLegendX + 16, 2, legend);
 }
 
 }  // namespace
 
 void DrawDiagram(const std::vector<TDiagramColumn>& columns, const std::string& name,
-                 const std::string& separator, TSurface& surface) {
-    const std::int32_t w = surface.Width();
-    const std::int32_t h = surface.Height();
-    surface.FillRect(0, 0, w, h);
-
-    double valueLow = 0.0, valueHigh = 1.0;
-    if (!columns.empty()) {
-        valueLow = std::min(columns.front().value, columns.back().value);
-        valueHigh = std::max(columns.front().value, columns.back().value);
-    }
-    bool anyMaximum = false;
-    double zLow = 0.0, zHigh = 1.0;
+                 const std::string& separator, TSurface& surface, bool lyapunov) {
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+    std::vector<double> heights;
+    for (const TDiagramColumn& column : columns)
+        heights.insert(heights.end(), column.maxima.begin(), column.maxima.end());
+    TChartPanel panel(surface, 0, 0, surface.Width(), kDiagramHeight, ValueRange(columns),
+                      RangeOf(heights));
+    DrawFailures(columns, panel, surface);
     for (const TDiagramColumn& column : columns) {
-        for (const double z : column.maxima) {
-            zLow = anyMaximum ? std::min(zLow, z) : z;
-            zHigh = anyMaximum ? std::max(zHigh, z) : z;
-            anyMaximum = true;
-        }
+        for (const double z : column.maxima)
+            panel.Dot(column.value, z, clBlue);
     }
+<<<<<<< HEAD
     // A single value or a single height still gets a range to sit in.
     if (!(valueHigh > valueLow)) {
         valueLow -= 1.0;
@@ -140,4 +140,9 @@ void DrawDiagram(const std::vector<TDiagramColumn>& columns, const std::string& 
     surface.TextOut(xLast - 6 * static_cast<std::int32_t>(high.size()), axisY + 4, high);
     surface.TextOut(4, yFirst - 6, Label(zLow, separator));
     surface.TextOut(4, yLast - 6, Label(zHigh, separator));
+=======
+    panel.DrawAxes(name, "z", separator);
+    if (lyapunov)
+        DrawLyapunovPanel(columns, name, separator, surface);
+>>>>>>> chaos
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct TSweepResult {
     bool failed = false;
     std::string line;            // the output line, without its line break
     std::vector<double> maxima;  // for the diagram: z's local maxima, ascending
+    // With --lyapunov: lambda1, for the diagram.
+    std::optional<double> lambda1 = std::nullopt;
 };
 
 // Runs one value; must not throw (a failed run is a result).

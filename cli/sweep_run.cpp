@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "cli/chaos_outputs.h"
 #include "cli/failure_text.h"
 #include "cli/fingerprint.h"
 #include "cli/shortest_text.h"
@@ -30,7 +31,7 @@ std::vector<double> MaximaOfZ(const TSample* X3, std::int32_t lastStep) {
 
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
-                           bool maxima) {
+                           bool maxima, const TChaosOptions* chaos) {
     TSweepResult result;
     result.line = value.text + "\t";
     try {
@@ -39,6 +40,7 @@ TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
         TBlindSurface xyPlot(kXyPlotSize.width, kXyPlotSize.height);
         TBlindSurface zyPlot(kZyPlotSize.width, kZyPlotSize.height);
         const std::string sep(separator.Current());
+        const TRunTexts swept = WithSweptText(texts, name, value.text);
         TRunSupport support = HandingSamplesTo(
             [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
                 result.line += ShortestText(X1[lastStep].x, sep) + "\t" +
@@ -47,11 +49,15 @@ TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                                SamplesFingerprint(X1, X2, X3, lastStep);
                 if (maxima)
                     result.maxima = MaximaOfZ(X3, lastStep);
+                if (chaos != nullptr) {
+                    result.lambda1 =
+                        RunSpectrum(swept, sep, X1, X2, X3, lastStep, chaos->transient).lambda[0];
+                    result.line += "\t" + ShortestText(*result.lambda1, sep);
+                }
             });
         support.detailedSettled = true;
         RunCalculation(
-            WithSweptText(texts, name, value.text), [] { return false; }, separator, listing,
-            timePlot, xyPlot, zyPlot, support);
+            swept, [] { return false; }, separator, listing, timePlot, xyPlot, zyPlot, support);
     } catch (const Exception& e) {
         result.failed = true;
         result.line = value.text + "\t" + FailureText(e.Message());

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "cli/chaos_options.h"
 #include "cli/sweep_pool.h"
 #include "cli/sweep_values.h"
 #include "core/decimal_separator.h"
@@ -13,7 +14,8 @@
 // Runs texts with the swept parameter set to value. With maxima, the result
 // also holds z's local maxima over the second half of the run (samples
 // lastStep / 2 to lastStep): each sample above the one before it and not
-// below the one after it.
+// below the one after it. With chaos, the line ends in lambda1 after its
+// transient, also kept in the result.
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
-                           bool maxima);
+                           bool maxima, const TChaosOptions* chaos = nullptr);

@@ -45,6 +45,13 @@ public:
     EOutOfMemory() : Exception("Out of memory") {}
 };
 
+// A measure of chaos that a run cannot give: a transient that leaves no step
+// to measure, or a step h of 0, which makes no time to divide by.
+class EMeasureError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A plot's picture that cannot leave the window: no clipboard to open, or a
 // file that cannot be written.
 class EPlotExportError : public Exception {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "cli/diagram.h"
 #include "present/raster_surface.h"
@@ -12,15 +14,21 @@
 
 namespace {
 
-std::vector<std::pair<std::int32_t, std::int32_t>> BluePixels(const TRasterSurface& surface) {
-    std::vector<std::pair<std::int32_t, std::int32_t>> blue;
-    for (std::int32_t y = 0; y < surface.Height(); ++y) {
+std::vector<std::pair<std::int32_t, std::int32_t>> PixelsOf(const TRasterSurface& surface,
+                                                            TColor color,
+                                                            std::int32_t fromRow = 0) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> found;
+    for (std::int32_t y = fromRow; y < surface.Height(); ++y) {
         for (std::int32_t x = 0; x < surface.Width(); ++x) {
-            if (surface.Pixel(x, y) == clBlue)
-                blue.emplace_back(x, y);
+            if (surface.Pixel(x, y) == color)
+                found.emplace_back(x, y);
         }
     }
-    return blue;
+    return found;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> BluePixels(const TRasterSurface& surface) {
+    return PixelsOf(surface, clBlue);
 }
 
 TEST(Diagram, RangesSpanThePlottingArea) {
@@ -93,6 +101,34 @@ TEST(Diagram, NoValuesGiveAxesOnly) {
     DrawDiagram({}, "q", ",", surface);
     EXPECT_TRUE(BluePixels(surface).empty());
     EXPECT_EQ(surface.Pixel(300, kDiagramHeight - 24), clBlack);
+}
+
+// The lambda1 panel below: values across as above, lambda1 from -1 to 0.5 on
+// rows 772 up to 528, the zero line red across at row 609, a failed value
+// breaking the line of lambda1.
+TEST(Diagram, Lambda1PanelBelowWithTheZeroLine) {
+    TRasterSurface surface(kDiagramWidth, DiagramHeight(true));
+    const std::vector<TDiagramColumn> columns = {
+        {20.0, "20", {30.0}, 0.5},
+        {25.0, "25", {}, std::nullopt},  // a failed run
+        {30.0, "30", {40.0, 35.0}, -1.0},
+    };
+    DrawDiagram(columns, "r", ".", surface, true);
+    // The maxima as without the panel, then lambda1's two points.
+    const std::vector<std::pair<std::int32_t, std::int32_t>> want = {
+        {772, 28}, {772, 250}, {64, 472}, {64, 528}, {772, 772}};
+    EXPECT_EQ(BluePixels(surface), want);
+    const auto red = PixelsOf(surface, clRed);
+    ASSERT_EQ(red.size(), 772U - 64U + 1U);
+    EXPECT_EQ(red.front(), std::make_pair(64, 609));
+    EXPECT_EQ(red.back(), std::make_pair(772, 609));
+    EXPECT_EQ(surface.Pixel(300, DiagramHeight(true) - 24), clBlack);  // its value axis
+    EXPECT_EQ(surface.Pixel(60, 700), clBlack);                        // its lambda1 axis
+
+    // Without the failure the two are joined.
+    TRasterSurface joined(kDiagramWidth, DiagramHeight(true));
+    DrawDiagram({columns[0], columns[2]}, "r", ".", joined, true);
+    EXPECT_GT(PixelsOf(joined, clBlue, kDiagramHeight).size(), 700U);
 }
 
 }  // namespace
