@@ -165,7 +165,7 @@ private:
     // Whether a biased exponent is that of a finite, non-zero, normal value. Its
     // integer bit is then set: the program never makes the other encodings.
     static bool IsNormalExponent(std::int32_t exponent) {
-        return static_cast<std::uint32_t>(exponent - 1) < std::uint32_t{kMaxExponent} - 1;
+        return exponent >= 1 && exponent < kMaxExponent;
     }
 
     // Rounds m * 2^(exponent - kBias - 127) (m non-zero) to the format.
