@@ -2,7 +2,8 @@
 // 10^6 steps, and each operation on its own over operands of the sizes a run
 // meets. Built twice where long double is x87: extended_bench on the x87 unit
 // and extended_bench_portable on the soft-float; the portable step should
-// stay within 10 times the x87 one.
+// stay within 5 times the x87 one (portable_step_bench times the two in one
+// process).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

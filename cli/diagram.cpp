@@ -100,49 +100,7 @@ void DrawDiagram(const std::vector<TDiagramColumn>& columns, const std::string& 
         for (const double z : column.maxima)
             panel.Dot(column.value, z, clBlue);
     }
-<<<<<<< HEAD
-    // A single value or a single height still gets a range to sit in.
-    if (!(valueHigh > valueLow)) {
-        valueLow -= 1.0;
-        valueHigh += 1.0;
-    }
-    if (!(zHigh > zLow)) {
-        zLow -= 1.0;
-        zHigh += 1.0;
-    }
-
-    const std::int32_t xFirst = kLeft + 4;
-    const std::int32_t xLast = w - kRight - 4;
-    const std::int32_t yFirst = h - kBottom - 4;  // z low
-    const std::int32_t yLast = kTop + 4;          // z high
-    DrawFailures(columns, valueLow, valueHigh, xFirst, xLast, h - kBottom, surface);
-    for (const TDiagramColumn& column : columns) {
-        const std::int32_t x = Place(column.value, valueLow, valueHigh, xFirst, xLast);
-        for (const double z : column.maxima) {
-            surface.SetPixel(x, Place(z, zLow, zHigh, yFirst, yLast), clBlue);
-        }
-    }
-
-    surface.SetPenColor(clBlack);
-    const std::int32_t axisY = h - kBottom;
-    const std::int32_t axisX = kLeft;
-    Segment(surface, axisX, axisY, w - 1, axisY);
-    Segment(surface, w - 1, axisY, w - 11, axisY - 5);
-    Segment(surface, w - 1, axisY, w - 11, axisY + 5);
-    surface.TextOut(w - 16, axisY - 20, name);
-    Segment(surface, axisX, h - 1, axisX, 0);
-    Segment(surface, axisX, 0, axisX + 5, 10);
-    Segment(surface, axisX, 0, axisX - 5, 10);
-    surface.TextOut(axisX + 7, 0, "z");
-
-    surface.TextOut(xFirst, axisY + 4, Label(valueLow, separator));
-    const std::string high = Label(valueHigh, separator);
-    surface.TextOut(xLast - 6 * static_cast<std::int32_t>(high.size()), axisY + 4, high);
-    surface.TextOut(4, yFirst - 6, Label(zLow, separator));
-    surface.TextOut(4, yLast - 6, Label(zHigh, separator));
-=======
     panel.DrawAxes(name, "z", separator);
     if (lyapunov)
         DrawLyapunovPanel(columns, name, separator, surface);
->>>>>>> chaos
 }

@@ -21,6 +21,42 @@ TSoftExtended TSoftExtended::RoundPackOutsideNormal(std::uint16_t sign, std::int
     return TSoftExtended(static_cast<std::uint16_t>(sign | biased), significand);
 }
 
+// A significand of all ones rounded up: the next power of two, possibly past
+// the range.
+TSoftExtended TSoftExtended::RoundedUpToPowerOfTwo(std::uint16_t sign, std::int32_t exponent) {
+    if (exponent + 1 == kMaxExponent)
+        return TSoftExtended(sign | kMaxExponent, kIntegerBit);
+    return TSoftExtended(static_cast<std::uint16_t>(sign | (exponent + 1)), kIntegerBit);
+}
+
+// Zeros, infinities and NaNs go to the special cases; subnormal operands are
+// normalized with an exponent below 1 and take the common path from there.
+TSoftExtended TSoftExtended::AddGeneral(TSoftExtended a, TSoftExtended b, std::uint16_t negate) {
+    if (!a.IsFinite() || !b.IsFinite() || a.IsZero() || b.IsZero())
+        return AddSpecial(a, b, negate);
+    return AddUnpacked(a.signExponent_ & kSignBit, Unpack(a), (b.signExponent_ ^ negate) & kSignBit,
+                       Unpack(b));
+}
+
+TSoftExtended TSoftExtended::MultiplyGeneral(TSoftExtended a, TSoftExtended b) {
+    const auto sign = static_cast<std::uint16_t>((a.signExponent_ ^ b.signExponent_) & kSignBit);
+    if (!a.IsFinite() || !b.IsFinite())
+        return MultiplySpecial(a, b);
+    if (a.IsZero() || b.IsZero())
+        return TSoftExtended(sign, 0);
+    return MultiplyUnpacked(sign, Unpack(a), Unpack(b));
+}
+
+// A zero divisor has failed before this.
+TSoftExtended TSoftExtended::DivideGeneral(TSoftExtended a, TSoftExtended b) {
+    const auto sign = static_cast<std::uint16_t>((a.signExponent_ ^ b.signExponent_) & kSignBit);
+    if (!a.IsFinite() || !b.IsFinite())
+        return DivideSpecial(a, b);
+    if (a.IsZero())
+        return TSoftExtended(sign, 0);
+    return DivideUnpacked(sign, Unpack(a), Unpack(b));
+}
+
 // Of two NaNs the unit keeps the quiet one, else the one with the larger
 // significand, else the positive one; a signalling NaN comes out quiet.
 TSoftExtended TSoftExtended::PropagateNaN(TSoftExtended a, TSoftExtended b) {

@@ -5,9 +5,13 @@
 // exceptions masked. It gives the same bits on every machine, so the digits of
 // a run do not depend on what long double is.
 //
-// The common case (finite non-zero operands, a normal result) stays inline;
+// The common case (normal operands, a normal result) stays inline and does
+// not branch on the data: the rounding, the order of an addition's operands
+// and the shift of a dividend are chosen with masks. Subnormal operands,
 // zeros, infinities, NaNs and results that leave the normal range take the
-// out-of-line paths in core/extended_soft.cpp. Nothing allocates.
+// out-of-line paths in core/extended_soft.cpp. Nothing allocates. The default
+// step loop took 116 ns a step against 308 before this layout and 32 on the
+// x87 unit (portable_step_bench, medians of 11 pairs, December 2026).
 //
 // Failures as with the x87 class:
 //  - a division by zero throws EZeroDivide (EInvalidOp for 0/0 and NaN/0);
@@ -108,10 +112,11 @@ public:
         // integer bit lands on the exponent field and the rounding carry may
         // run on into it, which is the right result up to the overflow check.
         if (exponent >= kBias - 1022 && exponent <= kBias + 1023) {
-            const std::uint64_t rest = significand_ & 0x7FF;
-            std::uint64_t mantissa = significand_ >> 11;
-            if (rest > 0x400 || (rest == 0x400 && (mantissa & 1) != 0))
-                ++mantissa;
+            // Rounded up, without a branch, where the 11 dropped bits plus
+            // 0x3FF plus the last kept bit reach 0x800.
+            const std::uint64_t kept = significand_ >> 11;
+            const std::uint64_t mantissa =
+                kept + (((significand_ & 0x7FF) + 0x3FF + (kept & 1)) >> 11);
             const std::uint64_t bits =
                 (static_cast<std::uint64_t>(exponent - kBias + 1022) << 52) + mantissa;
             if (bits >= 0x7FF0000000000000u)
@@ -157,6 +162,12 @@ private:
         return {1 - shift, v.significand_ << shift};
     }
 
+    // Whether a biased exponent is that of a finite, non-zero, normal value. Its
+    // integer bit is then set: the program never makes the other encodings.
+    static bool IsNormalExponent(std::int32_t exponent) {
+        return exponent >= 1 && exponent < kMaxExponent;
+    }
+
     // Rounds m * 2^(exponent - kBias - 127) (m non-zero) to the format.
     [[gnu::always_inline]] static TSoftExtended RoundPack(std::uint16_t sign, std::int32_t exponent,
                                                           TUInt128 m) {
@@ -165,83 +176,129 @@ private:
                                     : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
         // The analyzer does not follow 128-bit products and takes m as unset.
         m <<= shift;  // NOLINT(clang-analyzer-core.uninitialized.Assign)
-        exponent -= shift;
-        if (exponent < 1 || exponent >= kMaxExponent)
+        return RoundNormalized(sign, exponent - shift, m);
+    }
+
+    // The same for m with its top bit set. Adding one half less one, plus the
+    // last bit, carries into the significand exactly when the part dropped is
+    // above one half, or one half with the significand odd. The rounding goes
+    // either way at random: with it as a branch (and a sum rounded in three
+    // places) the step loop took 200 ns against 136 (portable_step_bench).
+    [[gnu::always_inline]] static TSoftExtended RoundNormalized(std::uint16_t sign,
+                                                                std::int32_t exponent, TUInt128 m) {
+        if (!IsNormalExponent(exponent)) [[unlikely]]
             return RoundPackOutsideNormal(sign, exponent, m);
-        auto significand = static_cast<std::uint64_t>(m >> 64);
-        const auto rest = static_cast<std::uint64_t>(m);
-        if (rest > kHalf || (rest == kHalf && (significand & 1) != 0)) {
-            if (significand == ~std::uint64_t{0}) {
-                // Rounds up to the next power of two, possibly past the range.
-                significand = kIntegerBit;
-                ++exponent;
-                if (exponent == kMaxExponent)
-                    return TSoftExtended(sign | kMaxExponent, kIntegerBit);
-            } else {
-                ++significand;
-            }
-        }
+        const auto odd = static_cast<std::uint64_t>(m >> 64) & 1;
+        const auto significand = static_cast<std::uint64_t>((m + (kHalf - 1 + odd)) >> 64);
+        if (significand == 0) [[unlikely]]
+            return RoundedUpToPowerOfTwo(sign, exponent);
         return TSoftExtended(static_cast<std::uint16_t>(sign | exponent), significand);
     }
 
     // negate is 0 for a sum and kSignBit for a difference.
     [[gnu::always_inline]] static TSoftExtended Add(TSoftExtended a, TSoftExtended b,
                                                     std::uint16_t negate) {
-        if (!a.IsFinite() || !b.IsFinite() || a.IsZero() || b.IsZero()) {
-            return AddSpecial(a, b, negate);
-        }
-        TUnpacked x = Unpack(a);
-        TUnpacked y = Unpack(b);
-        std::uint16_t signX = a.signExponent_ & kSignBit;
-        std::uint16_t signY = (b.signExponent_ ^ negate) & kSignBit;
-        if (x.exponent < y.exponent ||
-            (x.exponent == y.exponent && x.significand < y.significand)) {
-            const TUnpacked t = x;
-            x = y;
-            y = t;
-            const std::uint16_t s = signX;
-            signX = signY;
-            signY = s;
-        }
-        // 62 guard bits below the significand and 2 spare bits above it: the
-        // alignment loses nothing but what the sticky bit keeps.
-        const TUInt128 mx = static_cast<TUInt128>(x.significand) << 62;
+        const std::int32_t exponentA = a.signExponent_ & kMaxExponent;
+        const std::int32_t exponentB = b.signExponent_ & kMaxExponent;
+        if (!IsNormalExponent(exponentA) || !IsNormalExponent(exponentB)) [[unlikely]]
+            return AddGeneral(a, b, negate);
+        return AddUnpacked(a.signExponent_ & kSignBit, {exponentA, a.significand_},
+                           (b.signExponent_ ^ negate) & kSignBit, {exponentB, b.significand_});
+    }
+
+    // The signed sum of two unpacked values.
+    [[gnu::always_inline]] static TSoftExtended AddUnpacked(std::uint16_t signA, TUnpacked a,
+                                                            std::uint16_t signB, TUnpacked b) {
+        // x is the operand of the larger magnitude. Unpacked exponents are
+        // above -64.
+        const auto key = [](TUnpacked v) {
+            return (static_cast<TUInt128>(static_cast<std::uint32_t>(v.exponent + 64)) << 64) |
+                   v.significand;
+        };
+        // With masks, and the dividend's shift in a division too: as branches
+        // these went wrong often enough to cost 20 ns of a 136-ns step
+        // (portable_step_bench).
+        const auto swap = static_cast<std::uint64_t>(key(a) < key(b));
+        const std::uint64_t mask = 0 - swap;
+        const std::uint64_t significands = (a.significand ^ b.significand) & mask;
+        const auto exponents = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(a.exponent ^ b.exponent) & static_cast<std::uint32_t>(mask));
+        const auto signX = static_cast<std::uint16_t>(
+            signA ^ ((signA ^ signB) & static_cast<std::uint16_t>(mask)));
+        const TUnpacked x = {a.exponent ^ exponents, a.significand ^ significands};
+        const TUnpacked y = {b.exponent ^ exponents, b.significand ^ significands};
+        // x with 64 guard bits below it, y aligned to it: exact up to a shift of
+        // 63, beyond that with the bits shifted out kept as a sticky bit.
+        const TUInt128 mx = static_cast<TUInt128>(x.significand) << 64;
         const TUInt128 my =
-            ShiftRightSticky(static_cast<TUInt128>(y.significand) << 62, x.exponent - y.exponent);
-        if (signX == signY)
-            return RoundPack(signX, x.exponent + 2, mx + my);
-        const TUInt128 m = mx - my;
-        if (m == 0)
-            return TSoftExtended();  // x - x is +0 when rounding to nearest
-        return RoundPack(signX, x.exponent + 2, m);
+            AlignSticky(y.significand, static_cast<std::uint32_t>(x.exponent - y.exponent));
+        if (signA != signB) {
+            const TUInt128 m = mx - my;
+            if (m == 0)
+                return TSoftExtended();  // x - x is +0 when rounding to nearest
+            return RoundPack(signX, x.exponent, m);
+        }
+        TUInt128 m = mx + my;
+        const bool carried = m < mx;
+        // Carried out of the 128 bits: shifted down one, the lost bit kept.
+        const TUInt128 shifted = (TUInt128{1} << 127) | (m >> 1) | (m & 1);
+        m = carried ? shifted : m;
+        return RoundNormalized(signX, x.exponent + (carried ? 1 : 0), m);
+    }
+
+    // s * 2^64 shifted right by distance, with a sticky bit for what falls off.
+    [[gnu::always_inline]] static TUInt128 AlignSticky(std::uint64_t s, std::uint32_t distance) {
+        if (distance < 64) {
+            // (s << 1) << (63 - distance) is s << (64 - distance), and 0 at distance 0.
+            const std::uint64_t low = (s << 1) << (63 - distance);
+            return (static_cast<TUInt128>(s >> distance) << 64) | low;
+        }
+        if (distance < 128) {
+            const std::uint32_t inLow = distance - 64;
+            const std::uint64_t lost = s & ((std::uint64_t{1} << inLow) - 1);
+            return (s >> inLow) | static_cast<std::uint64_t>(lost != 0);
+        }
+        return 1;
     }
 
     [[gnu::always_inline]] static TSoftExtended Multiply(TSoftExtended a, TSoftExtended b) {
+        const std::int32_t exponentA = a.signExponent_ & kMaxExponent;
+        const std::int32_t exponentB = b.signExponent_ & kMaxExponent;
+        if (!IsNormalExponent(exponentA) || !IsNormalExponent(exponentB)) [[unlikely]]
+            return MultiplyGeneral(a, b);
         const auto sign =
             static_cast<std::uint16_t>((a.signExponent_ ^ b.signExponent_) & kSignBit);
-        if (!a.IsFinite() || !b.IsFinite())
-            return MultiplySpecial(a, b);
-        if (a.IsZero() || b.IsZero())
-            return TSoftExtended(sign, 0);
-        const TUnpacked x = Unpack(a);
-        const TUnpacked y = Unpack(b);
+        return MultiplyUnpacked(sign, {exponentA, a.significand_}, {exponentB, b.significand_});
+    }
+
+    [[gnu::always_inline]] static TSoftExtended MultiplyUnpacked(std::uint16_t sign, TUnpacked x,
+                                                                 TUnpacked y) {
+        // Two significands of 2^63 or more: the product's top bit is bit 127 or 126.
         const TUInt128 product = static_cast<TUInt128>(x.significand) * y.significand;
-        return RoundPack(sign, x.exponent + y.exponent - kBias + 1, product);
+        const bool top = (product >> 127) != 0;
+        return RoundNormalized(sign, x.exponent + y.exponent - kBias + (top ? 1 : 0),
+                               top ? product : product << 1);
     }
 
     [[gnu::always_inline]] static TSoftExtended Divide(TSoftExtended a, TSoftExtended b) {
+        const std::int32_t exponentA = a.signExponent_ & kMaxExponent;
+        const std::int32_t exponentB = b.signExponent_ & kMaxExponent;
+        if (!IsNormalExponent(exponentA) || !IsNormalExponent(exponentB)) [[unlikely]]
+            return DivideGeneral(a, b);
         const auto sign =
             static_cast<std::uint16_t>((a.signExponent_ ^ b.signExponent_) & kSignBit);
-        if (!a.IsFinite() || !b.IsFinite())
-            return DivideSpecial(a, b);
-        if (a.IsZero())
-            return TSoftExtended(sign, 0);
-        const TUnpacked x = Unpack(a);
-        const TUnpacked y = Unpack(b);
+        return DivideUnpacked(sign, {exponentA, a.significand_}, {exponentB, b.significand_});
+    }
+
+    // x / y for significands with the integer bit set.
+    [[gnu::always_inline]] static TSoftExtended DivideUnpacked(std::uint16_t sign, TUnpacked x,
+                                                               TUnpacked y) {
         // A 64-bit quotient with the integer bit set: the dividend is shifted
         // by 63 or 64 bits so that it lies between 2^63 and 2^64 divisors.
-        const bool notBelow = x.significand >= y.significand;
-        const TUInt128 dividend = static_cast<TUInt128>(x.significand) << (notBelow ? 63 : 64);
+        const auto below = static_cast<std::uint64_t>(x.significand < y.significand);
+        const std::uint64_t high = x.significand >> (1 - below);
+        const std::uint64_t low = (x.significand << 63) & (below - 1);
+        const TUInt128 dividend = (static_cast<TUInt128>(high) << 64) | low;
         const auto quotient = static_cast<std::uint64_t>(dividend / y.significand);
         const auto remainder =
             static_cast<std::uint64_t>(dividend - static_cast<TUInt128>(quotient) * y.significand);
@@ -249,13 +306,13 @@ private:
         // lies, and whether it is zero: 1, a half, or a half and 1 stand in. (A
         // quotient of two 64-bit significands never lies exactly halfway; a
         // tie can arise only where a subnormal result drops more bits.)
-        std::uint64_t rest = 0;
-        if (remainder != 0) {
-            const std::uint64_t other = y.significand - remainder;
-            rest = remainder < other ? 1 : (remainder == other ? kHalf : kHalf | 1);
-        }
+        const std::uint64_t other = y.significand - remainder;
+        const std::uint64_t rest =
+            (static_cast<std::uint64_t>(remainder >= other) << 63) |
+            static_cast<std::uint64_t>((remainder != 0) & (remainder != other));
         const TUInt128 m = (static_cast<TUInt128>(quotient) << 64) | rest;
-        return RoundPack(sign, x.exponent - y.exponent + kBias - 1 + (notBelow ? 1 : 0), m);
+        return RoundNormalized(
+            sign, x.exponent - y.exponent + kBias - 1 + static_cast<std::int32_t>(1 - below), m);
     }
 
     [[gnu::always_inline]] static TUInt128 ShiftRightSticky(TUInt128 m, std::int32_t shift) {
@@ -285,6 +342,10 @@ private:
 
     static TSoftExtended RoundPackOutsideNormal(std::uint16_t sign, std::int32_t exponent,
                                                 TUInt128 m);
+    static TSoftExtended RoundedUpToPowerOfTwo(std::uint16_t sign, std::int32_t exponent);
+    static TSoftExtended AddGeneral(TSoftExtended a, TSoftExtended b, std::uint16_t negate);
+    static TSoftExtended MultiplyGeneral(TSoftExtended a, TSoftExtended b);
+    static TSoftExtended DivideGeneral(TSoftExtended a, TSoftExtended b);
     static TSoftExtended AddSpecial(TSoftExtended a, TSoftExtended b, std::uint16_t negate);
     static TSoftExtended MultiplySpecial(TSoftExtended a, TSoftExtended b);
     static TSoftExtended DivideSpecial(TSoftExtended a, TSoftExtended b);

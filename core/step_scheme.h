@@ -97,13 +97,25 @@ double SolveZ(double xPrev, double yRhs, double zRhs, double det, double q, doub
 void StartScheme(const TRunParams& params, TSample* X1, TSample* X2, TSample* X3,
                  TSchemeState& state);
 
+// The time of sample k: k * h anew for every sample, never a running sum of h.
+inline double StepTime(std::int32_t k, const TStepFactors& f) {
+    return Dbl(TExtended::FromInt(k) * f.h);
+}
+
+// The carried values after a step from its new x, y and z, as stored.
+inline void CarryOn(const TStepFactors& f, double x, double y, double z, TSchemeState& state) {
+    const TExtended hx = f.h * TExtended::FromDouble(x);
+    state.xPrev = x;
+    state.yRhs = Dbl(TExtended::FromDouble(y) - (hx * TExtended::FromDouble(z)));
+    state.zRhs = Dbl((hx * TExtended::FromDouble(y)) + TExtended::FromDouble(z));
+}
+
 // Step k: writes sample k of X1, X2, X3 and carries it on. The arrays must hold
 // index k. The failures come in the order of the writes: the time, then the
 // x, y and z solves, then the carried values; what is stored before stays.
 inline void AdvanceStep(std::int32_t k, const TStepFactors& f, TSchemeState& state, TSample* X1,
                         TSample* X2, TSample* X3) {
-    // k * h anew for every sample, never a running sum of h.
-    const double t = Dbl(TExtended::FromInt(k) * f.h);
+    const double t = StepTime(k, f);
     X1[k].t = t;
     X2[k].t = t;
     X3[k].t = t;
@@ -119,10 +131,7 @@ inline void AdvanceStep(std::int32_t k, const TStepFactors& f, TSchemeState& sta
     const double z = SolveZWith(f, zRhs);
     X3[k].x = z;
 
-    const TExtended hx = f.h * TExtended::FromDouble(x);
-    state.xPrev = x;
-    state.yRhs = Dbl(TExtended::FromDouble(y) - (hx * TExtended::FromDouble(z)));
-    state.zRhs = Dbl((hx * TExtended::FromDouble(y)) + TExtended::FromDouble(z));
+    CarryOn(f, x, y, z, state);
 }
 
 // Steps first to last in increasing order, as one loop. The carried values

@@ -31,6 +31,8 @@ test_packages=(
     clang libclang-rt-dev
     # the Debian package and its checks
     debhelper lintian desktop-file-utils appstream
+    # the README's sweeps on a one-node Slurm cluster and with GNU parallel
+    slurm-wlm munge parallel
 )
 
 sudo=""
