@@ -1,13 +1,18 @@
 // The digits of a parameter text build a mantissa M in the extended format,
 // one rounded M * 10 + d per digit; the value is then M times or divided by a
-// power of ten, also formed in the extended format.
+// power of ten, also formed in the extended format. Where M or the divisor
+// leaves the extended range on the way, the digits are read exactly instead
+// (NearestExtended): the value may still lie inside the range, as 0,1 followed
+// by thousands of zeros does, and every other text keeps its bits.
 #include "core/parse_real.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/exceptions.h"
+#include "core/nearest_extended.h"
 
 namespace {
 
@@ -63,16 +68,20 @@ TExtended ParseReal(std::string_view text, std::string_view separator) {
     const TExtended ten = TExtended::FromInt(10);
     TExtended mantissa;
     bool consumed = false;
+    const std::size_t wholeStart = pos;
     while (pos < size && IsDigit(text[pos])) {
         mantissa = mantissa * ten + TExtended::FromInt(text[pos] - '0');
         consumed = true;
         ++pos;
     }
+    const std::string_view whole = text.substr(wholeStart, pos - wholeStart);
     std::uint64_t fractionDigits = 0;
+    std::size_t fractionStart = pos;
     // An empty separator never matches; otherwise it would match everywhere.
     if (!separator.empty() && text.substr(pos, separator.size()) == separator) {
         pos += separator.size();
         consumed = true;
+        fractionStart = pos;
         while (pos < size && IsDigit(text[pos])) {
             mantissa = mantissa * ten + TExtended::FromInt(text[pos] - '0');
             ++fractionDigits;
@@ -81,10 +90,7 @@ TExtended ParseReal(std::string_view text, std::string_view separator) {
     }
     if (!consumed)
         ThrowNotANumber(text);
-    // Only thousands of digits overflow the mantissa; the value would then be
-    // beyond the extended range however the exponent scales it back.
-    if (!mantissa.IsFinite())
-        ThrowNotANumber(text);
+    const std::string_view fraction = text.substr(fractionStart, fractionDigits);
 
     std::int32_t exponent = 0;
     if (pos < size && (text[pos] == 'E' || text[pos] == 'e')) {
@@ -107,19 +113,28 @@ TExtended ParseReal(std::string_view text, std::string_view separator) {
     if (pos != size)
         ThrowNotANumber(text);
 
+    // The text's length bounds fractionDigits, far below 2^62.
+    const std::int64_t scale =
+        static_cast<std::int64_t>(exponent) - static_cast<std::int64_t>(fractionDigits);
+    const auto exactly = [&] {
+        const std::optional<TExtended> nearest = NearestExtended(whole, fraction, scale);
+        if (!nearest)
+            ThrowNotANumber(text);
+        return *nearest;
+    };
     TExtended value = mantissa;
-    // Zero times a power beyond the range would be 0 * infinity; zero it is.
-    if (!mantissa.IsZero()) {
-        // The text's length bounds fractionDigits, far below 2^62.
-        const std::int64_t scale =
-            static_cast<std::int64_t>(exponent) - static_cast<std::int64_t>(fractionDigits);
+    // Only thousands of digits overflow the mantissa.
+    if (!mantissa.IsFinite()) {
+        value = exactly();
+    } else if (!mantissa.IsZero()) {
+        // Zero times a power beyond the range would be 0 * infinity; zero it is.
         if (scale > 0) {
             value = mantissa * PowerOfTen(static_cast<std::uint64_t>(scale));
             if (!value.IsFinite())
                 ThrowNotANumber(text);
         } else if (scale < 0) {
-            // A power beyond the range is infinity, and the quotient zero.
-            value = mantissa / PowerOfTen(static_cast<std::uint64_t>(-scale));
+            const TExtended power = PowerOfTen(static_cast<std::uint64_t>(-scale));
+            value = power.IsFinite() ? mantissa / power : exactly();
         }
     }
     return negative ? -value : value;

@@ -18,7 +18,6 @@
 #endif
 
 #include "core/exceptions.h"
-#include "core/memory_budget.h"
 
 std::uint64_t TrajectoryLength(std::int32_t steps) {
     return static_cast<std::uint64_t>(std::max<std::int32_t>(steps, 0)) + 2;

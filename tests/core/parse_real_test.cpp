@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/exceptions.h"
@@ -65,6 +68,10 @@ const TParseCase kParseCases[] = {
     {"many_zero_digits", Repeat('0', 100000), ",", TOutcome::kValue, 0.0},
     {"zero_times_exponent_beyond_range", "0e4999", ",", TOutcome::kValue, 0.0},
     {"power_beyond_range_divides_to_zero", "1e-4999", ",", TOutcome::kValue, 0.0},
+    // Fraction zeros beyond the mantissa's or the divisor's range: the
+    // digits are then read exactly, and 1,000... is 1.
+    {"fraction_zeros_beyond_the_mantissa_range", "1," + Repeat('0', 5000), ",", TOutcome::kValue,
+     1.0},
 
     {"beyond_double_on_store", "1e500", ",", TOutcome::kOverflowOnStore, 0.0},
     {"largest_extended_power", "1e4932", ",", TOutcome::kOverflowOnStore, 0.0},
@@ -94,9 +101,6 @@ const TParseCase kParseCases[] = {
     {"exponent_beyond_extended_range", "1e4999", ",", TOutcome::kConvertError, 0.0},
     {"first_byte_of_multibyte_separator", "2\xD9", "\u066B", TOutcome::kConvertError, 0.0},
     {"mantissa_beyond_extended_range", Repeat('9', 100000), ",", TOutcome::kConvertError, 0.0},
-    // The mantissa takes every digit, trailing zeros of the fraction included.
-    {"mantissa_overflow_from_fraction_zeros", "1," + Repeat('0', 5000), ",",
-     TOutcome::kConvertError, 0.0},
     {"nul_inside", std::string("1\0", 2), ",", TOutcome::kConvertError, 0.0},
 };
 
@@ -128,6 +132,105 @@ TEST_P(ParseRealTable, ConvertsOrFailsAsTheGrammarSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParseRealTable, testing::ValuesIn(kParseCases),
+                         vitrell_test::TRowName());
+
+// A long text whose mantissa or power of ten leaves the extended range on
+// the way, although its value is inside it, was read as 0 when the divisor
+// overflowed and was invalid when the mantissa did: it is read by its exact
+// decimal value, rounded once. Each row gives the extended value's bits
+// (sign and exponent, significand), as the C library's exact reading gives
+// them (checked below where long double is the extended format). A text
+// whose mantissa and power stay in range keeps the step-by-step reading, a
+// few units off the exact value with thousands of digits.
+struct TLongTextCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
+    const char* name;
+    std::string text;  // separator ","
+    std::uint16_t signExponent;
+    std::uint64_t significand;
+    bool invalid = false;
+    bool stepwise = false;
+};
+
+std::string Zeros(std::size_t n) {
+    return Repeat('0', n);
+}
+
+// 2^-64, exactly: 1 + this is the midpoint between 1 and the next extended value.
+const std::string kTwoToMinus64 =
+    "0000000000000000000542101086242752217003726400434970855712890625";
+
+const TLongTextCase kLongTextCases[] = {
+    // 0,1 and n zeros: with 4,931 the divisor 10^4932 is still in range.
+    {"tenth_then_4931_zeros_read_step_by_step", "0,1" + Zeros(4931), 0x3FFB, 0xCCCCCCCCCCCCCCF8U,
+     false, true},
+    {"tenth_then_4932_zeros_read_as_zero", "0,1" + Zeros(4932), 0x3FFB, 0xCCCCCCCCCCCCCCCDU},
+    {"tenth_then_4933_zeros_was_invalid", "0,1" + Zeros(4933), 0x3FFB, 0xCCCCCCCCCCCCCCCDU},
+    {"tenth_then_100000_zeros", "-0,1" + Zeros(100000), 0xBFFB, 0xCCCCCCCCCCCCCCCDU},
+    {"whole_digits_then_fraction_zeros", "12345," + Zeros(6000), 0x400C, 0xC0E4000000000000U},
+    // Leading zeros push the value into the subnormals: 10^-4941 and 10^-4950.
+    {"leading_zeros_to_a_subnormal", "0," + Zeros(4940) + "1", 0x0000, 0xA383F4A3U},
+    {"leading_zeros_to_the_least_subnormals", "0," + Zeros(4949) + "1", 0x0000, 0x3U},
+    {"leading_zeros_below_half_the_least_subnormal", "0," + Zeros(4951) + "1", 0x0000, 0x0U},
+    // Long mantissas rounding at the midpoint after 1: to even, or up when
+    // anything follows, however far.
+    {"midpoint_after_one_to_even", "1," + kTwoToMinus64 + Zeros(5000), 0x3FFF, 0x8000000000000000U},
+    {"just_above_the_midpoint_after_one", "1," + kTwoToMinus64 + Zeros(20000) + "1", 0x3FFF,
+     0x8000000000000001U},
+    {"just_below_the_midpoint_after_one",
+     "1,0000000000000000000542101086242752217003726400434970855712890624" + Repeat('9', 20000),
+     0x3FFF, 0x8000000000000000U},
+    // The edges of the range, read with digits beyond the mantissa's range.
+    {"largest_extended_value", "1,18973149535723176502" + Zeros(5000) + "e4932", 0x7FFE,
+     0xFFFFFFFFFFFFFFFFU},
+    {"beyond_the_largest_extended_value", "1,1897314953572317651" + Zeros(5000) + "e4932", 0, 0,
+     true},
+    {"digits_beyond_the_range_with_a_positive_exponent", Repeat('1', 5000) + "e1", 0, 0, true},
+    {"least_normal", "3,36210314311209350626" + Zeros(5000) + "e-4932", 0x0001,
+     0x8000000000000000U},
+    {"least_subnormal", "3,6451995318824746025" + Zeros(5000) + "e-4951", 0x0000, 0x1U},
+    {"negative_exponent_at_its_cap", "1" + Zeros(5000) + "e-499", 0x7A66, 0xFFB552167FE1E584U},
+};
+
+class ParseLongText : public testing::TestWithParam<TLongTextCase> {};
+
+TEST_P(ParseLongText, ReadsTheExactValueNeverZeroForNothing) {
+    const TLongTextCase& row = GetParam();
+    if (row.invalid) {
+        EXPECT_THROW(ParseReal(row.text, ","), EConvertError);
+        return;
+    }
+    const TExtended value = ParseReal(row.text, ",");
+    EXPECT_EQ(value.SignExponent(), row.signExponent) << std::hex << value.SignExponent();
+    EXPECT_EQ(value.Significand(), row.significand) << std::hex << value.Significand();
+}
+
+#if LDBL_MANT_DIG == 64
+// The C library's reading is exact for any length: an independent check of
+// every row's bits.
+TEST_P(ParseLongText, AgreesWithTheCLibrarysExactReading) {
+    const TLongTextCase& row = GetParam();
+    if (row.stepwise)
+        GTEST_SKIP() << "read step by step";
+    std::string text = row.text;
+    std::replace(text.begin(), text.end(), ',', '.');
+    const long double exact = std::strtold(text.c_str(), nullptr);
+    if (row.invalid) {
+        EXPECT_TRUE(std::isinf(exact));
+        return;
+    }
+    const TExtended value = ParseReal(row.text, ",");
+    long double got = 0.0L;
+    const std::uint64_t significand = value.Significand();
+    const std::uint16_t signExponent = value.SignExponent();
+    std::memcpy(&got, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<unsigned char*>(&got) + sizeof significand, &signExponent,
+                sizeof signExponent);
+    EXPECT_EQ(std::memcmp(&got, &exact, 10), 0) << got << " vs " << exact;
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Rows, ParseLongText, testing::ValuesIn(kLongTextCases),
                          vitrell_test::TRowName());
 
 TEST(ParseReal, MessageKeepsTheWholeTextWithItsBlanks) {
