@@ -139,5 +139,5 @@ void TChaosOutputs::PrintSpectrum(std::FILE* out) {
                      ShortestText(spectrum_->lambda[i], separator_).c_str());
     }
     std::fprintf(out, "dimension\t%s\n", ShortestText(spectrum_->dimension, separator_).c_str());
-    FlushWritten(out, kStandardOutput);
+    FlushWritten(out, "standard output");
 }

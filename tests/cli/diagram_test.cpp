@@ -60,7 +60,7 @@ TEST(Diagram, FailedValuesGetABandAboveTheAxisAndALegend) {
     TRasterSurface surface(kDiagramWidth, kDiagramHeight);
     std::vector<TDiagramColumn> columns;
     for (int i = 0; i <= 10; ++i) {
-        TDiagramColumn column{20.0 + i, std::to_string(20 + i), {30.0 + i}, ""};
+        TDiagramColumn column{20.0 + i, std::to_string(20 + i), {30.0 + i}};
         if (i >= 8) {
             column.maxima.clear();
             column.failure =
@@ -92,7 +92,7 @@ TEST(Diagram, FailedValuesGetABandAboveTheAxisAndALegend) {
 
 TEST(Diagram, NoFailureNoBandNorLegend) {
     TRasterSurface surface(kDiagramWidth, kDiagramHeight);
-    DrawDiagram({{20.0, "20", {30.0}, ""}, {30.0, "30", {31.0}, ""}}, "r", ".", surface);
+    DrawDiagram({{20.0, "20", {30.0}}, {30.0, "30", {31.0}}}, "r", ".", surface);
     EXPECT_EQ(std::count(surface.Pixels().begin(), surface.Pixels().end(), TColor{0xC0C0FF}), 0);
 }
 
