@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "cli/atomic_file.h"
 #include "cli/cli_options.h"
 #include "cli/diagram.h"
-#include "cli/failure_text.h"
 #include "cli/fingerprint.h"
 #include "cli/progress_bar.h"
 #include "cli/stream_listing.h"
@@ -20,9 +20,10 @@
 #include "cli/sweep_run.h"
 #include "cli/trajectory_csv.h"
 #include "cli/usage_error.h"
-#include "cli/window_plots.h"
 #include "core/exceptions.h"
 #include "core/run_params.h"
+#include "present/failure_text.h"
+#include "present/plot_rows.h"
 
 namespace {
 
@@ -40,12 +41,8 @@ std::optional<std::string> Failure(TAction&& action) {
         action();
     } catch (const EUsage&) {
         throw;
-    } catch (const Exception& e) {
-        return FailureText(e.Message());
-    } catch (const std::bad_alloc&) {
-        return FailureText("Out of memory");
-    } catch (const std::exception& e) {
-        return FailureText(e.what());
+    } catch (...) {
+        return FailureText(CurrentFailureMessage());
     }
     return std::nullopt;
 }
@@ -60,22 +57,23 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     std::unique_ptr<TAtomicFile> csv;
     if (options.trajectory && !csvOut)
         csv = std::make_unique<TAtomicFile>(*options.trajectory);
-    std::unique_ptr<TSurface> plots[3];
-    const TPlotSize sizes[3] = {kTimePlotSize, kXyPlotSize, kZyPlotSize};
-    const char* names[3] = {"time.png", "xy.png", "zy.png"};
-    if (options.plotsDir) {
-        TPictureWriter& pictures = Pictures(platform, "--plots");
-        for (int i = 0; i < 3; ++i)
-            plots[i] = pictures.MakeSurface(sizes[i].width, sizes[i].height);
-        // Probed now, so an unwritable folder is a usage error before the run.
-        TAtomicFile probe(*options.plotsDir + "/" + names[0]);
+    // The plots at the window's sizes, so that the pictures are the window's;
+    // blind where no pictures are asked for.
+    std::vector<std::unique_ptr<TSurface>> plots;
+    for (const TPlotRow& row : kPlotRows) {
+        if (options.plotsDir)
+            plots.push_back(
+                Pictures(platform, "--plots").MakeSurface(row.size.width, row.size.height));
+        else
+            plots.push_back(std::make_unique<TBlindSurface>(row.size.width, row.size.height));
     }
-    TBlindSurface blind[3] = {{sizes[0].width, sizes[0].height},
-                              {sizes[1].width, sizes[1].height},
-                              {sizes[2].width, sizes[2].height}};
-    TSurface* surfaces[3];
-    for (int i = 0; i < 3; ++i)
-        surfaces[i] = plots[i] ? plots[i].get() : static_cast<TSurface*>(&blind[i]);
+    if (options.plotsDir) {
+        // Probed now, so an unwritable folder is a usage error before the run.
+        TAtomicFile probe(*options.plotsDir + "/" + kPlotRows[0].plotsFile);
+    }
+    std::vector<TSurface*> surfaces;
+    for (const std::unique_ptr<TSurface>& plot : plots)
+        surfaces.push_back(plot.get());
 
     TStreamListing streamListing(out);
     TNullListing nullListing;
@@ -96,8 +94,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         });
         support.detailedSettled = true;
         RunCalculation(
-            options.texts, [detailed] { return detailed; }, fixed, *listing, *surfaces[0],
-            *surfaces[1], *surfaces[2], support);
+            options.texts, [detailed] { return detailed; }, fixed, *listing, surfaces, support);
     });
     std::fflush(out);
     if (failure) {
@@ -111,8 +108,9 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     if (csv)
         csv->Commit();
     if (options.plotsDir) {
-        for (int i = 0; i < 3; ++i)
-            platform.pictures().WritePng(*plots[i], *options.plotsDir + "/" + names[i]);
+        for (std::size_t i = 0; i < kPlotRows.size(); ++i)
+            platform.pictures().WritePng(*plots[i],
+                                         *options.plotsDir + "/" + kPlotRows[i].plotsFile);
     }
     if (options.fingerprint) {
         std::fprintf(out, "%s\n", fingerprint.c_str());
@@ -192,7 +190,7 @@ int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, 
         return kExitUsage;
     } catch (const std::bad_alloc&) {
         std::fflush(out);
-        std::fprintf(err, "%s\n", FailureText("Out of memory").c_str());
+        std::fprintf(err, "%s\n", FailureText(CurrentFailureMessage()).c_str());
         return kExitRunFailed;
     }
 }

@@ -12,6 +12,7 @@
 #include "core/exceptions.h"
 #include "core/trajectory.h"
 #include "present/raster_surface.h"
+#include "present/row_rasters.h"
 #include "run/run_calculation.h"
 #include "tests/support/run_fixtures.h"
 
@@ -35,18 +36,18 @@ struct TRunOutcome {
 TRunOutcome RunOnRasters(const TRunTexts& texts, bool detailed, const TRunSupport& support) {
     TRunOutcome outcome;
     TRecordingListing listing;
-    TRasterSurface time(345, 249), xy(618, 337), zy(617, 337);
+    TRowRasters plots;
     const TFixedSeparator comma(",");
     try {
         RunCalculation(
-            texts, [detailed] { return detailed; }, comma, listing, time, xy, zy, support);
+            texts, [detailed] { return detailed; }, comma, listing, plots.Surfaces(), support);
     } catch (const Exception& e) {
         outcome.failure = e.Message();
     }
     outcome.lines = listing.lines;
-    outcome.time = time.Pixels();
-    outcome.xy = xy.Pixels();
-    outcome.zy = zy.Pixels();
+    outcome.time = plots[0].Pixels();
+    outcome.xy = plots[1].Pixels();
+    outcome.zy = plots[2].Pixels();
     return outcome;
 }
 
