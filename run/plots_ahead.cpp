@@ -139,6 +139,11 @@ std::unique_ptr<TPlotsAhead::TPlots> TPlotsAhead::PlotsFor(TExtremes extremes) c
     }
 }
 
+std::int64_t TPlotsAhead::HelperRounds() const {
+    const std::lock_guard lock(mutex_);
+    return rounds_;
+}
+
 void TPlotsAhead::Drop() {
     const std::lock_guard lock(mutex_);
     dropped_ = true;
@@ -158,9 +163,15 @@ void TPlotsAhead::Work(const std::stop_token& stop) {
             std::int64_t version = 0;
             {
                 std::unique_lock lock(mutex_);
-                if (!changed_.wait(lock, stop,
-                                   [&] { return whole_ > drawn || version_ != usedVersion; }))
+                // Without plots (a scale fails with the extremes so far) the
+                // pieces handed over cannot be drawn: only new extremes, or
+                // the end, give the helper work.
+                const auto work = [&] {
+                    return version_ != usedVersion || (layers.plots && whole_ > drawn);
+                };
+                if (!changed_.wait(lock, stop, work))
                     return;
+                ++rounds_;
                 whole = whole_;
                 extremes = extremes_;
                 finished = finished_;
@@ -188,7 +199,7 @@ void TPlotsAhead::Work(const std::stop_token& stop) {
                 }
             }
             if (!layers.plots)
-                continue;  // a scale fails so far: other extremes may come
+                continue;  // a scale fails so far: other extremes may come, or the end
             for (; drawn < whole; ++drawn) {
                 if (stop.stop_requested())
                     return;

@@ -59,6 +59,9 @@ public:
     bool Finish(const TExtremes& extremes, const std::function<void()>& whileWaiting);
     // Curve points on the layers so far, over every curve.
     std::int64_t PointsDrawn() const;
+    // How often the helper has woken to work: at most once for each change
+    // handed over (pieces made whole, new extremes, the end).
+    std::int64_t HelperRounds() const;
     // After a Finish that said true: each layer laid over its surface in
     // curve order, then each plot's axes.
     void LayOver(TPlotSurfaces surfaces) const;
@@ -91,6 +94,7 @@ private:
     bool dropped_ = false;      // the helper has given up, or was told to
     bool done_ = false;         // every piece drawn with the run's scales
     std::int64_t pointsDrawn_ = 0;
+    std::int64_t rounds_ = 0;
 
     std::jthread worker_;  // last: stopped and joined first
 };

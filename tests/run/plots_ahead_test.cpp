@@ -191,4 +191,31 @@ TEST(PlotsAheadStopped, WithTheRunAtAnyPoint) {
     }
 }
 
+// A helper whose scales fail with the extremes seen so far (h = 0 fails the
+// time scale whatever they are) has nothing to draw until they change, and
+// sleeps until they do or the run ends. The fault: it went back to a wait
+// whose condition, a piece handed over and not drawn, was already true, and
+// so woke again and again, a core busy for the whole step phase.
+TEST(PlotsAheadFault, HelperSpinsWhileItsScaleFails) {
+    constexpr std::int32_t kSteps = 1000000;
+    const TTestTrajectory t = MakeSwingingTrajectory(kSteps, 0.0);
+    TPlotRasters surfaces;
+    TPlotsAhead ahead({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, surfaces.All());
+    TExtremes running{};
+    StartExtremes(t.X1.data(), t.X2.data(), t.X3.data(), running);
+    std::int64_t handovers = 0;
+    for (std::int32_t first = 1; first <= t.LastStep(); first += kBatch) {
+        const std::int32_t end = std::min(t.LastStep(), first + kBatch - 1);
+        ExtendExtremes(t.X1.data(), t.X2.data(), t.X3.data(), first, end, running);
+        ahead.Reached(end, running);
+        ++handovers;
+    }
+    // The rest of a long run's steps, with nothing new for the helper: a
+    // helper that spins wakes hundreds of thousands of times meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(ahead.Finish(t.extremes, [] {}));
+    // Woken at most once by each handover and once by the end.
+    EXPECT_LE(ahead.HelperRounds(), handovers + 1);
+}
+
 }  // namespace
