@@ -136,11 +136,14 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     std::vector<TDiagramColumn> columns;
     bool anyFailed = false;
     TProgressBar progress(err, isatty(fileno(err)) == 1);
+    // Shared by the sweep's workers: a run's arrays serve the next of the
+    // same length, whichever worker makes it.
+    TKeptArrays kept;
     RunSweep(
         values, jobs,
         [&](const TSweepValue& value) {
             return RunSweepValue(options.texts, options.sweep->name, value, fixed,
-                                 diagram != nullptr);
+                                 diagram != nullptr, kept);
         },
         [&](std::size_t i, TSweepResult&& result) {
             progress.Clear();

@@ -29,7 +29,7 @@ std::vector<double> MaximaOfZ(const TSample* X3, std::int32_t lastStep) {
 
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
-                           bool maxima) {
+                           bool maxima, TKeptArrays& kept) {
     TSweepResult result;
     result.line = value.text + "\t";
     try {
@@ -53,6 +53,7 @@ TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                     result.maxima = MaximaOfZ(X3, lastStep);
             });
         support.detailedSettled = true;
+        support.keptArrays = &kept;
         RunCalculation(
             WithSweptText(texts, name, value.text), [] { return false; }, separator, listing, plots,
             support);

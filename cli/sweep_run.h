@@ -14,6 +14,8 @@
 // also holds z's local maxima over the second half of the run (samples
 // lastStep / 2 to lastStep): each sample above the one before it and not
 // below the one after it.
+// kept holds the arrays of one run for the next of the same length; the
+// sweep's runs share it.
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
-                           bool maxima);
+                           bool maxima, TKeptArrays& kept);

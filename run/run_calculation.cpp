@@ -191,7 +191,7 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     // A count below 0 gets two samples per array and runs like a count of 0.
     const TFitsInMemory systemFits = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
     const TFitsInMemory& fits = support.fits ? support.fits : systemFits;
-    TTrajectory trajectory(params.steps, fits);
+    TTrajectory trajectory(params.steps, fits, support.keptArrays);
     const bool helper = support.helper && params.steps >= kHelperSteps;
     if (helper)
         trajectory.PopulateAside();

@@ -69,6 +69,9 @@ struct TRunSupport {
     // trajectory's pages ahead of the steps, formatting a detailed run's
     // blocks and drawing the plots. The results are the same either way.
     bool helper = false;
+    // Where a plain run that ends well keeps its arrays for the next run of
+    // the same length; none: they are released.
+    TKeptArrays* keptArrays = nullptr;
     // Handed the samples of a run that succeeded; none: nobody asks.
     TSamplesSink samples = {};
     // Whether the detailed flag reads the same at every question, as the

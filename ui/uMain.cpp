@@ -207,7 +207,7 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
 
     releaseKeptArrays_.setSingleShot(true);
     releaseKeptArrays_.setInterval(kKeepArraysMs);
-    connect(&releaseKeptArrays_, &QTimer::timeout, this, [] { TTrajectory::ReleaseKeptAside(); });
+    connect(&releaseKeptArrays_, &QTimer::timeout, this, [this] { keptArrays_.Release(); });
 
     connect(bOk, &QPushButton::clicked, this, &TfMain::bOkClick);
     connect(bclose, &QPushButton::clicked, this, &QWidget::close);
@@ -256,6 +256,7 @@ void TfMain::bOkClick() {
             budget = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
         TRunSupport support{budget, &progress, HelperHasACore()};
         support.detailedSettled = true;
+        support.keptArrays = &keptArrays_;
         try {
             std::vector<TSurface*> surfaces;
             for (TPlotImage* image : plots_)

@@ -99,5 +99,6 @@ private:
     TFitsInMemory runBudget_;
     // A run that ends well keeps its arrays aside for the next run of the
     // same length; after a while without one they go back to the system.
+    TKeptArrays keptArrays_;
     QTimer releaseKeptArrays_;
 };
