@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "core/decimal_separator.h"
-#include "present/raster_surface.h"
+#include "present/row_rasters.h"
 #include "run/run_calculation.h"
 #include "ui/listing_view.h"
 #include "ui/view_listing.h"
@@ -159,16 +159,14 @@ BENCHMARK(BM_PlainTextEditToFirstPaint)
 void BM_DetailedRunToFirstPaint(benchmark::State& state) {
     TCountingView& view = View();
     TViewListing listing(view);
-    TRasterSurface timePlot(345, 249);
-    TRasterSurface xyPlot(618, 337);
-    TRasterSurface zyPlot(617, 337);
+    TRowRasters plots;
     const TFixedSeparator comma(",");
     const TRunTexts texts{
         std::to_string(state.range(0)), "10", "28", "3", "0,007", "0,1", "0,1", "0,1"};
     for (auto _ : state) {
         view.paints = 0;
         RunCalculation(
-            texts, [] { return true; }, comma, listing, timePlot, xyPlot, zyPlot);
+            texts, [] { return true; }, comma, listing, plots.Surfaces());
         WaitForFirstPaint(view);
     }
     state.counters["lines"] = static_cast<double>(view.LineCount() - 1);

@@ -84,14 +84,18 @@ private:
 void BM_DrawPlots1e6(benchmark::State& state) {
     const TBenchTrajectory& t = Trajectory();
     const auto drawing = static_cast<TBatchDrawing>(state.range(0));
-    TBenchSurface timePlot(345, 249, drawing), xyPlot(618, 337, drawing), zyPlot(617, 337, drawing);
+    std::vector<TBenchSurface> rasters;
+    std::vector<TSurface*> surfaces;
+    rasters.reserve(kPlotRows.size());
+    for (const TPlotRow& row : kPlotRows)
+        surfaces.push_back(&rasters.emplace_back(row.size.width, row.size.height, drawing));
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
-        DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), kSteps, t.h, t.extremes, timePlot, xyPlot,
-                  zyPlot);
-        benchmark::DoNotOptimize(timePlot.Pixels().data());
+        DrawPlots({t.X1.data(), t.X2.data(), t.X3.data(), kSteps, t.h}, t.extremes, surfaces);
+        benchmark::DoNotOptimize(rasters[0].Pixels().data());
     }
     state.counters["per_segment"] = benchmark::Counter(
-        5.0 * kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        double{RunCurves()} * kSteps,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawPlots1e6)
     ->ArgName("drawing")
@@ -102,27 +106,20 @@ BENCHMARK(BM_DrawPlots1e6)
     ->Unit(benchmark::kMillisecond);
 
 // Each plot alone, as the run shares them out between its thread and the
-// helper: 0 the time plot (three curves), 1 x over y, 2 z over y.
+// helper; the argument is its row in the plot table.
 void BM_DrawOnePlot1e6(benchmark::State& state) {
     const TBenchTrajectory& t = Trajectory();
-    TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    const TPlotRow& row = kPlotRows[static_cast<std::size_t>(state.range(0))];
+    TRasterSurface surface(row.size.width, row.size.height);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
-        switch (state.range(0)) {
-            case 0:
-                DrawTimePlot(t.X1.data(), t.X2.data(), t.X3.data(), kSteps, t.h, t.extremes,
-                             timePlot);
-                break;
-            case 1:
-                DrawXyPlot(t.X1.data(), t.X2.data(), kSteps, t.extremes, xyPlot);
-                break;
-            default:
-                DrawZyPlot(t.X2.data(), t.X3.data(), kSteps, t.extremes, zyPlot);
-                break;
-        }
+        DrawPlot(row, {t.X1.data(), t.X2.data(), t.X3.data(), kSteps, t.h}, t.extremes, surface);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DrawOnePlot1e6)->ArgName("plot")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawOnePlot1e6)
+    ->ArgName("plot")
+    ->DenseRange(0, kPlotCount - 1)
+    ->Unit(benchmark::kMillisecond);
 
 // One line from (0, 0) to (x, 5) on a 618 x 337 surface, x the argument:
 // 2^31 - 1 reaches far beyond the surface, and only the 618 pixels on it are

@@ -18,6 +18,7 @@
 #include "present/listing.h"
 #include "present/plots.h"
 #include "present/raster_surface.h"
+#include "present/row_rasters.h"
 #include "run/run_calculation.h"
 
 namespace {
@@ -54,13 +55,13 @@ void RunCalculationLoop(benchmark::State& state, bool helper) {
     const TRunTexts texts{"1000000", "10", "28", "3", "0.007", "0.1", "0.1", "0.1"};
     const TFixedSeparator separator(".");
     TNullListing listing;
-    TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    TRowRasters plots;
     TRunSupport support;
     support.helper = helper;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
         RunCalculation(
-            texts, [] { return false; }, separator, listing, timePlot, xyPlot, zyPlot, support);
-        benchmark::DoNotOptimize(timePlot.Pixels().data());
+            texts, [] { return false; }, separator, listing, plots.Surfaces(), support);
+        benchmark::DoNotOptimize(plots[0].Pixels().data());
         benchmark::ClobberMemory();
     }
     ReportPerStep(state);
@@ -85,11 +86,11 @@ void BM_DrawPlots(benchmark::State& state) {
     TExtremes extremes{};
     FindExtremes(a.X1.get(), a.X2.get(), a.X3.get(), kSteps, extremes);
     FindOverallExtremes(extremes);
-    TRasterSurface timePlot(345, 249), xyPlot(618, 337), zyPlot(617, 337);
+    TRowRasters plots;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
-        DrawPlots(a.X1.get(), a.X2.get(), a.X3.get(), kSteps, params.h, extremes, timePlot, xyPlot,
-                  zyPlot);
-        benchmark::DoNotOptimize(timePlot.Pixels().data());
+        DrawPlots({a.X1.get(), a.X2.get(), a.X3.get(), kSteps, params.h}, extremes,
+                  plots.Surfaces());
+        benchmark::DoNotOptimize(plots[0].Pixels().data());
         benchmark::ClobberMemory();
     }
     ReportPerStep(state);

@@ -17,7 +17,6 @@
 #include "cli/cli_options.h"
 #include "cli/diagram.h"
 #include "cli/failure_tally.h"
-#include "cli/failure_text.h"
 #include "cli/fingerprint.h"
 #include "cli/parameter_texts.h"
 #include "cli/progress_bar.h"
@@ -26,10 +25,11 @@
 #include "cli/sweep_run.h"
 #include "cli/trajectory_csv.h"
 #include "cli/usage_error.h"
-#include "cli/window_plots.h"
 #include "cli/write_failure.h"
 #include "core/exceptions.h"
 #include "core/run_params.h"
+#include "present/failure_text.h"
+#include "present/plot_rows.h"
 
 namespace {
 
@@ -49,12 +49,8 @@ std::optional<std::string> Failure(TAction&& action) {
         action();
     } catch (const EUsage&) {
         throw;
-    } catch (const Exception& e) {
-        return FailureText(e.Message());
-    } catch (const std::bad_alloc&) {
-        return FailureText("Out of memory");
-    } catch (const std::exception& e) {
-        return FailureText(e.what());
+    } catch (...) {
+        return FailureText(CurrentFailureMessage());
     }
     return std::nullopt;
 }
@@ -71,25 +67,25 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     std::unique_ptr<TAtomicFile> csv;
     if (options.trajectory && !csvOut)
         csv = std::make_unique<TAtomicFile>(*options.trajectory);
-    std::unique_ptr<TSurface> plots[3];
-    std::unique_ptr<TAtomicFile> plotFiles[3];
-    const TPlotSize sizes[3] = {kTimePlotSize, kXyPlotSize, kZyPlotSize};
-    if (options.plotsDir) {
-        const char* names[3] = {"time.png", "xy.png", "zy.png"};
-        TPictureWriter& pictures = Pictures(platform, "--plots");
-        for (int i = 0; i < 3; ++i) {
-            plots[i] = pictures.MakeSurface(sizes[i].width, sizes[i].height);
-            plotFiles[i] = std::make_unique<TAtomicFile>(*options.plotsDir + "/" + names[i]);
+    // The plots at the window's sizes, so that the pictures are the window's;
+    // blind where no pictures are asked for.
+    std::vector<std::unique_ptr<TSurface>> plots;
+    std::vector<std::unique_ptr<TAtomicFile>> plotFiles;
+    for (const TPlotRow& row : kPlotRows) {
+        if (options.plotsDir) {
+            plots.push_back(
+                Pictures(platform, "--plots").MakeSurface(row.size.width, row.size.height));
+            plotFiles.push_back(
+                std::make_unique<TAtomicFile>(*options.plotsDir + "/" + row.plotsFile));
+        } else {
+            plots.push_back(std::make_unique<TBlindSurface>(row.size.width, row.size.height));
         }
     }
     TChaosOutputs chaos(options.chaos, options.texts, separator,
                         options.chaos.returnMaps ? &Pictures(platform, "--return-maps") : nullptr);
-    TBlindSurface blind[3] = {{sizes[0].width, sizes[0].height},
-                              {sizes[1].width, sizes[1].height},
-                              {sizes[2].width, sizes[2].height}};
-    TSurface* surfaces[3];
-    for (int i = 0; i < 3; ++i)
-        surfaces[i] = plots[i] ? plots[i].get() : static_cast<TSurface*>(&blind[i]);
+    std::vector<TSurface*> surfaces;
+    for (const std::unique_ptr<TSurface>& plot : plots)
+        surfaces.push_back(plot.get());
 
     TStreamListing streamListing(out);
     TNullListing nullListing;
@@ -114,8 +110,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
             });
         support.detailedSettled = true;
         RunCalculation(
-            options.texts, [detailed] { return detailed; }, fixed, *listing, *surfaces[0],
-            *surfaces[1], *surfaces[2], support);
+            options.texts, [detailed] { return detailed; }, fixed, *listing, surfaces, support);
     });
     // Out before the failure's message, which follows them on a terminal.
     const int listError = FlushError(out);
@@ -134,7 +129,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     if (csv)
         files.push_back(csv.get());
     if (options.plotsDir) {
-        for (int i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < plotFiles.size(); ++i) {
             platform.pictures().WritePng(*plots[i], *plotFiles[i]);
             files.push_back(plotFiles[i].get());
         }
@@ -178,13 +173,16 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     std::atomic<bool> outFailed{false};
     int outError = 0;
     TProgressBar progress(err, isatty(fileno(err)) == 1);
+    // Shared by the sweep's workers: a run's arrays serve the next of the
+    // same length, whichever worker makes it.
+    TKeptArrays kept;
     RunSweep(
         values, jobs,
         [&](const TSweepValue& value) {
             if (outFailed)
                 return TSweepResult{};
             return RunSweepValue(options.texts, options.sweep->name, value, fixed,
-                                 diagram != nullptr,
+                                 diagram != nullptr, kept,
                                  options.chaos.lyapunov ? &options.chaos : nullptr);
         },
         [&](std::size_t i, TSweepResult&& result) {
@@ -250,7 +248,7 @@ int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, 
         return kExitUsage;
     } catch (const std::bad_alloc&) {
         std::fflush(out);
-        std::fprintf(err, "%s\n", FailureText("Out of memory").c_str());
+        std::fprintf(err, "%s\n", FailureText(CurrentFailureMessage()).c_str());
         return kExitRunFailed;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "cli/chaos_options.h"
 #include "cli/usage_error.h"
+#include "run/start_texts.h"
 #include "vitrell_version.h"
 
 namespace {
@@ -82,19 +83,6 @@ std::string Shown(const std::string& text) {
 }
 
 }  // namespace
-
-TRunTexts StartTexts() {
-    TRunTexts texts;
-    texts.steps = "1500";
-    texts.q = "10";
-    texts.r = "28";
-    texts.b = "3";
-    texts.h = "0,007";
-    texts.x0 = "0,1";
-    texts.y0 = "0,1";
-    texts.z0 = "0,1";
-    return texts;
-}
 
 TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     TCliOptions options;

@@ -58,7 +58,8 @@ void DrawFailures(const std::vector<TDiagramColumn>& columns, const TChartPanel&
         return;
     const std::int32_t gaps =
         std::max<std::int32_t>(static_cast<std::int32_t>(columns.size()) - 1, 1);
-    const std::int32_t span = std::abs(panel.X(columns.back().value) - panel.X(columns.front().value));
+    const std::int32_t span =
+        std::abs(panel.X(columns.back().value) - panel.X(columns.front().value));
     const std::int32_t half = std::max<std::int32_t>(span / (2 * gaps), 1);
     const std::int32_t axisY = panel.AxisRow();
     std::vector<std::string> messages;

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <string>
 
-#include "cli/failure_text.h"
 #include "cli/usage_error.h"
 #include "core/exceptions.h"
 #include "core/run_params.h"
+#include "present/failure_text.h"
 
 namespace {
 

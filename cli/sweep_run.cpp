@@ -3,15 +3,14 @@
 #include "cli/sweep_run.h"
 
 #include <algorithm>
-#include <new>
+#include <vector>
 
 #include "cli/chaos_outputs.h"
-#include "cli/failure_text.h"
 #include "cli/fingerprint.h"
 #include "cli/shortest_text.h"
 #include "cli/stream_listing.h"
-#include "cli/window_plots.h"
-#include "core/exceptions.h"
+#include "present/failure_text.h"
+#include "present/plot_rows.h"
 
 namespace {
 
@@ -31,14 +30,19 @@ std::vector<double> MaximaOfZ(const TSample* X3, std::int32_t lastStep) {
 
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
-                           bool maxima, const TChaosOptions* chaos) {
+                           bool maxima, TKeptArrays& kept, const TChaosOptions* chaos) {
     TSweepResult result;
     result.line = value.text + "\t";
     try {
         TNullListing listing;
-        TBlindSurface timePlot(kTimePlotSize.width, kTimePlotSize.height);
-        TBlindSurface xyPlot(kXyPlotSize.width, kXyPlotSize.height);
-        TBlindSurface zyPlot(kZyPlotSize.width, kZyPlotSize.height);
+        // The plots' scales fail as the window's would, so they are drawn,
+        // blind, at its sizes.
+        std::vector<TBlindSurface> blind;
+        for (const TPlotRow& row : kPlotRows)
+            blind.emplace_back(row.size.width, row.size.height);
+        std::vector<TSurface*> plots;
+        for (TBlindSurface& surface : blind)
+            plots.push_back(&surface);
         const std::string sep(separator.Current());
         const TRunTexts swept = WithSweptText(texts, name, value.text);
         TRunSupport support = HandingSamplesTo(
@@ -56,17 +60,12 @@ TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                 }
             });
         support.detailedSettled = true;
+        support.keptArrays = &kept;
         RunCalculation(
-            swept, [] { return false; }, separator, listing, timePlot, xyPlot, zyPlot, support);
-    } catch (const Exception& e) {
+            swept, [] { return false; }, separator, listing, plots, support);
+    } catch (...) {
         result.failed = true;
-        result.line = value.text + "\t" + FailureText(e.Message());
-    } catch (const std::bad_alloc&) {
-        result.failed = true;
-        result.line = value.text + "\t" + FailureText("Out of memory");
-    } catch (const std::exception& e) {
-        result.failed = true;
-        result.line = value.text + "\t" + FailureText(e.what());
+        result.line = value.text + "\t" + FailureText(CurrentFailureMessage());
     }
     return result;
 }

@@ -15,7 +15,8 @@
 // also holds z's local maxima over the second half of the run (samples
 // lastStep / 2 to lastStep): each sample above the one before it and not
 // below the one after it. With chaos, the line ends in lambda1 after its
-// transient, also kept in the result.
+// transient, also kept in the result. kept holds the arrays of one run for
+// the next of the same length; the sweep's runs share it.
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
-                           bool maxima, const TChaosOptions* chaos = nullptr);
+                           bool maxima, TKeptArrays& kept, const TChaosOptions* chaos = nullptr);

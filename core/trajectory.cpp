@@ -46,79 +46,14 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // back from the system faster than from the allocator's heap, where they
 // fragment it and lose their huge pages (a one-thread run of 10^6 steps took
 // 108-137 ms kept against 65-76 ms given back).
-bool KeepSmallFreedArraysForReuse() {
+void KeepSmallFreedArraysForReuse() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kHugePage));
 #endif
-    return true;
-}
-
-// One set of arrays kept aside between runs, with their length; none when
-// arrays is all null. The window makes its runs on one thread, a sweep on
-// several.
-class TKeptAside {
-public:
-    using TArrays = std::array<TSample*, 3>;
-    TKeptAside() = default;
-    TKeptAside(const TKeptAside&) = delete;
-    TKeptAside& operator=(const TKeptAside&) = delete;
-    ~TKeptAside() { Release(); }
-
-    // A set of another length is released.
-    void ReleaseUnless(std::uint64_t length) {
-        const std::lock_guard lock(mutex_);
-        if (length_ != length)
-            FreeArrays();
-    }
-    // The set, if it has this length, taken out; none otherwise.
-    TArrays Take(std::uint64_t length) {
-        const std::lock_guard lock(mutex_);
-        TArrays taken{};
-        if (length_ == length) {
-            std::swap(taken, arrays_);
-            length_ = 0;
-        }
-        return taken;
-    }
-    std::uint64_t Bytes() {
-        const std::lock_guard lock(mutex_);
-        return arrays_[0] != nullptr ? 3 * length_ * sizeof(TSample) : 0;
-    }
-    // Keeps this set in place of any other.
-    void Put(const TArrays& arrays, std::uint64_t length) {
-        const std::lock_guard lock(mutex_);
-        FreeArrays();
-        arrays_ = arrays;
-        length_ = length;
-    }
-    void Release() {
-        const std::lock_guard lock(mutex_);
-        FreeArrays();
-    }
-
-private:
-    void FreeArrays() {
-        for (TSample*& array : arrays_) {
-            std::free(array);
-            array = nullptr;
-        }
-        length_ = 0;
-    }
-
-    std::mutex mutex_;
-    TArrays arrays_{};
-    std::uint64_t length_ = 0;
-};
-
-TKeptAside& KeptAside() {
-    static TKeptAside kept;
-    return kept;
 }
 
 std::uint64_t CheckedLength(std::int32_t steps, const TFitsInMemory& fits, TMemoryClaim& claim) {
-    // Arrays kept aside for another length go first: the room they free counts.
-    KeptAside().ReleaseUnless(TrajectoryLength(steps));
     const std::uint64_t bytes = TrajectoryBytes(steps);
     const TClaimRecording recording(claim);
     // The size type may be narrower than 64 bits on some targets.
@@ -130,12 +65,53 @@ std::uint64_t CheckedLength(std::int32_t steps, const TFitsInMemory& fits, TMemo
 
 }  // namespace
 
-void TTrajectory::ReleaseKeptAside() {
-    KeptAside().Release();
+TKeptArrays::TKeptArrays() {
+    KeepSmallFreedArraysForReuse();
 }
 
-std::uint64_t TTrajectory::KeptAsideBytes() {
-    return KeptAside().Bytes();
+TKeptArrays::~TKeptArrays() {
+    Release();
+}
+
+void TKeptArrays::Release() {
+    const std::lock_guard lock(mutex_);
+    FreeArrays();
+}
+
+std::uint64_t TKeptArrays::Bytes() {
+    const std::lock_guard lock(mutex_);
+    return arrays_[0] != nullptr ? 3 * length_ * sizeof(TSample) : 0;
+}
+
+void TKeptArrays::ReleaseUnless(std::uint64_t length) {
+    const std::lock_guard lock(mutex_);
+    if (length_ != length)
+        FreeArrays();
+}
+
+TKeptArrays::TArrays TKeptArrays::Take(std::uint64_t length) {
+    const std::lock_guard lock(mutex_);
+    TArrays taken{};
+    if (length_ == length) {
+        std::swap(taken, arrays_);
+        length_ = 0;
+    }
+    return taken;
+}
+
+void TKeptArrays::Put(const TArrays& arrays, std::uint64_t length) {
+    const std::lock_guard lock(mutex_);
+    FreeArrays();
+    arrays_ = arrays;
+    length_ = length;
+}
+
+void TKeptArrays::FreeArrays() {
+    for (TSample*& array : arrays_) {
+        std::free(array);
+        array = nullptr;
+    }
+    length_ = 0;
 }
 
 void TTrajectory::TFree::operator()(TSample* samples) const noexcept {
@@ -144,7 +120,6 @@ void TTrajectory::TFree::operator()(TSample* samples) const noexcept {
 
 TTrajectory::TSamples TTrajectory::Allocate(std::uint64_t length) {
     // Fits the size type: CheckedLength has checked all three together.
-    [[maybe_unused]] static const bool kept = KeepSmallFreedArraysForReuse();
     const std::size_t bytes = static_cast<std::size_t>(length) * sizeof(TSample);
     void* memory = nullptr;
     if (bytes >= kHugePage) {
@@ -167,13 +142,22 @@ TTrajectory::TSamples TTrajectory::Allocate(std::uint64_t length) {
     return TSamples(static_cast<TSample*>(memory));
 }
 
-TTrajectory::TTrajectory(std::int32_t steps, const TFitsInMemory& fits)
-    : length_(CheckedLength(steps, fits, claim_)) {
-    const TKeptAside::TArrays kept = KeptAside().Take(length_);
-    if (kept[0] != nullptr) {
-        x1_.reset(kept[0]);
-        x2_.reset(kept[1]);
-        x3_.reset(kept[2]);
+std::uint64_t TTrajectory::LengthFor(std::int32_t steps, const TFitsInMemory& fits,
+                                     TKeptArrays* kept, TMemoryClaim& claim) {
+    // Arrays kept for another length go first: the room they free counts.
+    if (kept != nullptr)
+        kept->ReleaseUnless(TrajectoryLength(steps));
+    return CheckedLength(steps, fits, claim);
+}
+
+TTrajectory::TTrajectory(std::int32_t steps, const TFitsInMemory& fits, TKeptArrays* kept)
+    : kept_(kept), length_(LengthFor(steps, fits, kept, claim_)) {
+    const TKeptArrays::TArrays taken =
+        kept_ != nullptr ? kept_->Take(length_) : TKeptArrays::TArrays{};
+    if (taken[0] != nullptr) {
+        x1_.reset(taken[0]);
+        x2_.reset(taken[1]);
+        x3_.reset(taken[2]);
         reused_ = true;
     } else {
         x1_ = Allocate(length_);
@@ -190,8 +174,8 @@ TTrajectory::~TTrajectory() {
         populate_.join();
     }
     const std::uint64_t bytes = length_ * sizeof(TSample);
-    if (keepAside_ && bytes >= kHugePage && 3 * bytes <= kKeptAsideBytes)
-        KeptAside().Put({x1_.release(), x2_.release(), x3_.release()}, length_);
+    if (kept_ != nullptr && keepAside_ && bytes >= kHugePage && 3 * bytes <= kKeptAsideBytes)
+        kept_->Put({x1_.release(), x2_.release(), x3_.release()}, length_);
 }
 
 void TTrajectory::PopulateAside() {

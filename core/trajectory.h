@@ -3,9 +3,11 @@
 // ended well may be kept aside for the next run of the same length.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "core/memory_budget.h"
@@ -22,15 +24,49 @@ std::uint64_t TrajectoryBytes(std::int32_t steps);
 // FitsInMemory in the window, a small budget in tests.
 using TFitsInMemory = std::function<bool(std::uint64_t bytes)>;
 
+// The arrays of a run that ended well, kept for the next run of the same
+// length, and the C allocator told (for the whole process, from the first
+// such keeper on) to keep smaller freed arrays for reuse. Owned by whoever
+// makes runs one after another, the window or a sweep, and lent to each run
+// like the memory budget; several threads may share one.
+class TKeptArrays {
+public:
+    TKeptArrays();
+    ~TKeptArrays();
+    TKeptArrays(const TKeptArrays&) = delete;
+    TKeptArrays& operator=(const TKeptArrays&) = delete;
+
+    // Releases the arrays kept, if any.
+    void Release();
+    // The bytes of the arrays kept now; 0 when there are none.
+    std::uint64_t Bytes();
+
+private:
+    friend class TTrajectory;
+    using TArrays = std::array<TSample*, 3>;
+    // A set of another length is released.
+    void ReleaseUnless(std::uint64_t length);
+    // The set, if it has this length, taken out; none otherwise.
+    TArrays Take(std::uint64_t length);
+    // Keeps this set in place of any other.
+    void Put(const TArrays& arrays, std::uint64_t length);
+    void FreeArrays();
+
+    std::mutex mutex_;
+    TArrays arrays_{};
+    std::uint64_t length_ = 0;
+};
+
 class TTrajectory {
 public:
     // Allocates X1, then X2, then X3, left unwritten, or takes the arrays
-    // kept aside when they have this length (others kept aside are released
-    // first). Throws EOutOfMemory, before allocating anything, when fits
-    // refuses the three together, and also when an allocation fails anyway.
-    // What FitsInMemory grants stays on the process's ledger until the arrays
-    // go, so that runs on other threads do not count the same room.
-    TTrajectory(std::int32_t steps, const TFitsInMemory& fits);
+    // kept when they have this length (others kept are released first).
+    // Throws EOutOfMemory, before allocating anything, when fits refuses the
+    // three together, and also when an allocation fails anyway. kept may be
+    // null: nothing is taken or kept. What FitsInMemory grants stays on the
+    // process's ledger until the arrays go, so that runs on other threads do
+    // not count the same room.
+    TTrajectory(std::int32_t steps, const TFitsInMemory& fits, TKeptArrays* kept = nullptr);
     // Stops the page helper, if any, before the arrays go.
     ~TTrajectory();
     TTrajectory(const TTrajectory&) = delete;
@@ -43,20 +79,16 @@ public:
     // happens.
     void PopulateAside();
 
-    // The arrays go aside when the trajectory does, for the next run of the
-    // same length, if they are large and hold at most kKeptAsideBytes: their
+    // The arrays go to the keeper when the trajectory goes, for the next run
+    // of the same length, if they are large and hold at most kKeptAsideBytes: their
     // pages are then already there, where fresh ones cost the kernel's
     // zeroing, the page faults or the helper that takes them ahead, and the
     // mapping and unmapping: some 3 ms of a window run of 10^6 steps, whose
     // ratio to the bare step loop went from 1.57-1.66 to 1.46-1.51 with this
     // and the detailed flag settled once (window_run_bench --paired 11).
-    // Any arrays kept aside before are released.
+    // Any arrays kept before are released. Without a keeper, nothing.
     void KeepAsideForNextRun() { keepAside_ = true; }
     static constexpr std::uint64_t kKeptAsideBytes = std::uint64_t{64} << 20;
-    // Releases the arrays kept aside, if any.
-    static void ReleaseKeptAside();
-    // The bytes of the arrays kept aside now; 0 when there are none.
-    static std::uint64_t KeptAsideBytes();
 
     TSample* X1() { return x1_.get(); }
     TSample* X2() { return x2_.get(); }
@@ -71,9 +103,14 @@ private:
     };
     using TSamples = std::unique_ptr<TSample[], TFree>;
     static TSamples Allocate(std::uint64_t length);
+    // The arrays' length, checked against fits once kept arrays of another
+    // length are released.
+    static std::uint64_t LengthFor(std::int32_t steps, const TFitsInMemory& fits, TKeptArrays* kept,
+                                   TMemoryClaim& claim);
 
     // First in, last out: open while fits is asked, gone after the arrays.
     TMemoryClaim claim_{ProcessLedger()};
+    TKeptArrays* kept_;
     std::uint64_t length_;
     bool reused_ = false;
     bool keepAside_ = false;

@@ -24,7 +24,7 @@
 
 #include "core/exceptions.h"
 #include "core/run_params.h"
-#include "present/raster_surface.h"
+#include "present/row_rasters.h"
 #include "run/run_calculation.h"
 
 namespace {
@@ -50,16 +50,8 @@ bool IsSmallCount(const std::string& text, std::string_view separator) {
     }
 }
 
-// The three plots at one size, made on first use and kept.
-struct TPlots {
-    explicit TPlots(std::int32_t divisor)
-        : time(345 / divisor, 249 / divisor),
-          xy(618 / divisor, 337 / divisor),
-          zy(617 / divisor, 337 / divisor) {}
-    TRasterSurface time;
-    TRasterSurface xy;
-    TRasterSurface zy;
-};
+// The plots at one size, made on first use and kept.
+using TPlots = TRowRasters;
 
 TPlots& PlotsOfSize(unsigned bits) {
     static std::array<std::unique_ptr<TPlots>, 4> plots;
@@ -108,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TRunSupport support;
         support.fits = [](std::uint64_t bytes) { return bytes <= (std::uint64_t{1} << 28); };
         RunCalculation(
-            texts, [detailed] { return detailed; }, separator, listing, plots.time, plots.xy,
-            plots.zy, support);
+            texts, [detailed] { return detailed; }, separator, listing, plots.Surfaces(), support);
     } catch (const EConvertError&) {
     } catch (const EInvalidOp&) {
     } catch (const EZeroDivide&) {

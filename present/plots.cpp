@@ -1,5 +1,6 @@
-// DrawPlots: each plot's scales first, then its curves, then its axes; a
-// failure leaves the plots before it whole and the later surfaces untouched.
+// The plots drawn from their rows: each plot's scales first, then its curves,
+// then its axes; a failure leaves the plots before it whole and the later
+// surfaces untouched.
 //
 // What each piece of speed machinery saves on the three plots of 10^6 steps
 // (plots_bench, BM_DrawPlots1e6/drawing:0, about 21 ms of CPU time): the time
@@ -17,7 +18,6 @@
 //     (variant drawing:2: x1.36); runs looked for on the phase plots as
 //     well, where the hint says not to: x1.3 (variant drawing:3: x1.32)
 //   a column's points taken 32 at a time (StaysInColumn)               x1.19
-//   the time plot's columns kept from its first curve (time_columns.h) x1.12
 //   a polyline wholly on its surface drawn without edge tests          x1.10
 #include "present/plots.h"
 
@@ -32,419 +32,292 @@
 #include "present/axes.h"
 #include "present/plot_scale.h"
 #include "present/point_mapping.h"
-#include "present/time_columns.h"
 
 namespace {
 
-// Points handed to the surface at a time (128 KiB of them): enough that
-// the call per chunk does not count.
-constexpr std::int64_t kChunkPoints = 16384;
+static_assert(
+    [] {
+        for (const TPlotRow& row : kPlotRows) {
+            if (row.vertical.rule != TScaleRule::kFit || row.curves.empty())
+                return false;
+        }
+        return true;
+    }(),
+    "rows map time to columns only, and draw at least one curve");
 
-// The curve through P(0) to P(lastStep), drawn chunk by chunk. Each point is
-// evaluated once and serves both the pixel and the line. The points go to the
-// surface in chunks, which draws them as set pen colour, set pixel, line to,
-// one point after the other. mapChunk(first, n, points) maps a chunk in
-// doubles and says whether that decided every point; where it did not,
-// pointAt maps the chunk again point by point, and a point that fails to
-// evaluate ends the curve after the points before it are drawn, just as
-// drawing them one by one would. seen(first, points, n) is shown every point
-// as it goes to the surface; the hint tells the surface the curve's course.
-template <class TPointAt, class TMapChunk, class TSeen>
-class TCurve {
+// Points handed to the surface at a time (128 KiB of them): enough that the
+// call per piece does not count.
+constexpr std::int64_t kPiecePoints = 16384;
+
+// Piece p holds points 1 + p * kPiecePoints on, up to kPiecePoints of them;
+// P(0) only starts the curve.
+std::int64_t PieceFirst(std::int64_t piece) {
+    return 1 + piece * kPiecePoints;
+}
+std::int64_t PieceEnd(std::int64_t piece, std::int32_t lastStep) {
+    return std::min<std::int64_t>(std::int64_t{lastStep} + 1, PieceFirst(piece + 1));
+}
+
+// One curve, drawn piece by piece through a buffer of points.
+class TCurveDrawing {
 public:
-    TCurve(TColor color, TPolylineHint hint, TPointAt pointAt, TMapChunk mapChunk, TSeen seen)
-        : color_(color),
-          hint_(hint),
-          pointAt_(std::move(pointAt)),
-          mapChunk_(std::move(mapChunk)),
-          seen_(std::move(seen)) {}
+    virtual ~TCurveDrawing() = default;
+    virtual void Start(TSurface& surface) = 0;
+    // Points first to end - 1, at most kPiecePoints of them.
+    virtual void Draw(TSurface& surface, std::int64_t first, std::int64_t end,
+                      std::vector<TPoint>& buffer) = 0;
+};
 
-    void Start(TSurface& surface) {
+// The curve through P(0) to P(lastStep). Each point is evaluated once and
+// serves both the pixel and the line. The points go to the surface a piece at
+// a time, which draws them as set pen colour, set pixel, line to, one point
+// after the other. mapPiece(first, n, points) maps a piece in doubles and
+// says whether that decided every point; where it did not, pointAt maps the
+// piece again point by point, and a point that fails to evaluate ends the
+// curve after the points before it are drawn, just as drawing them one by one
+// would. The hint tells the surface the curve's course.
+template <class TPointAt, class TMapPiece>
+class TCurve final : public TCurveDrawing {
+public:
+    TCurve(TColor color, TPolylineHint hint, TPointAt pointAt, TMapPiece mapPiece)
+        : color_(color), hint_(hint), pointAt_(pointAt), mapPiece_(mapPiece) {}
+
+    void Start(TSurface& surface) override {
         const TPoint start = pointAt_(0);
-        seen_(0, &start, 1);
         surface.MoveTo(start.x, start.y);
     }
 
-    // Points first to end - 1, at most kChunkPoints of them.
-    void Draw(TSurface& surface, std::int64_t first, std::int64_t end) {
+    void Draw(TSurface& surface, std::int64_t first, std::int64_t end,
+              std::vector<TPoint>& buffer) override {
+        const auto n = static_cast<std::size_t>(end - first);
+        // Grown to the first piece: a short curve does not clear 128 KiB.
+        if (buffer.size() < n)
+            buffer.resize(n);
+        if (mapPiece_(first, n, buffer.data())) {
+            surface.PolylineTo({buffer.data(), n}, color_, hint_);
+            return;
+        }
+        std::size_t count = 0;
         std::exception_ptr failure;
-        const std::size_t count = Map(first, end, failure);
+        try {
+            for (std::int64_t i = first; i < end; ++i) {
+                buffer[count] = pointAt_(i);
+                ++count;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
         // A failure goes on once the points before it show.
-        seen_(first, chunk_.data(), count);
-        surface.PolylineTo({chunk_.data(), count}, color_, hint_);
+        surface.PolylineTo({buffer.data(), count}, color_, hint_);
         if (failure)
             std::rethrow_exception(failure);
-    }
-
-    // Points first - 1 to end - 1 on a layer: the pen goes to the first of
-    // them, the line on through the rest. Where one of them fails, nothing
-    // is drawn and the answer is false.
-    bool DrawOnLayer(TSurface& layer, std::int64_t first, std::int64_t end) {
-        std::exception_ptr failure;
-        const std::size_t count = Map(first - 1, end, failure);
-        if (failure)
-            return false;
-        seen_(first, chunk_.data() + 1, count - 1);
-        layer.MoveTo(chunk_[0].x, chunk_[0].y);
-        layer.PolylineTo({chunk_.data() + 1, count - 1}, color_, hint_);
-        return true;
     }
 
 private:
     TColor color_;
     TPolylineHint hint_;
     TPointAt pointAt_;
-    TMapChunk mapChunk_;
-    TSeen seen_;
-    std::vector<TPoint> chunk_;
-
-    // Points first to end - 1 into the chunk: in doubles where they decide
-    // every point, else one by one up to the first that fails, which goes
-    // into failure. Returns how many were mapped.
-    std::size_t Map(std::int64_t first, std::int64_t end, std::exception_ptr& failure) {
-        const auto n = static_cast<std::size_t>(end - first);
-        // Grown to the first chunk: a short curve does not clear 128 KiB.
-        if (chunk_.size() < n)
-            chunk_.resize(n);
-        if (mapChunk_(first, n, chunk_.data()))
-            return n;
-        std::size_t count = 0;
-        try {
-            for (std::int64_t i = first; i < end; ++i) {
-                chunk_[count] = pointAt_(i);
-                ++count;
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        return count;
-    }
+    TMapPiece mapPiece_;
 };
 
-struct TUnseen {
-    void operator()(std::int64_t /*first*/, const TPoint* /*points*/, std::size_t /*n*/) const {}
-};
-
-// The chunks of a curve of lastStep + 1 points: chunk c holds points 1 + c *
-// kChunkPoints on, up to kChunkPoints of them; P(0) only starts the curve.
-std::int64_t ChunkCount(std::int32_t lastStep) {
-    return (std::int64_t{lastStep} + kChunkPoints - 1) / kChunkPoints;
-}
-std::int64_t ChunkFirst(std::int64_t chunk) {
-    return 1 + chunk * kChunkPoints;
-}
-std::int64_t ChunkEnd(std::int64_t chunk, std::int32_t lastStep) {
-    return std::min<std::int64_t>(std::int64_t{lastStep} + 1, ChunkFirst(chunk + 1));
-}
-
-// The curve from P(0) to P(lastStep), chunk by chunk.
-template <class TCurveOf>
-void DrawCurve(TSurface& surface, std::int32_t lastStep, TCurveOf&& curve) {
-    curve.Start(surface);
-    for (std::int64_t c = 0; c < ChunkCount(lastStep); ++c)
-        curve.Draw(surface, ChunkFirst(c), ChunkEnd(c, lastStep));
-}
-
-// A row or column mapping: coordinate = trunc(c - v * s) or trunc(v * s + c).
-struct TRowMapping {
+// The scales of a plot: column = trunc(across * scale + centre) from the
+// horizontal array's time or value, row = trunc(cY - v * sV).
+struct TScales {
+    TAxisMapping columns;
     double cY, sV;
-    std::int32_t Of(double v) const { return VerticalPixel(cY, v, sV); }
-    TAxisMapping InDoubles() const { return {-sV, cY}; }
-};
-struct TColumnMapping {
-    double sH, cX;
-    std::int32_t Of(double v) const { return HorizontalPixel(v, sH, cX); }
-    TAxisMapping InDoubles() const { return {sH, cX}; }
+    std::int32_t axisX;  // the column of the vertical axis
+
+    bool Same(const TScales& other) const {
+        // The same bits, -0 and NaN included: every value maps alike.
+        const auto same = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        return same(columns.scale, other.columns.scale) &&
+               same(columns.centre, other.columns.centre) && same(cY, other.cY) &&
+               same(sV, other.sV) && axisX == other.axisX;
+    }
 };
 
-// A curve of plot 1 whose columns come from the first curve's.
-auto TimeCurveInColumns(TColor color, const TSample* values, const TTimeColumns& columns,
-                        TRowMapping rows) {
-    return TCurve(
-        color, TPolylineHint::kColumnRuns,
-        [values, &columns, rows](std::int64_t i) {
-            return TPoint{columns.At(i), rows.Of(values[i].x)};
-        },
-        [values, &columns, rows](std::int64_t first, std::size_t n, TPoint* points) {
-            bool decided = true;
-            columns.ForEachRun(
-                first, n, [&](std::size_t offset, std::size_t count, std::int32_t x) {
-                    decided &= MapValuesInColumn(x, values + first + offset, rows.InDoubles(),
-                                                 count, points + offset);
-                });
-            return decided;
-        },
-        TUnseen{});
-}
-
-// A point of a curve of plot 1, its column from the time of X1, in extended
-// arithmetic; and a chunk of them in doubles.
+// A point of a curve against time, its column from the time of across, in
+// extended arithmetic; and a piece of them in doubles.
 struct TTimePointAt {
-    const TSample* X1;
-    double sT;
-    const TSample* values;
-    TRowMapping rows;
+    const TSample* across;
+    const TSample* up;
+    TScales scales;
     TPoint operator()(std::int64_t i) const {
-        return TPoint{TimePixel(X1[i].t, sT), rows.Of(values[i].x)};
+        return TPoint{TimePixel(across[i].t, scales.columns.scale),
+                      VerticalPixel(scales.cY, up[i].x, scales.sV)};
     }
 };
-struct TTimeChunkAt {
-    const TSample* X1;
-    double sT;
-    const TSample* values;
-    TRowMapping rows;
+struct TTimePieceAt {
+    const TSample* across;
+    const TSample* up;
+    TScales scales;
     bool operator()(std::int64_t first, std::size_t n, TPoint* points) const {
-        return MapTimesToPoints(X1 + first, {sT, 30.0}, values + first, rows.InDoubles(), n,
-                                points);
+        return MapTimesToPoints(across + first, scales.columns, up + first, {-scales.sV, scales.cY},
+                                n, points);
     }
 };
 
-// A curve of plot 1 with its columns from the times of X1.
-template <class TSeen = TUnseen>
-auto TimeCurve(TColor color, const TSample* X1, const TSample* values, double sT, TRowMapping rows,
-               TSeen seen = {}) {
-    return TCurve<TTimePointAt, TTimeChunkAt, TSeen>(
-        color, TPolylineHint::kColumnRuns, {X1, sT, values, rows}, {X1, sT, values, rows}, seen);
-}
-
-// Plot 1's scales, in the order the plot computes them: time, then rows.
-struct TTimeScales {
-    double sT;
-    TRowMapping rows;
-};
-TTimeScales TimeScales(const TSurface& surface, std::int32_t lastStep, double h,
-                       const TExtremes& extremes) {
-    const std::int32_t hh = surface.Height() / 2;
-    const double sT = TimeScale(surface.Width(), lastStep, h);
-    return {sT, {static_cast<double>(hh), FitScale(2.0 * hh, extremes.maxAll, extremes.minAll)}};
-}
-
-// Scales that map every value alike: the same bits, -0 and NaN included.
-bool SameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-// A point of a phase plot's curve, `vertical` over X2, in extended arithmetic.
-struct TPhasePointAt {
-    const TSample* X2;
-    TColumnMapping columns;
-    const TSample* vertical;
-    TRowMapping rows;
+// A point of a curve of one value over another, in extended arithmetic; and
+// a piece of them in doubles.
+struct TValuePointAt {
+    const TSample* across;
+    const TSample* up;
+    TScales scales;
     TPoint operator()(std::int64_t i) const {
-        return TPoint{columns.Of(X2[i].x), rows.Of(vertical[i].x)};
+        return TPoint{HorizontalPixel(across[i].x, scales.columns.scale, scales.columns.centre),
+                      VerticalPixel(scales.cY, up[i].x, scales.sV)};
     }
 };
-
-// A chunk of the same curve in doubles.
-struct TPhaseChunkAt {
-    const TSample* X2;
-    TColumnMapping columns;
-    const TSample* vertical;
-    TRowMapping rows;
+struct TValuePieceAt {
+    const TSample* across;
+    const TSample* up;
+    TScales scales;
     bool operator()(std::int64_t first, std::size_t n, TPoint* points) const {
-        return MapValuesToPoints(X2 + first, columns.InDoubles(), vertical + first,
-                                 rows.InDoubles(), n, points);
+        return MapValuesToPoints(across + first, scales.columns, up + first,
+                                 {-scales.sV, scales.cY}, n, points);
     }
 };
 
-using TPhaseCurve = TCurve<TPhasePointAt, TPhaseChunkAt, TUnseen>;
+std::unique_ptr<TCurveDrawing> CurveOf(const TPlotRow& row, const TPlotCurve& curve,
+                                       const TPlotSamples& samples, const TScales& scales) {
+    const TSample* across = samples.Of(curve.horizontal);
+    const TSample* up = samples.Of(curve.vertical);
+    if (row.horizontal.rule == TScaleRule::kTime) {
+        return std::make_unique<TCurve<TTimePointAt, TTimePieceAt>>(
+            curve.color, TPolylineHint::kColumnRuns, TTimePointAt{across, up, scales},
+            TTimePieceAt{across, up, scales});
+    }
+    return std::make_unique<TCurve<TValuePointAt, TValuePieceAt>>(
+        curve.color, TPolylineHint::kAnyCourse, TValuePointAt{across, up, scales},
+        TValuePieceAt{across, up, scales});
+}
 
-// The scales of a phase plot, in the order its plot computes them.
-struct TPhaseScales {
-    std::int32_t hw;
-    TColumnMapping columns;
-    TRowMapping rows;
-};
+double MaxOf(const TExtremes& e, TExtremesOf of) {
+    switch (of) {
+        case TExtremesOf::kX1:
+            return e.maxX1;
+        case TExtremesOf::kX2:
+            return e.maxX2;
+        case TExtremesOf::kX3:
+            return e.maxX3;
+        case TExtremesOf::kAll:
+            break;
+    }
+    return e.maxAll;
+}
+double MinOf(const TExtremes& e, TExtremesOf of) {
+    switch (of) {
+        case TExtremesOf::kX1:
+            return e.minX1;
+        case TExtremesOf::kX2:
+            return e.minX2;
+        case TExtremesOf::kX3:
+            return e.minX3;
+        case TExtremesOf::kAll:
+            break;
+    }
+    return e.minAll;
+}
 
-// The scales of a phase plot of a variable with the given extremes over X2.
-// Plot 2 computes its horizontal scale first and plot 3 its vertical one:
-// where both fail, the order decides which failure shows.
-TPhaseScales PhaseScales(const TSurface& surface, const TExtremes& extremes, double maxV,
-                         double minV, bool horizontalFirst) {
+// The scales in the row's order: where both fail, the order decides which
+// failure shows.
+TScales ScalesOf(const TPlotRow& row, const TPlotSamples& samples, const TExtremes& extremes,
+                 const TSurface& surface) {
     // hw and hh are whole pixels; the centre is that pixel as a real.
     const std::int32_t hw = surface.Width() / 2;
     const std::int32_t hh = surface.Height() / 2;
-    const auto horizontal = [&] { return FitScale(2.0 * hw, extremes.maxX2, extremes.minX2); };
-    const auto vertical = [&] { return FitScale(2.0 * hh, maxV, minV); };
-    double sH = 0.0;
-    double sV = 0.0;
-    if (horizontalFirst) {
-        sH = horizontal();
-        sV = vertical();
+    TScales scales{};
+    const auto horizontal = [&] {
+        if (row.horizontal.rule == TScaleRule::kTime) {
+            // The time 0 lies on column 30.
+            scales.columns = {TimeScale(surface.Width(), samples.lastStep, samples.h), 30.0};
+            scales.axisX = 30;
+        } else {
+            scales.columns = {FitScale(2.0 * hw, MaxOf(extremes, row.horizontal.extremes),
+                                       MinOf(extremes, row.horizontal.extremes)),
+                              static_cast<double>(hw)};
+            scales.axisX = hw;
+        }
+    };
+    const auto vertical = [&] {
+        scales.cY = static_cast<double>(hh);
+        scales.sV = FitScale(2.0 * hh, MaxOf(extremes, row.vertical.extremes),
+                             MinOf(extremes, row.vertical.extremes));
+    };
+    if (row.horizontalFirst) {
+        horizontal();
+        vertical();
     } else {
-        sV = vertical();
-        sH = horizontal();
+        vertical();
+        horizontal();
     }
-    return {hw, {sH, static_cast<double>(hw)}, {static_cast<double>(hh), sV}};
-}
-
-// What sets the two phase plots apart.
-struct TPhaseAxis {
-    TColor color;
-    const TSample* vertical;
-    double maxV, minV;  // the extremes of the vertical variable
-    bool horizontalFirst;
-    const char* label;
-};
-
-TPhaseAxis AxisOf(TPhasePlot::TVertical vertical, const TSample* X1, const TSample* X3,
-                  const TExtremes& extremes) {
-    if (vertical == TPhasePlot::TVertical::kX1)
-        return {clBlue, X1, extremes.maxX1, extremes.minX1, true, "X1"};
-    return {clGreen, X3, extremes.maxX3, extremes.minX3, false, "X3"};
+    return scales;
 }
 
 }  // namespace
 
-struct TPhasePlot::TParts {
-    std::int32_t lastStep;
-    TPhaseScales scales;
-    const char* label;
-    TPhaseCurve curve;
-};
-
-TPhasePlot::TPhasePlot(TVertical vertical, const TSample* X1, const TSample* X2, const TSample* X3,
-                       std::int32_t lastStep, const TExtremes& extremes, const TSurface& surface) {
-    const TPhaseAxis axis = AxisOf(vertical, X1, X3, extremes);
-    const TPhaseScales scales =
-        PhaseScales(surface, extremes, axis.maxV, axis.minV, axis.horizontalFirst);
-    parts_ = std::make_unique<TParts>(TParts{
-        lastStep, scales, axis.label,
-        TPhaseCurve(axis.color, TPolylineHint::kAnyCourse,
-                    TPhasePointAt{X2, scales.columns, axis.vertical, scales.rows},
-                    TPhaseChunkAt{X2, scales.columns, axis.vertical, scales.rows}, TUnseen{})});
-}
-
-TPhasePlot::~TPhasePlot() = default;
-
-void TPhasePlot::DrawPiece(std::int64_t piece, TSurface& surface) {
-    if (piece == 0)
-        parts_->curve.Start(surface);
-    parts_->curve.Draw(surface, ChunkFirst(piece), ChunkEnd(piece, parts_->lastStep));
-}
-
-bool TPhasePlot::DrawPieceOnLayer(std::int64_t piece, TSurface& layer) {
-    return parts_->curve.DrawOnLayer(layer, ChunkFirst(piece), ChunkEnd(piece, parts_->lastStep));
-}
-
-void TPhasePlot::DrawAxes(TSurface& surface) const {
-    ::DrawAxes(surface, parts_->scales.hw, "X2", parts_->label);
-}
-
-bool TPhasePlot::SameScales(const TPhasePlot& other) const {
-    const TPhaseScales& a = parts_->scales;
-    const TPhaseScales& b = other.parts_->scales;
-    return a.hw == b.hw && SameBits(a.columns.sH, b.columns.sH) &&
-           SameBits(a.columns.cX, b.columns.cX) && SameBits(a.rows.cY, b.rows.cY) &&
-           SameBits(a.rows.sV, b.rows.sV);
-}
-
-std::int64_t TPhasePlot::PiecePoints(std::int64_t piece) const {
-    return ChunkEnd(piece, parts_->lastStep) - ChunkFirst(piece);
-}
-
 std::int64_t CurvePieces(std::int32_t lastStep) {
-    return ChunkCount(lastStep);
+    return (std::int64_t{lastStep} + kPiecePoints - 1) / kPiecePoints;
 }
 
 std::int64_t PieceLastSample(std::int64_t piece, std::int32_t lastStep) {
-    return ChunkEnd(piece, lastStep) - 1;
+    return PieceEnd(piece, lastStep) - 1;
 }
 
-struct TTimePlot::TParts {
-    using TTimeCurve = TCurve<TTimePointAt, TTimeChunkAt, TUnseen>;
+std::int64_t PiecePoints(std::int64_t piece, std::int32_t lastStep) {
+    return PieceEnd(piece, lastStep) - PieceFirst(piece);
+}
+
+struct TPlot::TParts {
+    const TPlotRow& row;
     std::int32_t lastStep;
-    TTimeScales scales;
-    TTimeCurve curves[kCurves];
+    TScales scales;
+    std::vector<std::unique_ptr<TCurveDrawing>> curves;
+    std::vector<TPoint> buffer;  // one piece's points, shared by the curves
 };
 
-TTimePlot::TTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
-                     double h, const TExtremes& extremes, const TSurface& surface) {
-    const TTimeScales scales = TimeScales(surface, lastStep, h, extremes);
-    parts_ = std::make_unique<TParts>(TParts{lastStep,
-                                             scales,
-                                             {TimeCurve(clRed, X1, X1, scales.sT, scales.rows),
-                                              TimeCurve(clBlue, X1, X2, scales.sT, scales.rows),
-                                              TimeCurve(clGreen, X1, X3, scales.sT, scales.rows)}});
+TPlot::TPlot(const TPlotRow& row, const TPlotSamples& samples, const TExtremes& extremes,
+             const TSurface& surface)
+    : parts_(std::make_unique<TParts>(
+          TParts{row, samples.lastStep, ScalesOf(row, samples, extremes, surface), {}, {}})) {
+    for (const TPlotCurve& curve : row.curves)
+        parts_->curves.push_back(CurveOf(row, curve, samples, parts_->scales));
 }
 
-TTimePlot::~TTimePlot() = default;
+TPlot::~TPlot() = default;
 
-void TTimePlot::DrawPiece(int curve, std::int64_t piece, TSurface& surface) {
-    TParts::TTimeCurve& drawn = parts_->curves[curve];
+int TPlot::Curves() const {
+    return static_cast<int>(parts_->curves.size());
+}
+
+void TPlot::DrawPiece(int curve, std::int64_t piece, TSurface& surface) {
+    TCurveDrawing& drawn = *parts_->curves[static_cast<std::size_t>(curve)];
     if (piece == 0)
         drawn.Start(surface);
-    drawn.Draw(surface, ChunkFirst(piece), ChunkEnd(piece, parts_->lastStep));
+    drawn.Draw(surface, PieceFirst(piece), PieceEnd(piece, parts_->lastStep), parts_->buffer);
 }
 
-std::int64_t TTimePlot::PiecePoints(std::int64_t piece) const {
-    return ChunkEnd(piece, parts_->lastStep) - ChunkFirst(piece);
+bool TPlot::SameScales(const TPlot& other) const {
+    return parts_->scales.Same(other.parts_->scales);
 }
 
-bool TTimePlot::SameScales(const TTimePlot& other) const {
-    const TTimeScales& a = parts_->scales;
-    const TTimeScales& b = other.parts_->scales;
-    return SameBits(a.sT, b.sT) && SameBits(a.rows.cY, b.rows.cY) && SameBits(a.rows.sV, b.rows.sV);
+void TPlot::DrawAxes(TSurface& surface) const {
+    ::DrawAxes(surface, parts_->scales.axisX, parts_->row.hLabel, parts_->row.vLabel);
 }
 
-void TTimePlot::DrawAxes(TSurface& surface) {
-    ::DrawAxes(surface, 30, "T", "X");
-}
-
-void DrawTimePlot(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
-                  double h, const TExtremes& extremes, TSurface& timePlot) {
-    const TTimeScales scales = TimeScales(timePlot, lastStep, h, extremes);
-    const double sT = scales.sT;
-    const TRowMapping timeRows = scales.rows;
-
-    // All three curves of plot 1 take their times from X1; the arrays hold
-    // equal times. The first curve maps them and records their columns, and a
-    // failing time ends the plot there, so the other two find every column
-    // recorded.
-    TTimeColumns columns;
-    auto red = TimeCurve(clRed, X1, X1, sT, timeRows,
-                         [&](std::int64_t first, const TPoint* points, std::size_t n) {
-                             columns.Record(first, points, n);
-                         });
-    DrawCurve(timePlot, lastStep, red);
-
-    if (columns.Kept()) {
-        DrawCurve(timePlot, lastStep, TimeCurveInColumns(clBlue, X2, columns, timeRows));
-        DrawCurve(timePlot, lastStep, TimeCurveInColumns(clGreen, X3, columns, timeRows));
-    } else {
-        DrawCurve(timePlot, lastStep, TimeCurve(clBlue, X1, X2, sT, timeRows));
-        DrawCurve(timePlot, lastStep, TimeCurve(clGreen, X1, X3, sT, timeRows));
+void DrawPlot(const TPlotRow& row, const TPlotSamples& samples, const TExtremes& extremes,
+              TSurface& surface) {
+    TPlot plot(row, samples, extremes, surface);
+    for (int curve = 0; curve < plot.Curves(); ++curve) {
+        for (std::int64_t piece = 0; piece < CurvePieces(samples.lastStep); ++piece)
+            plot.DrawPiece(curve, piece, surface);
     }
-    TTimePlot::DrawAxes(timePlot);
-}
-
-namespace {
-
-void DrawPhasePlot(TPhasePlot::TVertical vertical, const TSample* X1, const TSample* X2,
-                   const TSample* X3, std::int32_t lastStep, const TExtremes& extremes,
-                   TSurface& surface) {
-    TPhasePlot plot(vertical, X1, X2, X3, lastStep, extremes, surface);
-    for (std::int64_t piece = 0; piece < CurvePieces(lastStep); ++piece)
-        plot.DrawPiece(piece, surface);
     plot.DrawAxes(surface);
 }
 
-}  // namespace
-
-void DrawXyPlot(const TSample* X1, const TSample* X2, std::int32_t lastStep,
-                const TExtremes& extremes, TSurface& xyPlot) {
-    DrawPhasePlot(TPhasePlot::TVertical::kX1, X1, X2, nullptr, lastStep, extremes, xyPlot);
-}
-
-void DrawZyPlot(const TSample* X2, const TSample* X3, std::int32_t lastStep,
-                const TExtremes& extremes, TSurface& zyPlot) {
-    DrawPhasePlot(TPhasePlot::TVertical::kX3, nullptr, X2, X3, lastStep, extremes, zyPlot);
-}
-
-void DrawPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
-               double h, const TExtremes& extremes, TSurface& timePlot, TSurface& xyPlot,
-               TSurface& zyPlot) {
-    DrawTimePlot(X1, X2, X3, lastStep, h, extremes, timePlot);
-    DrawXyPlot(X1, X2, lastStep, extremes, xyPlot);
-    DrawZyPlot(X2, X3, lastStep, extremes, zyPlot);
+void DrawPlots(const TPlotSamples& samples, const TExtremes& extremes, TPlotSurfaces surfaces) {
+    for (std::size_t i = 0; i < kPlotRows.size(); ++i)
+        DrawPlot(kPlotRows[i], samples, extremes, *surfaces[i]);
 }

@@ -4,10 +4,10 @@
 // run's scales are not the ones it drew with.
 #include "run/plots_ahead.h"
 
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
-#include "present/plots.h"
 #include "run/run_calculation.h"
 
 namespace {
@@ -21,79 +21,68 @@ bool SameExtremes(const TExtremes& a, const TExtremes& b) {
 
 }  // namespace
 
+// Every plot for one set of extremes, in the table's order.
 struct TPlotsAhead::TPlots {
-    // In the order the run computes their scales.
-    TPlots(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep, double h,
-           const TExtremes& extremes, const TLayers& layers);
-
-    TTimePlot time;
-    TPhasePlot xy;
-    TPhasePlot zy;
+    std::vector<std::unique_ptr<TPlot>> plots;
 
     bool SameScales(const TPlots& other) const {
-        return time.SameScales(other.time) && xy.SameScales(other.xy) && zy.SameScales(other.zy);
+        for (std::size_t i = 0; i < plots.size(); ++i) {
+            if (!plots[i]->SameScales(*other.plots[i]))
+                return false;
+        }
+        return true;
     }
 };
 
-// The five layers, white at first, and the plots drawn on them.
+// A layer per curve of every plot, white at first, and the plots drawn on
+// them.
 struct TPlotsAhead::TLayers {
-    explicit TLayers(const TSizes& sizes)
-        : time{{sizes.width[0], sizes.height[0]},
-               {sizes.width[0], sizes.height[0]},
-               {sizes.width[0], sizes.height[0]}},
-          xy(sizes.width[1], sizes.height[1]),
-          zy(sizes.width[2], sizes.height[2]) {}
+    explicit TLayers(const std::vector<TPlotSize>& sizes) {
+        for (std::size_t i = 0; i < kPlotRows.size(); ++i) {
+            std::vector<TRasterSurface>& curves = layers.emplace_back();
+            curves.reserve(kPlotRows[i].curves.size());
+            for (std::size_t c = 0; c < kPlotRows[i].curves.size(); ++c)
+                curves.emplace_back(sizes[i].width, sizes[i].height);
+        }
+    }
 
     void Blank() {
-        for (TRasterSurface& layer : time)
-            ::Blank(layer);
-        ::Blank(xy);
-        ::Blank(zy);
+        for (std::vector<TRasterSurface>& curves : layers) {
+            for (TRasterSurface& layer : curves)
+                ::Blank(layer);
+        }
     }
 
-    // All five curves of a piece; a failing point throws.
+    // Every curve of a piece; a failing point throws.
     void DrawPiece(std::int64_t piece) {
-        for (int curve = 0; curve < TTimePlot::kCurves; ++curve)
-            plots->time.DrawPiece(curve, piece, time[curve]);
-        plots->xy.DrawPiece(piece, xy);
-        plots->zy.DrawPiece(piece, zy);
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            for (std::size_t c = 0; c < layers[i].size(); ++c)
+                plots->plots[i]->DrawPiece(static_cast<int>(c), piece, layers[i][c]);
+        }
     }
 
-    TRasterSurface time[TTimePlot::kCurves];
-    TRasterSurface xy;
-    TRasterSurface zy;
+    std::vector<std::vector<TRasterSurface>> layers;  // by plot, by curve
     std::unique_ptr<TPlots> plots;
 };
 
-TPlotsAhead::TPlots::TPlots(const TSample* X1, const TSample* X2, const TSample* X3,
-                            std::int32_t lastStep, double h, const TExtremes& extremes,
-                            const TLayers& layers)
-    : time(X1, X2, X3, lastStep, h, extremes, layers.time[0]),
-      xy(TPhasePlot::TVertical::kX1, X1, X2, X3, lastStep, extremes, layers.xy),
-      zy(TPhasePlot::TVertical::kX3, X1, X2, X3, lastStep, extremes, layers.zy) {}
-
-TPlotsAhead::TPlotsAhead(const TSample* X1, const TSample* X2, const TSample* X3,
-                         std::int32_t lastStep, double h, const TSurface& timePlot,
-                         const TSurface& xyPlot, const TSurface& zyPlot)
-    : X1_(X1),
-      X2_(X2),
-      X3_(X3),
-      lastStep_(lastStep),
-      h_(h),
-      pieces_(CurvePieces(lastStep)),
-      sizes_{{timePlot.Width(), xyPlot.Width(), zyPlot.Width()},
-             {timePlot.Height(), xyPlot.Height(), zyPlot.Height()}},
-      nextNeeded_(PieceLastSample(0, lastStep)),
-      worker_([this](const std::stop_token& stop) { Work(stop); }) {}
+TPlotsAhead::TPlotsAhead(const TPlotSamples& samples, TPlotSurfaces surfaces)
+    : samples_(samples),
+      pieces_(CurvePieces(samples.lastStep)),
+      nextNeeded_(PieceLastSample(0, samples.lastStep)) {
+    for (const TSurface* surface : surfaces)
+        sizes_.push_back({surface->Width(), surface->Height()});
+    worker_ = std::jthread([this](const std::stop_token& stop) { Work(stop); });
+}
 
 TPlotsAhead::~TPlotsAhead() = default;
 
 void TPlotsAhead::Reached(std::int32_t made, const TExtremes& extremes) {
     // The last piece and the run's own extremes come with Finish.
-    if (made < nextNeeded_ || made >= lastStep_)
+    const std::int32_t lastStep = samples_.lastStep;
+    if (made < nextNeeded_ || made >= lastStep)
         return;
     std::int64_t& whole = handed_;
-    while (whole < pieces_ && PieceLastSample(whole, lastStep_) <= made)
+    while (whole < pieces_ && PieceLastSample(whole, lastStep) <= made)
         ++whole;
     {
         const std::lock_guard lock(mutex_);
@@ -104,7 +93,7 @@ void TPlotsAhead::Reached(std::int32_t made, const TExtremes& extremes) {
         }
     }
     changed_.notify_all();
-    nextNeeded_ = whole < pieces_ ? PieceLastSample(whole, lastStep_)
+    nextNeeded_ = whole < pieces_ ? PieceLastSample(whole, lastStep)
                                   : std::numeric_limits<std::int64_t>::max();
 }
 
@@ -128,23 +117,31 @@ std::int64_t TPlotsAhead::PointsDrawn() const {
     return pointsDrawn_;
 }
 
-void TPlotsAhead::LayOver(TSurface& timePlot, TSurface& xyPlot, TSurface& zyPlot) const {
-    for (const TRasterSurface& layer : layers_->time)
-        timePlot.Overlay(layer);
-    TTimePlot::DrawAxes(timePlot);
-    xyPlot.Overlay(layers_->xy);
-    layers_->plots->xy.DrawAxes(xyPlot);
-    zyPlot.Overlay(layers_->zy);
-    layers_->plots->zy.DrawAxes(zyPlot);
+void TPlotsAhead::LayOver(TPlotSurfaces surfaces) const {
+    for (std::size_t i = 0; i < layers_->layers.size(); ++i) {
+        for (const TRasterSurface& layer : layers_->layers[i])
+            surfaces[i]->Overlay(layer);
+        layers_->plots->plots[i]->DrawAxes(*surfaces[i]);
+    }
 }
 
 std::unique_ptr<TPlotsAhead::TPlots> TPlotsAhead::PlotsFor(TExtremes extremes) const {
     FindOverallExtremes(extremes);
     try {
-        return std::make_unique<TPlots>(X1_, X2_, X3_, lastStep_, h_, extremes, *layers_);
+        auto plots = std::make_unique<TPlots>();
+        for (std::size_t i = 0; i < kPlotRows.size(); ++i) {
+            plots->plots.push_back(std::make_unique<TPlot>(kPlotRows[i], samples_, extremes,
+                                                           layers_->layers[i].front()));
+        }
+        return plots;
     } catch (...) {
         return nullptr;  // a scale fails with these extremes
     }
+}
+
+std::int64_t TPlotsAhead::HelperRounds() const {
+    const std::lock_guard lock(mutex_);
+    return rounds_;
 }
 
 void TPlotsAhead::Drop() {
@@ -166,9 +163,15 @@ void TPlotsAhead::Work(const std::stop_token& stop) {
             std::int64_t version = 0;
             {
                 std::unique_lock lock(mutex_);
-                if (!changed_.wait(lock, stop,
-                                   [&] { return whole_ > drawn || version_ != usedVersion; }))
+                // Without plots (a scale fails with the extremes so far) the
+                // pieces handed over cannot be drawn: only new extremes, or
+                // the end, give the helper work.
+                const auto work = [&] {
+                    return version_ != usedVersion || (layers.plots && whole_ > drawn);
+                };
+                if (!changed_.wait(lock, stop, work))
                     return;
+                ++rounds_;
                 whole = whole_;
                 extremes = extremes_;
                 finished = finished_;
@@ -196,13 +199,13 @@ void TPlotsAhead::Work(const std::stop_token& stop) {
                 }
             }
             if (!layers.plots)
-                continue;  // a scale fails so far: other extremes may come
+                continue;  // a scale fails so far: other extremes may come, or the end
             for (; drawn < whole; ++drawn) {
                 if (stop.stop_requested())
                     return;
                 layers.DrawPiece(drawn);
                 const std::lock_guard lock(mutex_);
-                pointsDrawn_ += kRunCurves * layers.plots->time.PiecePoints(drawn);
+                pointsDrawn_ += RunCurves() * PiecePoints(drawn, samples_.lastStep);
             }
             if (finished) {
                 const std::lock_guard lock(mutex_);

@@ -25,18 +25,18 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/extremes.h"
-#include "core/sample.h"
+#include "present/plots.h"
 #include "present/raster_surface.h"
-#include "present/surface.h"
 
 class TPlotsAhead {
 public:
-    // Starts the helper for a run of lastStep steps whose plots have these
-    // surfaces' sizes; std::system_error when there is no thread to be had.
-    TPlotsAhead(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep,
-                double h, const TSurface& timePlot, const TSurface& xyPlot, const TSurface& zyPlot);
+    // Starts the helper for a run of samples.lastStep steps whose plots have
+    // these surfaces' sizes; std::system_error when there is no thread to be
+    // had.
+    TPlotsAhead(const TPlotSamples& samples, TPlotSurfaces surfaces);
     // Stops the helper at its next piece and waits for it: the arrays it
     // reads may go after this.
     ~TPlotsAhead();
@@ -57,31 +57,26 @@ public:
     // work is to be dropped: drawn with other scales, or less than half of
     // it done, or a point or a scale failed.
     bool Finish(const TExtremes& extremes, const std::function<void()>& whileWaiting);
-    // Curve points on the layers so far, over the five curves.
+    // Curve points on the layers so far, over every curve.
     std::int64_t PointsDrawn() const;
+    // How often the helper has woken to work: at most once for each change
+    // handed over (pieces made whole, new extremes, the end).
+    std::int64_t HelperRounds() const;
     // After a Finish that said true: each layer laid over its surface in
     // curve order, then each plot's axes.
-    void LayOver(TSurface& timePlot, TSurface& xyPlot, TSurface& zyPlot) const;
+    void LayOver(TPlotSurfaces surfaces) const;
 
 private:
     struct TPlots;
     struct TLayers;
-    struct TSizes {
-        std::int32_t width[3];
-        std::int32_t height[3];
-    };
     void Work(const std::stop_token& stop);
-    // The three plots for these extremes, or none where a scale fails.
+    // The plots for these extremes, or none where a scale fails.
     std::unique_ptr<TPlots> PlotsFor(TExtremes extremes) const;
     void Drop();
 
-    const TSample* X1_;
-    const TSample* X2_;
-    const TSample* X3_;
-    std::int32_t lastStep_;
-    double h_;
+    const TPlotSamples samples_;
     const std::int64_t pieces_;
-    const TSizes sizes_;
+    std::vector<TPlotSize> sizes_;
     // Made and drawn on by the helper; read after a Finish that said true.
     std::unique_ptr<TLayers> layers_;
 
@@ -99,6 +94,7 @@ private:
     bool dropped_ = false;      // the helper has given up, or was told to
     bool done_ = false;         // every piece drawn with the run's scales
     std::int64_t pointsDrawn_ = 0;
+    std::int64_t rounds_ = 0;
 
     std::jthread worker_;  // last: stopped and joined first
 };

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -170,13 +171,14 @@ bool HelperHasACore() {
 }
 
 void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
-                    const TDecimalSeparator& separator, TListing& listing, TSurface& timePlot,
-                    TSurface& xyPlot, TSurface& zyPlot, const TRunSupport& support) {
+                    const TDecimalSeparator& separator, TListing& listing, TPlotSurfaces plots,
+                    const TRunSupport& support) {
+    if (plots.size() != kPlotRows.size())
+        throw std::invalid_argument("RunCalculation: one surface per plot row");
     listing.Clear();
-    // All three blank before any text is read, so a bad text leaves them white.
-    Blank(timePlot);
-    Blank(xyPlot);
-    Blank(zyPlot);
+    // Every surface blank before any text is read, so a bad text leaves them white.
+    for (TSurface* surface : plots)
+        Blank(*surface);
 
     // The separator is asked anew at every conversion.
     TRunParams params{};
@@ -189,7 +191,7 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     // A count below 0 gets two samples per array and runs like a count of 0.
     const TFitsInMemory systemFits = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
     const TFitsInMemory& fits = support.fits ? support.fits : systemFits;
-    TTrajectory trajectory(params.steps, fits);
+    TTrajectory trajectory(params.steps, fits, support.keptArrays);
     const bool helper = support.helper && params.steps >= kHelperSteps;
     if (helper)
         trajectory.PopulateAside();
@@ -231,8 +233,8 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     std::optional<TPlotsAhead> plotsAhead;
     if (helper && settled == false) {
         try {
-            plotsAhead.emplace(X1, X2, X3, std::max(params.steps, 1), params.h, timePlot, xyPlot,
-                               zyPlot);
+            plotsAhead.emplace(TPlotSamples{X1, X2, X3, std::max(params.steps, 1), params.h},
+                               plots);
         } catch (const std::system_error&) {
             // No thread to be had: the plots are drawn after the steps.
         } catch (const std::bad_alloc&) {
@@ -249,14 +251,12 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
         AppendExtremesSummary(listing, extremes, separator);
     FindOverallExtremes(extremes);
 
-    // A plain run has its plots drawn ahead, or else shares plot 3 with the
-    // helper, and keeps its arrays aside: each saves milliseconds, which a
-    // detailed run, a hundred times longer, would not see, while their memory
-    // would add to its peak.
-    DrawRunPlots(
-        X1, X2, X3, lastStep, params.h, extremes, timePlot, xyPlot, zyPlot, support.progress,
-        helper ? (plain ? TPlotHelp::kSharingPlot3 : TPlotHelp::kTimePlot) : TPlotHelp::kNone,
-        TRunReach{lastStep, std::max(params.steps, 1), 0, 0}, plotsAhead ? &*plotsAhead : nullptr);
+    // A plain run has its plots drawn ahead and keeps its arrays aside: each
+    // saves milliseconds, which a detailed run, a hundred times longer, would
+    // not see, while their memory would add to its peak.
+    DrawRunPlots(TPlotSamples{X1, X2, X3, lastStep, params.h}, extremes, plots, support.progress,
+                 helper, TRunReach{lastStep, std::max(params.steps, 1), 0, 0},
+                 plotsAhead ? &*plotsAhead : nullptr);
     if (support.samples)
         support.samples(X1, X2, X3, lastStep);
     if (plain)

@@ -1,5 +1,5 @@
 // One calculation run: from the eight parameter texts to the finished listing
-// and the three finished plots.
+// and the finished plots, one on each surface of the plot table's rows.
 #pragma once
 
 #include <chrono>
@@ -12,7 +12,7 @@
 #include "core/sample.h"
 #include "core/trajectory.h"
 #include "present/listing.h"
-#include "present/surface.h"
+#include "present/plot_rows.h"
 
 // The parameter texts as they stand in the edits, untrimmed.
 struct TRunTexts {
@@ -39,7 +39,7 @@ using TSamplesSink = std::function<void(const TSample* X1, const TSample* X2, co
 struct TRunReach {
     std::int64_t steps;        // steps made
     std::int64_t stepsTotal;   // steps the run makes, at least 1
-    std::int64_t points;       // curve points drawn, over the five curves
+    std::int64_t points;       // curve points drawn, over every curve
     std::int64_t pointsTotal;  // 0 until the plots start
 };
 
@@ -66,9 +66,12 @@ struct TRunSupport {
     // Told how far the run has come; none: nobody asks.
     TRunProgress* progress = nullptr;
     // Whether a second thread may work beside the run's: asking for the
-    // trajectory's pages ahead of the steps, and drawing the time plot while
-    // the run draws the phase plots. The results are the same either way.
+    // trajectory's pages ahead of the steps, formatting a detailed run's
+    // blocks and drawing the plots. The results are the same either way.
     bool helper = false;
+    // Where a plain run that ends well keeps its arrays for the next run of
+    // the same length; none: they are released.
+    TKeptArrays* keptArrays = nullptr;
     // Handed the samples of a run that succeeded; none: nobody asks.
     TSamplesSink samples = {};
     // Whether the detailed flag reads the same at every question, as the
@@ -89,7 +92,9 @@ inline TRunSupport HandingSamplesTo(TSamplesSink samples) {
 bool HelperHasACore();
 
 // Runs one calculation, or fails with an Exception at the point of failure,
-// leaving what was written and drawn before it.
+// leaving what was written and drawn before it. plots holds one surface per
+// row of kPlotRows, in its order (std::invalid_argument otherwise, before
+// anything is done).
 void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
-                    const TDecimalSeparator& separator, TListing& listing, TSurface& timePlot,
-                    TSurface& xyPlot, TSurface& zyPlot, const TRunSupport& support = {});
+                    const TDecimalSeparator& separator, TListing& listing, TPlotSurfaces plots,
+                    const TRunSupport& support = {});

@@ -69,10 +69,13 @@ TRasterSurface DrawButterfly(const TStretch& stretch, std::int32_t width, std::i
             // On the attractor z stays well above 0.
             const double fill = extremes.maxX3 / (extremes.maxX3 - extremes.minX3);
             TRasterSurface plot(width, static_cast<std::int32_t>(2.0 * height * fill + 0.5));
-            TPhasePlot curve(TPhasePlot::TVertical::kX3, X1 + first, X2 + first, X3 + first, last,
-                             extremes, plot);
-            for (std::int64_t piece = 0; piece < CurvePieces(last); ++piece)
-                curve.DrawPiece(piece, plot);
+            const TPlotRow& zOverY = kPlotRows[2];
+            TPlot curves(zOverY, TPlotSamples{X1 + first, X2 + first, X3 + first, last, 0.007},
+                         extremes, plot);
+            for (int curve = 0; curve < curves.Curves(); ++curve) {
+                for (std::int64_t piece = 0; piece < CurvePieces(last); ++piece)
+                    curves.DrawPiece(curve, piece, plot);
+            }
             for (std::int32_t y = 0; y < std::min(height, plot.Height()); ++y) {
                 for (std::int32_t x = 0; x < width; ++x)
                     picture.SetPixel(x, y, plot.Pixel(x, y));
@@ -81,9 +84,9 @@ TRasterSurface DrawButterfly(const TStretch& stretch, std::int32_t width, std::i
     support.detailedSettled = true;
     TNoListing listing;
     TRasterSurface unused(1, 1);
+    TSurface* const surfaces[] = {&unused, &unused, &unused};
     RunCalculation(
-        texts, [] { return false; }, TFixedSeparator("."), listing, unused, unused, unused,
-        support);
+        texts, [] { return false; }, TFixedSeparator("."), listing, surfaces, support);
     return picture;
 }
 

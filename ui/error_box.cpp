@@ -2,7 +2,6 @@
 #include "ui/error_box.h"
 
 #include <exception>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -11,22 +10,13 @@
 #include <QTextBoundaryFinder>
 #include <QWidget>
 
-#include "core/exceptions.h"
+#include "present/failure_text.h"
 
 namespace {
 
 TErrorSink& Sink() {
     static TErrorSink sink;
     return sink;
-}
-
-// The last character as a code point; a trailing surrogate pair counts as one.
-char32_t LastCodePoint(const QString& text) {
-    const QChar last = text.back();
-    if (last.isLowSurrogate() && text.size() >= 2 && text.at(text.size() - 2).isHighSurrogate()) {
-        return QChar::surrogateToUcs4(text.at(text.size() - 2), last);
-    }
-    return last.unicode();
 }
 
 // Characters of a quote kept at each end: about 80 characters in all keep
@@ -71,11 +61,7 @@ TErrorBoxContent ErrorBoxContent(std::string_view message) {
 }
 
 QString ErrorBoxText(std::string_view message) {
-    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    if (!text.isEmpty() && LastCodePoint(text) > U'.') {
-        text += QLatin1Char('.');
-    }
-    return text;
+    return QString::fromStdString(FailureText(message));
 }
 
 void ShowErrorBox(std::string_view message) {
@@ -105,14 +91,8 @@ void ShowFailures(const std::function<void()>& action) noexcept {
     try {
         try {
             action();
-        } catch (const Exception& e) {
-            ShowErrorBox(e.Message());
-        } catch (const std::bad_alloc&) {
-            ShowErrorBox("Out of memory");
-        } catch (const std::exception& e) {
-            ShowErrorBox(e.what());
         } catch (...) {
-            ShowErrorBox({});
+            ShowErrorBox(CurrentFailureMessage());
         }
     } catch (...) {
     }

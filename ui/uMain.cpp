@@ -3,7 +3,9 @@
 #include "ui/uMain.h"
 
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +21,9 @@
 #include "core/exceptions.h"
 #include "core/memory_budget.h"
 #include "core/trajectory.h"
+#include "present/plot_rows.h"
 #include "run/run_calculation.h"
+#include "run/start_texts.h"
 #include "ui/about_text.h"
 #include "ui/accelerator_click.h"
 #include "ui/busy_cursor.h"
@@ -50,8 +54,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, const char* c
     return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, const char* text) {
-    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, const std::string& text) {
+    auto* edit = new QLineEdit(QString::fromStdString(text), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(x, y, 89, 21);
     // Any length: Qt's default limit of 32767 would cut a longer text silently.
@@ -81,25 +85,22 @@ void NameByLabel(QLabel* label, QLineEdit* edit) {
     edit->setAccessibleDescription(edit->toolTip());
 }
 
-void NamePlot(TPlotImage* image, const char* name, const char* shows) {
-    image->setAccessibleName(QString::fromUtf8(name));
+// A plot as its row describes it: place, size, name and what it shows.
+TPlotImage* MakePlot(QWidget* parent, const TPlotRow& row) {
+    auto* image = new TPlotImage(parent, row.windowX, row.windowY, row.size.width, row.size.height);
+    image->setObjectName(QString::fromLatin1(row.control));
+    image->setAccessibleName(QString::fromUtf8(row.accessibleName));
     image->setAccessibleDescription(
-        QString::fromUtf8(shows) +
+        QString::fromUtf8(row.accessibleDescription) +
         QStringLiteral(" Щелчок копирует рисунок в буфер обмена, правая кнопка открывает меню: "
                        "копировать или сохранить в файл PNG."));
-}
-
-TPlotImage* MakeImage(QWidget* parent, const char* name, int x, int y, int width, int height) {
-    auto* image = new TPlotImage(parent, x, y, width, height);
-    image->setObjectName(QString::fromLatin1(name));
     return image;
 }
 
 // Shows the images' rasters when it goes out of scope, by return or by throw.
 class TShowPicturesAtEnd {
 public:
-    TShowPicturesAtEnd(TPlotImage* first, TPlotImage* second, TPlotImage* third)
-        : images_{first, second, third} {}
+    explicit TShowPicturesAtEnd(const std::vector<TPlotImage*>& images) : images_(images) {}
     ~TShowPicturesAtEnd() {
         for (TPlotImage* image : images_) {
             image->ShowPicture();
@@ -109,7 +110,7 @@ public:
     TShowPicturesAtEnd& operator=(const TShowPicturesAtEnd&) = delete;
 
 private:
-    TPlotImage* images_[3];
+    const std::vector<TPlotImage*>& images_;
 };
 
 std::string Text(const QLineEdit* edit) {
@@ -126,8 +127,10 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     resize(983, 689);
 
     // Created in the form's order, so later controls lie above earlier ones.
-    iimg = MakeImage(this, "iimg", 8, 8, 345, 249);
-    iimg2 = MakeImage(this, "iimg2", 360, 8, 618, 337);
+    // The plots of the table's rows; the form's three stand in its order.
+    plots_.resize(kPlotRows.size());
+    iimg = plots_[0] = MakePlot(this, kPlotRows[0]);
+    iimg2 = plots_[1] = MakePlot(this, kPlotRows[1]);
     Label1 = MakeLabel(this, "Label1", 216, 533, "h = ");
     Label2 = MakeLabel(this, "Label2", 16, 517, "Z[0] =");
     Label3 = MakeLabel(this, "Label3", 32, 550, "q = ");
@@ -139,7 +142,7 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     Bevel1->setGeometry(16, 640, 329, 41);
     Label9 = MakeLabel(this, "Label9", 16, 469, "X[0] = ");
     Label10 = MakeLabel(this, "Label10", 16, 493, "Y[0] = ");
-    iimg3 = MakeImage(this, "iimg3", 360, 352, 617, 337);
+    iimg3 = plots_[2] = MakePlot(this, kPlotRows[2]);
     Label7 = MakeLabel(this, "Label7", 216, 501, "i  =");
     bOk = MakeButton(this, "bOk", 32, 648, 89, "&Вычислить", CheckMarkGlyph());
     bclose = MakeButton(this, "bclose", 240, 648, 89, "&Закрыть", OpenDoorGlyph());
@@ -156,14 +159,15 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
         mmemo->setPalette(memoPalette);
     }
 
-    eh = MakeEdit(this, "eh", 256, 536, "0,007");
-    ef3 = MakeEdit(this, "ef3", 88, 520, "0,1");
-    ea1 = MakeEdit(this, "ea1", 88, 552, "10");
-    ea2 = MakeEdit(this, "ea2", 88, 576, "28");
-    ea3 = MakeEdit(this, "ea3", 88, 600, "3");
-    ef1 = MakeEdit(this, "ef1", 88, 472, "0,1");
-    ef2 = MakeEdit(this, "ef2", 88, 496, "0,1");
-    ei = MakeEdit(this, "ei", 256, 504, "1500");
+    const TRunTexts start = StartTexts();
+    eh = MakeEdit(this, "eh", 256, 536, start.h);
+    ef3 = MakeEdit(this, "ef3", 88, 520, start.z0);
+    ea1 = MakeEdit(this, "ea1", 88, 552, start.q);
+    ea2 = MakeEdit(this, "ea2", 88, 576, start.r);
+    ea3 = MakeEdit(this, "ea3", 88, 600, start.b);
+    ef1 = MakeEdit(this, "ef1", 88, 472, start.x0);
+    ef2 = MakeEdit(this, "ef2", 88, 496, start.y0);
+    ei = MakeEdit(this, "ei", 256, 504, start.steps);
     eh->setToolTip(QStringLiteral("Point of step"));
     ei->setToolTip(QStringLiteral("Quantity of steps"));
     const std::pair<QLabel*, QLineEdit*> buddies[] = {{Label9, ef1}, {Label10, ef2}, {Label2, ef3},
@@ -173,10 +177,6 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
         NameByLabel(label, edit);
     }
     mmemo->setAccessibleName(QStringLiteral("Результаты расчёта"));
-    NamePlot(iimg, "График X1, X2, X3 от времени T",
-             "Временной график: X1, X2 и X3 в зависимости от времени T.");
-    NamePlot(iimg2, "Фазовый портрет X1 от X2", "Фазовая плоскость: X1 в зависимости от X2.");
-    NamePlot(iimg3, "Фазовый портрет X3 от X2", "Фазовая плоскость: X3 в зависимости от X2.");
 
     cdat = new QCheckBox(QStringLiteral("Подробно"), this);
     cdat->setObjectName(QStringLiteral("cdat"));
@@ -184,6 +184,8 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     cdat->setChecked(false);
 
     bhelp = MakeButton(this, "bhelp", 128, 648, 105, "&О программе", QuestionMarkGlyph());
+    for (std::size_t i = 3; i < kPlotRows.size(); ++i)
+        plots_[i] = MakePlot(this, kPlotRows[i]);
     // Drawn as the default button wherever the focus is: an auto-default
     // button would stop being the default once the focus left it. Enter on
     // it still clicks it.
@@ -205,17 +207,17 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
 
     releaseKeptArrays_.setSingleShot(true);
     releaseKeptArrays_.setInterval(kKeepArraysMs);
-    connect(&releaseKeptArrays_, &QTimer::timeout, this, [] { TTrajectory::ReleaseKeptAside(); });
+    connect(&releaseKeptArrays_, &QTimer::timeout, this, [this] { keptArrays_.Release(); });
 
     connect(bOk, &QPushButton::clicked, this, &TfMain::bOkClick);
     connect(bclose, &QPushButton::clicked, this, &QWidget::close);
     connect(bhelp, &QPushButton::clicked, this, &TfMain::bhelpClick);
-    connect(iimg, &TPlotImage::clicked, this, &TfMain::iimgClick);
-    connect(iimg2, &TPlotImage::clicked, this, &TfMain::iimg2Click);
-    connect(iimg3, &TPlotImage::clicked, this, &TfMain::iimg3Click);
-    AttachPlotMenu(*iimg, QStringLiteral("vitrell-x1-x2-x3-t.png"), [this] { iimgClick(); });
-    AttachPlotMenu(*iimg2, QStringLiteral("vitrell-x1-x2.png"), [this] { iimg2Click(); });
-    AttachPlotMenu(*iimg3, QStringLiteral("vitrell-x3-x2.png"), [this] { iimg3Click(); });
+    for (std::size_t i = 0; i < plots_.size(); ++i) {
+        TPlotImage* image = plots_[i];
+        const auto copy = [this, image] { ShowFailures([image] { CopyPlotToClipboard(*image); }); };
+        connect(image, &TPlotImage::clicked, this, copy);
+        AttachPlotMenu(*image, QString::fromLatin1(kPlotRows[i].saveFile), copy);
+    }
 
     bOk->setFocus();
     if (const QScreen* screen = this->screen()) {
@@ -233,7 +235,7 @@ void TfMain::bOkClick() {
     ShowFailures([&] {
         // However the run ends, the images take what it drew before any box
         // opens, so a failure's box stands beside the plots drawn so far.
-        const TShowPicturesAtEnd show{iimg, iimg2, iimg3};
+        const TShowPicturesAtEnd show{plots_};
         // Declared after show, so the pointer is back before the images
         // repaint and before ShowFailures opens a box.
         const TBusyCursor busy{RunTakesAMoment(Text(ei), separator_.Current(), cdat->isChecked())};
@@ -254,9 +256,12 @@ void TfMain::bOkClick() {
             budget = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
         TRunSupport support{budget, &progress, HelperHasACore()};
         support.detailedSettled = true;
+        support.keptArrays = &keptArrays_;
         try {
-            RunCalculation(texts, detailed, separator_, *listing_, iimg->Surface(),
-                           iimg2->Surface(), iimg3->Surface(), support);
+            std::vector<TSurface*> surfaces;
+            for (TPlotImage* image : plots_)
+                surfaces.push_back(&image->Surface());
+            RunCalculation(texts, detailed, separator_, *listing_, surfaces, support);
         } catch (const ERunCancelled&) {
             // On the way out nothing is shown.
             if (!closeAfterRun_)

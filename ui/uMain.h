@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <QTimer>
 #include <QWidget>
@@ -89,6 +90,8 @@ public:
 
 private:
     TLocaleSeparator separator_;
+    // One image per row of the plot table, in its order: iimg, iimg2, iimg3.
+    std::vector<TPlotImage*> plots_;
     std::unique_ptr<TViewListing> listing_;
     // The run in progress, if any, and whether the window is to close after it.
     TRunProgressDialog* run_ = nullptr;
@@ -96,5 +99,6 @@ private:
     TFitsInMemory runBudget_;
     // A run that ends well keeps its arrays aside for the next run of the
     // same length; after a while without one they go back to the system.
+    TKeptArrays keptArrays_;
     QTimer releaseKeptArrays_;
 };

@@ -8,7 +8,6 @@
 #include <limits>
 #include <sstream>
 
-#include "cli/failure_text.h"
 #include "cli/fingerprint.h"
 #include "cli/trajectory_csv.h"
 #include "tests/cli/cli_test_support.h"
@@ -96,8 +95,8 @@ void WithDefaultRun(const std::string& steps, TUse use) {
     vitrell_test::TRunTarget target;
     const TFixedSeparator comma(",");
     RunCalculation(
-        texts, [] { return false; }, comma, target.listing, target.timePlot, target.xyPlot,
-        target.zyPlot, HandingSamplesTo(use));
+        texts, [] { return false; }, comma, target.listing, target.Surfaces(),
+        HandingSamplesTo(use));
 }
 
 TEST(TrajectoryCsv, ALongRunReadsBackToEverySamplesBits) {
@@ -141,27 +140,5 @@ TEST(Fingerprint, SeesOneBitOfOneSample) {
     run.X2[0].x = 0.0;  // was -0
     EXPECT_NE(SamplesFingerprint(run.X1, run.X2, run.X3, 1), before);
 }
-
-struct TFailureCase {
-    std::string name;
-    std::string message;
-    std::string want;
-};
-
-class FailureTexts : public testing::TestWithParam<TFailureCase> {};
-
-TEST_P(FailureTexts, EndAsTheErrorBoxEndsThem) {
-    EXPECT_EQ(FailureText(GetParam().message), GetParam().want);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FailureTexts,
-    testing::Values(TFailureCase{"letter_gets_a_stop", "Out of memory", "Out of memory."},
-                    TFailureCase{"stop_stays_single", "done.", "done."},
-                    TFailureCase{"below_the_stop_gets_none", "what!", "what!"},
-                    TFailureCase{"slash_after_the_stop_gets_one", "a/", "a/."},
-                    TFailureCase{"cyrillic_gets_a_stop", "\xD0\xB0", "\xD0\xB0."},
-                    TFailureCase{"empty_stays_empty", "", ""}),
-    vitrell_test::TRowName{});
 
 }  // namespace

@@ -118,50 +118,62 @@ constexpr double kMark = 1234.5;
 
 // Builds a trajectory, marks its last sample of X3 and lets it go, kept aside
 // or not; the mark tells whether the next trajectory has the same arrays.
-void MarkAndLetGo(std::int32_t steps, bool keep) {
-    TTrajectory trajectory(steps, [](std::uint64_t) { return true; });
+void MarkAndLetGo(std::int32_t steps, bool keep, TKeptArrays& kept) {
+    TTrajectory trajectory(
+        steps, [](std::uint64_t) { return true; }, &kept);
     trajectory.X3()[trajectory.Length() - 1].x = kMark;
     if (keep)
         trajectory.KeepAsideForNextRun();
 }
 
 TEST(TrajectoryKeptAside, TheNextRunOfTheSameLengthHasTheArrays) {
-    TTrajectory::ReleaseKeptAside();
-    MarkAndLetGo(kKeptSteps, true);
-    EXPECT_EQ(TTrajectory::KeptAsideBytes(), TrajectoryBytes(kKeptSteps));
+    TKeptArrays kept;
+    MarkAndLetGo(kKeptSteps, true, kept);
+    EXPECT_EQ(kept.Bytes(), TrajectoryBytes(kKeptSteps));
     {
-        TTrajectory next(kKeptSteps, [](std::uint64_t) { return true; });
+        TTrajectory next(
+            kKeptSteps, [](std::uint64_t) { return true; }, &kept);
         EXPECT_EQ(next.X3()[next.Length() - 1].x, kMark);
-        EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U);  // taken, not shared
+        EXPECT_EQ(kept.Bytes(), 0U);  // taken, not shared
     }
-    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U);  // the next was not kept
+    EXPECT_EQ(kept.Bytes(), 0U);  // the next was not kept
 }
 
 // Kept only when asked, when large and within the limit; released by another
 // length, before its own arrays are asked for, and on request.
 TEST(TrajectoryKeptAside, KeptOnlyWhereItPaysAndReleased) {
-    TTrajectory::ReleaseKeptAside();
-    MarkAndLetGo(kKeptSteps, false);
-    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U) << "not asked";
-    MarkAndLetGo(1000, true);
-    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U) << "small arrays stay with the allocator";
+    TKeptArrays kept;
+    MarkAndLetGo(kKeptSteps, false, kept);
+    EXPECT_EQ(kept.Bytes(), 0U) << "not asked";
+    MarkAndLetGo(1000, true, kept);
+    EXPECT_EQ(kept.Bytes(), 0U) << "small arrays stay with the allocator";
     const auto overLimit = static_cast<std::int32_t>(TTrajectory::kKeptAsideBytes / 48);
-    MarkAndLetGo(overLimit, true);
-    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U) << "over the limit";
+    MarkAndLetGo(overLimit, true, kept);
+    EXPECT_EQ(kept.Bytes(), 0U) << "over the limit";
 
-    MarkAndLetGo(kKeptSteps, true);
+    MarkAndLetGo(kKeptSteps, true, kept);
     std::uint64_t keptWhenAsked = 1;
     {
-        const TTrajectory other(kKeptSteps + 1, [&](std::uint64_t) {
-            keptWhenAsked = TTrajectory::KeptAsideBytes();
-            return true;
-        });
+        const TTrajectory other(
+            kKeptSteps + 1,
+            [&](std::uint64_t) {
+                keptWhenAsked = kept.Bytes();
+                return true;
+            },
+            &kept);
     }
     EXPECT_EQ(keptWhenAsked, 0U) << "released before the budget is asked";
 
-    MarkAndLetGo(kKeptSteps, true);
-    TTrajectory::ReleaseKeptAside();
-    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U);
+    MarkAndLetGo(kKeptSteps, true, kept);
+    kept.Release();
+    EXPECT_EQ(kept.Bytes(), 0U);
+
+    // Two keepers hold their own arrays: a run kept in one is not in the other.
+    TKeptArrays other;
+    MarkAndLetGo(kKeptSteps, true, kept);
+    EXPECT_EQ(other.Bytes(), 0U);
+    MarkAndLetGo(kKeptSteps, false, other);
+    EXPECT_EQ(kept.Bytes(), TrajectoryBytes(kKeptSteps));
 }
 
 TEST(MemoryBudget, KnowsTheMachineIsFinite) {

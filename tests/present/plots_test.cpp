@@ -23,7 +23,7 @@ using vitrell_test::PrintTo;
 using TLog = std::vector<std::string>;
 
 void Draw(const TTestTrajectory& t, const TExtremes& e, TSurface& s1, TSurface& s2, TSurface& s3) {
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, e, s1, s2, s3);
+    DrawPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, e, Surfaces(s1, s2, s3));
 }
 
 // The operations of DrawAxes alone on a fresh surface of the same size.
@@ -78,7 +78,7 @@ TEST(DrawPlots, WorkedExampleGivesTheseOperations) {
 // A polyline includes both ends of every segment: the curve is connected.
 TEST(DrawPlots, SegmentsIncludeBothEnds) {
     const TTestTrajectory t = WorkedExample();
-    TPlotSurfaces s;
+    TPlotRasters s;
     Draw(t, t.extremes, s.time, s.xy, s.zy);
     // Plot 2's segment from (618, 168) to (0, 0), then on to (463, 252).
     EXPECT_EQ(s.xy.Pixel(0, 0), clBlue);
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlotFailureTest, testing::ValuesIn(kFailureCases
 // when it is not, and only plot 3 is missing.
 TEST(DrawPlots, FailureInPlot3LeavesPlots1And2Complete) {
     const TTestTrajectory t = MakeSwingingTrajectory(200, 0.01);
-    TPlotSurfaces good, failed;
+    TPlotRasters good, failed;
     Draw(t, t.extremes, good.time, good.xy, good.zy);
     TExtremes e = t.extremes;
     e.minX3 = 0.0;
@@ -226,7 +226,7 @@ TEST(DrawPlots, CoordinateBeyond64BitsFailsBeforeItsLine) {
         MakeTrajectory({-1e-300, -1e-300, -1e300, -1e-300}, {-1e-300, -1e-300, -1e-300, -1e-300},
                        {-1e-300, -1e-300, -1e-300, -1e-300}, 0.25);
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
-    TPlotSurfaces rest;
+    TPlotRasters rest;
     EXPECT_EQ(FailureOf([&] { Draw(t, t.extremes, s1, rest.xy, rest.zy); }), TFail::kInvalid);
     // sT = 315 / 0.75 = 420; the samples at -1e-300 land on row 0.
     EXPECT_EQ(s1.Log(), (TLog{"MoveTo 30 0", "Pen 0000FF", "Pixel 135 0 0000FF", "LineTo 135 0"}));
@@ -243,7 +243,7 @@ TEST(DrawPlots, CoordinateBeyond32BitsKeepsItsLowBits) {
     // to 124 - 124 * 2^30 = 124 - 31 * 2^32, whose low 32 bits are 124.
     const TTestTrajectory t = MakeTrajectory({-1, -1073741824.0}, {-1, -1}, {-1, -1}, 0.5);
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
-    TPlotSurfaces rest;
+    TPlotRasters rest;
     Draw(t, t.extremes, s1, rest.xy, rest.zy);
     const TLog log = s1.Log();
     ASSERT_GE(log.size(), 4u);
@@ -255,7 +255,7 @@ TEST(DrawPlots, CoordinateBeyond32BitsKeepsItsLowBits) {
 TEST(DrawPlots, OneStepGivesOneSegmentAcrossTheTimePlot) {
     const TTestTrajectory t = MakeTrajectory({1, -2}, {0.5, 0.25}, {3, 4}, 0.007);
     TRecordingSurface s1(kTimePlotSize.width, kTimePlotSize.height);
-    TPlotSurfaces rest;
+    TPlotRasters rest;
     Draw(t, t.extremes, s1, rest.xy, rest.zy);
     // sT = 315 / 0.007 rounds to 45000; 0.007 * 45000 + 30 lies just above 345.
     const TLog log = s1.Log();

@@ -142,11 +142,11 @@ TEST_P(FailingPointTest, PointsBeforeItAreDrawnAndNotItsLine) {
     const TTestTrajectory t = MakeTrajectory(x, y, z, 0.001);
     TRasterSurface fast(kTimePlotSize.width, kTimePlotSize.height);
     TRecordingSurface slow(kTimePlotSize.width, kTimePlotSize.height);
-    TPlotSurfaces rest;
+    TPlotRasters rest;
     for (TSurface* s : {static_cast<TSurface*>(&fast), static_cast<TSurface*>(&slow)}) {
         try {
-            DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, t.extremes, *s,
-                      rest.xy, rest.zy);
+            DrawPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, t.extremes,
+                      Surfaces(*s, rest.xy, rest.zy));
             ADD_FAILURE() << "no failure";
         } catch (const EInvalidOp& e) {
             EXPECT_STREQ(e.what(), "Invalid floating point operation");

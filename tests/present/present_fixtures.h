@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "core/extremes.h"
 #include "core/sample.h"
 #include "present/listing.h"
+#include "present/plot_rows.h"
 #include "present/plots.h"
 #include "present/raster_surface.h"
 #include "tests/support/recording_listing.h"
@@ -45,20 +47,24 @@ private:
 inline const TFixedSeparator kComma{","};
 inline const TFixedSeparator kPoint{"."};
 
-// The design sizes of the three plot images.
-struct TSurfaceSize {
-    std::int32_t width;
-    std::int32_t height;
-};
-inline constexpr TSurfaceSize kTimePlotSize{345, 249};
-inline constexpr TSurfaceSize kXyPlotSize{618, 337};
-inline constexpr TSurfaceSize kZyPlotSize{617, 337};
+// The design sizes of the three plot images, from the plot table.
+using TSurfaceSize = TPlotSize;
+inline constexpr TSurfaceSize kTimePlotSize = kPlotRows[0].size;
+inline constexpr TSurfaceSize kXyPlotSize = kPlotRows[1].size;
+inline constexpr TSurfaceSize kZyPlotSize = kPlotRows[2].size;
+
+// A run's surfaces, in the table's order.
+inline std::array<TSurface*, 3> Surfaces(TSurface& time, TSurface& xy, TSurface& zy) {
+    return {&time, &xy, &zy};
+}
 
 // Three surfaces at the design sizes, white.
-struct TPlotSurfaces {
+struct TPlotRasters {
     TRasterSurface time{kTimePlotSize.width, kTimePlotSize.height};
     TRasterSurface xy{kXyPlotSize.width, kXyPlotSize.height};
     TRasterSurface zy{kZyPlotSize.width, kZyPlotSize.height};
+
+    std::array<TSurface*, 3> All() { return Surfaces(time, xy, zy); }
 };
 
 // A trajectory of lastStep + 1 samples, sample i at time i * h (rounded to
@@ -243,11 +249,11 @@ struct TRecordedPlots {
 // position at the end. The recording surfaces go into `recorded`.
 inline void ExpectBatchesDrawAsOneByOne(const TTestTrajectory& t, const TExtremes& extremes,
                                         TRecordedPlots& recorded) {
-    TPlotSurfaces fast;
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, extremes, fast.time,
-              fast.xy, fast.zy);
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, extremes, recorded.time,
-              recorded.xy, recorded.zy);
+    TPlotRasters fast;
+    DrawPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, extremes,
+              Surfaces(fast.time, fast.xy, fast.zy));
+    DrawPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, extremes,
+              Surfaces(recorded.time, recorded.xy, recorded.zy));
     EXPECT_EQ(fast.time.Pixels(), recorded.time.Pixels());
     EXPECT_EQ(fast.xy.Pixels(), recorded.xy.Pixels());
     EXPECT_EQ(fast.zy.Pixels(), recorded.zy.Pixels());

@@ -26,9 +26,9 @@ TRunTexts WithSteps(const char* steps) {
 
 TLines ListingOf(const TRunTexts& texts, bool detailed) {
     TRecordingListing listing;
-    TPlotSurfaces s;
+    TPlotRasters s;
     RunCalculation(
-        texts, [detailed] { return detailed; }, kComma, listing, s.time, s.xy, s.zy);
+        texts, [detailed] { return detailed; }, kComma, listing, s.All());
     return listing.lines;
 }
 
@@ -56,12 +56,12 @@ TEST(DefaultRun, DetailedListingOpensWithSampleZeroAndStep1) {
 
 TEST(DefaultRun, PointSeparatorChangesOnlyTheSeparator) {
     TRecordingListing listing;
-    TPlotSurfaces s;
+    TPlotRasters s;
     TRunTexts texts = DefaultTexts();
     texts.h = "0.007";
     texts.x0 = texts.y0 = texts.z0 = "0.1";
     RunCalculation(
-        texts, [] { return false; }, kPoint, listing, s.time, s.xy, s.zy);
+        texts, [] { return false; }, kPoint, listing, s.All());
     EXPECT_EQ(listing.lines,
               (TLines{"X1.x [ 1500 ]= 4.96650248938901", "X2.x [ 1500 ]= 8.33416779155454",
                       "X3.x [ 1500 ]= 16.0284253307036", "X.t  [ 1500 ]= 10.5", " "}));
@@ -111,7 +111,7 @@ class DefaultRunPictures : public testing::Test {
 protected:
     void SetUp() override {
         RunCalculation(
-            DefaultTexts(), [] { return false; }, kComma, listing, time, xy, zy);
+            DefaultTexts(), [] { return false; }, kComma, listing, Surfaces(time, xy, zy));
     }
     TRecordingListing listing;
     TRecordingSurface time{kTimePlotSize.width, kTimePlotSize.height};
@@ -178,12 +178,12 @@ TEST(RunFailure, AllZeroTrajectoryLeavesTheListingAndBlankSurfaces) {
     TRunTexts texts = DefaultTexts();
     texts.x0 = texts.y0 = texts.z0 = "0";
     TRecordingListing listing;
-    TPlotSurfaces s;
+    TPlotRasters s;
     // Draw something first: the run must blank it.
     s.time.SetPixel(1, 1, clRed);
     try {
         RunCalculation(
-            texts, [] { return false; }, kComma, listing, s.time, s.xy, s.zy);
+            texts, [] { return false; }, kComma, listing, s.All());
         FAIL() << "no failure";
     } catch (const EZeroDivide& e) {
         EXPECT_STREQ(e.what(), "Floating point division by zero");
@@ -199,9 +199,9 @@ TEST(RunFailure, StepZeroCompletesTheListingAndLeavesBlankSurfaces) {
     TRunTexts texts = DefaultTexts();
     texts.h = "0";
     TRecordingListing listing;
-    TPlotSurfaces s;
+    TPlotRasters s;
     EXPECT_THROW(RunCalculation(
-                     texts, [] { return true; }, kComma, listing, s.time, s.xy, s.zy),
+                     texts, [] { return true; }, kComma, listing, s.All()),
                  EZeroDivide);
     EXPECT_EQ(listing.lines.size(), 7516u);
     EXPECT_TRUE(AllWhite(s.time));

@@ -50,7 +50,7 @@ TTestTrajectory FailingPointAt(std::int32_t failing) {
 // What the helper left: whether the layers were taken, and the surfaces.
 struct TAheadOutcome {
     bool taken = false;
-    TPlotSurfaces surfaces;
+    TPlotRasters surfaces;
 };
 
 // How the samples reach the helper before the end.
@@ -60,13 +60,13 @@ enum class THanding {
     kNone,      // not at all: everything comes with the end
 };
 
-// Curve points over the five curves in the pieces handed over after samples
+// Curve points over every curve in the pieces handed over after samples
 // 0 to made: the whole ones, but not the last piece, which waits for the end.
 std::int64_t PointsHandedOver(std::int32_t made, std::int32_t lastStep) {
     std::int64_t whole = 0;
     while (made < lastStep && PieceLastSample(whole, lastStep) <= made)
         ++whole;
-    return whole == 0 ? 0 : 5 * PieceLastSample(whole - 1, lastStep);
+    return whole == 0 ? 0 : RunCurves() * PieceLastSample(whole - 1, lastStep);
 }
 
 // Hands the samples over batch by batch with the extremes found so far, as
@@ -76,8 +76,8 @@ std::int64_t PointsHandedOver(std::int32_t made, std::int32_t lastStep) {
 // it ran.
 void DrawAhead(const TTestTrajectory& t, const TExtremes& final, THanding handing,
                TAheadOutcome& out) {
-    TPlotsAhead ahead(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, out.surfaces.time,
-                      out.surfaces.xy, out.surfaces.zy);
+    TPlotsAhead ahead({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h},
+                      out.surfaces.All());
     TExtremes running{};
     StartExtremes(t.X1.data(), t.X2.data(), t.X3.data(), running);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -94,7 +94,7 @@ void DrawAhead(const TTestTrajectory& t, const TExtremes& final, THanding handin
     }
     out.taken = ahead.Finish(final, [] {});
     if (out.taken)
-        ahead.LayOver(out.surfaces.time, out.surfaces.xy, out.surfaces.zy);
+        ahead.LayOver(out.surfaces.All());
 }
 
 struct TAheadCase {
@@ -160,9 +160,9 @@ TEST_P(PlotsAhead, TakenOnlyAsTheOneThreadPixels) {
         EXPECT_TRUE(AllWhite(ahead.surfaces.zy));
         return;
     }
-    TPlotSurfaces one;
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, final, one.time, one.xy,
-              one.zy);
+    TPlotRasters one;
+    DrawPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, final,
+              Surfaces(one.time, one.xy, one.zy));
     EXPECT_EQ(ahead.surfaces.time.Pixels(), one.time.Pixels());
     EXPECT_EQ(ahead.surfaces.xy.Pixels(), one.xy.Pixels());
     EXPECT_EQ(ahead.surfaces.zy.Pixels(), one.zy.Pixels());
@@ -179,16 +179,43 @@ TEST(PlotsAheadStopped, WithTheRunAtAnyPoint) {
         // The arrays go right after the helper: a helper still drawing would
         // read freed memory, which the sanitizer build reports.
         const auto t = std::make_unique<TTestTrajectory>(MakeSwingingTrajectory(kLong, 0.007));
-        TPlotSurfaces surfaces;
+        TPlotRasters surfaces;
         {
-            TPlotsAhead ahead(t->X1.data(), t->X2.data(), t->X3.data(), t->LastStep(), t->h,
-                              surfaces.time, surfaces.xy, surfaces.zy);
+            TPlotsAhead ahead({t->X1.data(), t->X2.data(), t->X3.data(), t->LastStep(), t->h},
+                              surfaces.All());
             if (made > 0)
                 ahead.Reached(made, t->extremes);
         }
         EXPECT_TRUE(AllWhite(surfaces.time)) << made;
         EXPECT_TRUE(AllWhite(surfaces.zy)) << made;
     }
+}
+
+// A helper whose scales fail with the extremes seen so far (h = 0 fails the
+// time scale whatever they are) has nothing to draw until they change, and
+// sleeps until they do or the run ends. The fault: it went back to a wait
+// whose condition, a piece handed over and not drawn, was already true, and
+// so woke again and again, a core busy for the whole step phase.
+TEST(PlotsAheadFault, HelperSpinsWhileItsScaleFails) {
+    constexpr std::int32_t kSteps = 1000000;
+    const TTestTrajectory t = MakeSwingingTrajectory(kSteps, 0.0);
+    TPlotRasters surfaces;
+    TPlotsAhead ahead({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, surfaces.All());
+    TExtremes running{};
+    StartExtremes(t.X1.data(), t.X2.data(), t.X3.data(), running);
+    std::int64_t handovers = 0;
+    for (std::int32_t first = 1; first <= t.LastStep(); first += kBatch) {
+        const std::int32_t end = std::min(t.LastStep(), first + kBatch - 1);
+        ExtendExtremes(t.X1.data(), t.X2.data(), t.X3.data(), first, end, running);
+        ahead.Reached(end, running);
+        ++handovers;
+    }
+    // The rest of a long run's steps, with nothing new for the helper: a
+    // helper that spins wakes hundreds of thousands of times meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(ahead.Finish(t.extremes, [] {}));
+    // Woken at most once by each handover and once by the end.
+    EXPECT_LE(ahead.HelperRounds(), handovers + 1);
 }
 
 }  // namespace

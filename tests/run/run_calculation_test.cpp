@@ -175,7 +175,7 @@ TEST(RunConversion, SeparatorIsAskedAtEachConversion) {
     TCountingQuery detailed(false);
     const TTurningSeparator separator;
     EXPECT_NO_THROW(RunCalculation(WithSteps("3"), detailed.Query(), separator, target.listing,
-                                   target.timePlot, target.xyPlot, target.zyPlot));
+                                   target.Surfaces()));
     ASSERT_EQ(target.listing.lines.size(), 5U);
     EXPECT_EQ(target.listing.lines[3], "X.t  [ 3 ]= 0,021");
 }

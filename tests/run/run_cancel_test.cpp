@@ -12,6 +12,7 @@
 #include "core/exceptions.h"
 #include "core/trajectory.h"
 #include "present/raster_surface.h"
+#include "present/row_rasters.h"
 #include "run/run_calculation.h"
 #include "tests/support/run_fixtures.h"
 
@@ -35,18 +36,18 @@ struct TRunOutcome {
 TRunOutcome RunOnRasters(const TRunTexts& texts, bool detailed, const TRunSupport& support) {
     TRunOutcome outcome;
     TRecordingListing listing;
-    TRasterSurface time(345, 249), xy(618, 337), zy(617, 337);
+    TRowRasters plots;
     const TFixedSeparator comma(",");
     try {
         RunCalculation(
-            texts, [detailed] { return detailed; }, comma, listing, time, xy, zy, support);
+            texts, [detailed] { return detailed; }, comma, listing, plots.Surfaces(), support);
     } catch (const Exception& e) {
         outcome.failure = e.Message();
     }
     outcome.lines = listing.lines;
-    outcome.time = time.Pixels();
-    outcome.xy = xy.Pixels();
-    outcome.zy = zy.Pixels();
+    outcome.time = plots[0].Pixels();
+    outcome.xy = plots[1].Pixels();
+    outcome.zy = plots[2].Pixels();
     return outcome;
 }
 
@@ -196,6 +197,7 @@ std::size_t BytesInUse() {
 TEST(RunCancelled, ReleasesTheArrays) {
     TRunTexts texts = DefaultTexts();
     texts.steps = "1000000";
+    TKeptArrays kept;
     for (const bool inPlots : {false, true}) {
         // One thread; the helper after the steps; the plots drawn ahead.
         for (const int helper : {0, 1, 2}) {
@@ -208,13 +210,14 @@ TEST(RunCancelled, ReleasesTheArrays) {
                 bool plots_;
             } cancel(inPlots);
             const std::size_t before = BytesInUse();
-            const TRunOutcome outcome = RunOnRasters(
-                texts, false, helper == 2 ? WindowBudget(&cancel) : Budget(helper == 1, &cancel));
+            TRunSupport support =
+                helper == 2 ? WindowBudget(&cancel) : Budget(helper == 1, &cancel);
+            support.keptArrays = &kept;
+            const TRunOutcome outcome = RunOnRasters(texts, false, support);
             EXPECT_EQ(outcome.failure, "Расчёт прерван пользователем.");
             EXPECT_LT(BytesInUse(), before + (std::size_t{4} << 20))
                 << "in plots " << inPlots << ", helper " << helper;
-            EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U)
-                << "in plots " << inPlots << ", helper " << helper;
+            EXPECT_EQ(kept.Bytes(), 0U) << "in plots " << inPlots << ", helper " << helper;
         }
     }
 }
@@ -222,14 +225,20 @@ TEST(RunCancelled, ReleasesTheArrays) {
 // Only a run that ends well keeps its arrays aside, for the next of its
 // length, which takes them.
 TEST(RunKeepsArrays, OnlyWhenItEndsWell) {
-    TTrajectory::ReleaseKeptAside();
+    TKeptArrays kept;
+    TRunSupport support = Budget(true);
+    support.keptArrays = &kept;
     TRunTexts texts = DefaultTexts();
     texts.steps = "1000000";
-    EXPECT_EQ(RunOnRasters(texts, false, Budget(true)).failure, "");
-    EXPECT_EQ(TTrajectory::KeptAsideBytes(), TrajectoryBytes(1000000));
+    EXPECT_EQ(RunOnRasters(texts, false, support).failure, "");
+    EXPECT_EQ(kept.Bytes(), TrajectoryBytes(1000000));
     texts.h = "1e308";  // the time of step 2 leaves the double range
-    EXPECT_NE(RunOnRasters(texts, false, Budget(true)).failure, "");
-    EXPECT_EQ(TTrajectory::KeptAsideBytes(), 0U);
+    EXPECT_NE(RunOnRasters(texts, false, support).failure, "");
+    EXPECT_EQ(kept.Bytes(), 0U);
+    // Without a keeper nothing is kept, and the keeper's arrays stay its own.
+    texts.h = "0,007";
+    EXPECT_EQ(RunOnRasters(texts, false, Budget(true)).failure, "");
+    EXPECT_EQ(kept.Bytes(), 0U);
 }
 
 }  // namespace

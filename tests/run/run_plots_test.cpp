@@ -1,4 +1,4 @@
-// The plots drawn aside on a helper thread against DrawPlots in one thread:
+// The plots shared with a helper thread against DrawPlots in one thread:
 // the same pixels and the same failure for good and failing trajectories,
 // and a cancel that leaves whole plots, then at most one partial one, then
 // white surfaces.
@@ -46,8 +46,7 @@ TTestTrajectory FailingPointAt(std::int32_t lastStep, std::int32_t failing) {
 }
 
 // All values 1e-300 but one of X3 at 1, and extremes that claim X3 never
-// leaves 1e-300: plots 1 and 2 are whole, and plot 3, whose pieces the
-// helper shares, fails at that sample.
+// leaves 1e-300: plots 1 and 2 are whole, and plot 3 fails at that sample.
 TTestTrajectory FailingInPlot3At(std::int32_t lastStep, std::int32_t failing) {
     const std::vector<double> rest(static_cast<std::size_t>(lastStep) + 1, 1e-300);
     std::vector<double> z = rest;
@@ -100,31 +99,29 @@ TEST_P(PlotsAside, GiveTheOneThreadPixelsAndFailure) {
     const TTestTrajectory t = GetParam().trajectory();
     TExtremes e = t.extremes;
     GetParam().adjust(e);
-    TPlotSurfaces one;
+    TPlotRasters one;
     const std::string oneFailure = FailureOf([&] {
-        DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, e, one.time, one.xy,
-                  one.zy);
+        DrawPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, e,
+                  Surfaces(one.time, one.xy, one.zy));
     });
     EXPECT_EQ(oneFailure.empty(), !GetParam().fails);
     // With and without someone watching (the watched batches take another
-    // way), with the helper drawing the time plot and sharing plot 3 too.
+    // way), with and without a helper taking plots.
     for (const auto& mode :
-         {std::pair{false, TPlotHelp::kTimePlot}, std::pair{true, TPlotHelp::kTimePlot},
-          std::pair{false, TPlotHelp::kSharingPlot3}, std::pair{true, TPlotHelp::kSharingPlot3}}) {
+         {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
         // Named, not bound: Clang 14's lambdas cannot capture a binding.
         const bool watched = mode.first;
-        const TPlotHelp help = mode.second;
+        const bool sharing = mode.second;
         struct TQuiet : TRunProgress {
             void Reached(const TRunReach&) override { ++calls; }
             int calls = 0;
         } quiet;
-        TPlotSurfaces two;
+        TPlotRasters two;
         const std::string twoFailure = FailureOf([&] {
-            DrawRunPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, e, two.time,
-                         two.xy, two.zy, watched ? &quiet : nullptr, help,
+            DrawRunPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, e, two.All(),
+                         watched ? &quiet : nullptr, sharing,
                          TRunReach{t.LastStep(), t.LastStep(), 0, 0});
         });
-        const bool sharing = help == TPlotHelp::kSharingPlot3;
         EXPECT_EQ(twoFailure, oneFailure) << "watched " << watched << ", sharing " << sharing;
         EXPECT_EQ(two.time.Pixels(), one.time.Pixels())
             << "watched " << watched << ", sharing " << sharing;
@@ -155,7 +152,7 @@ private:
 };
 
 // In plot order: plots drawn whole, then at most one cut short, then white.
-void ExpectCutInOrder(const TPlotSurfaces& cut, const TPlotSurfaces& whole) {
+void ExpectCutInOrder(const TPlotRasters& cut, const TPlotRasters& whole) {
     const TRasterSurface* cutSurfaces[] = {&cut.time, &cut.xy, &cut.zy};
     const TRasterSurface* wholeSurfaces[] = {&whole.time, &whole.xy, &whole.zy};
     int i = 0;
@@ -168,20 +165,18 @@ void ExpectCutInOrder(const TPlotSurfaces& cut, const TPlotSurfaces& whole) {
 
 TEST(PlotsCancelled, StopAtTheBatchReachedInOneThreadAndInTwo) {
     const TTestTrajectory t = MakeSwingingTrajectory(kLong, 0.007);
-    TPlotSurfaces whole;
-    DrawPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h, t.extremes, whole.time,
-              whole.xy, whole.zy);
+    TPlotRasters whole;
+    DrawPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h}, t.extremes,
+              Surfaces(whole.time, whole.xy, whole.zy));
     // In one thread 21 batches of the time plot come before 14 of the phase
-    // plots. With the helper, the 7 of plot 2 are seen here, then those of
-    // plot 3 this thread takes before the helper, done with plot 1, takes the
-    // rest: the first call, one inside plot 2 or 1, the last of plot 2 or 1.
+    // plots. With the helper, this thread takes plot 1 or plot 2 first, and
+    // sees 7 batches at least: the first call, one inside, the last of plot 2.
     for (const bool helper : {false, true}) {
         for (const int n : helper ? std::vector<int>{1, 4, 7} : std::vector<int>{1, 9, 25}) {
             TCancelAt cancel(n);
-            TPlotSurfaces cut;
-            EXPECT_THROW(DrawRunPlots(t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h,
-                                      t.extremes, cut.time, cut.xy, cut.zy, &cancel,
-                                      helper ? TPlotHelp::kSharingPlot3 : TPlotHelp::kNone,
+            TPlotRasters cut;
+            EXPECT_THROW(DrawRunPlots({t.X1.data(), t.X2.data(), t.X3.data(), t.LastStep(), t.h},
+                                      t.extremes, cut.All(), &cancel, helper,
                                       TRunReach{t.LastStep(), t.LastStep(), 0, 0}),
                          ERunCancelled)
                 << "call " << n << ", helper " << helper;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -109,8 +110,10 @@ struct TRunTarget {
         // A budget of 1 GiB: the counts beyond it fail the same on any machine.
         const TRunSupport budget{
             [](std::uint64_t bytes) { return bytes <= (std::uint64_t{1} << 30); }};
-        RunCalculation(texts, detailed.Query(), fixed, listing, timePlot, xyPlot, zyPlot, budget);
+        RunCalculation(texts, detailed.Query(), fixed, listing, Surfaces(), budget);
     }
+    // In the plot table's order.
+    std::array<TSurface*, 3> Surfaces() { return {&timePlot, &xyPlot, &zyPlot}; }
     bool SurfacesBlank() const {
         return timePlot.OnlyBlanked() && xyPlot.OnlyBlanked() && zyPlot.OnlyBlanked();
     }

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "core/decimal_separator.h"
-#include "present/raster_surface.h"
+#include "present/row_rasters.h"
 #include "run/run_calculation.h"
 #include "tests/support/rows.h"
 #include "tests/ui/ui_test_support.h"
@@ -168,19 +168,16 @@ TEST_P(TListingRefusesMidRun, TheBoxSaysOutOfMemoryAndTheLinesStay) {
     });
     // The same run into a listing without limit, for the lines expected.
     TRecordingListing full;
-    TRasterSurface timePlot(345, 249);
-    TRasterSurface xyPlot(618, 337);
-    TRasterSurface zyPlot(617, 337);
+    TRowRasters plots;
     const TFixedSeparator comma(",");
     const TRunTexts texts{"100000", "10", "28", "3", "0,007", "0,1", "0,1", "0,1"};
     const TDetailedQuery detailed = [] { return true; };
-    RunCalculation(texts, detailed, comma, full, timePlot, xyPlot, zyPlot);
+    RunCalculation(texts, detailed, comma, full, plots.Surfaces());
     ASSERT_EQ(full.lines.size(), 500016u);
 
     QStringList shown;
     SetErrorSink([&](const QString& text) { shown.append(text); });
-    ShowFailures(
-        [&] { RunCalculation(texts, detailed, comma, listing, timePlot, xyPlot, zyPlot); });
+    ShowFailures([&] { RunCalculation(texts, detailed, comma, listing, plots.Surfaces()); });
     SetErrorSink({});
 
     EXPECT_EQ(shown, QStringList{QStringLiteral("Out of memory.")});
