@@ -72,9 +72,11 @@ std::vector<std::pair<std::string, std::string>> HeaderFields(const std::string&
 EUsage OtherSweep(const std::string& path, const std::string& found, const TSweepHeader& header) {
     const auto theirs = HeaderFields(found);
     std::string difference = "its header is not this sweep's";
-    for (const auto& [name, text] : header.fields) {
+    for (const auto& field : header.fields) {
+        const std::string& name = field.first;
+        const std::string& text = field.second;
         const auto it = std::find_if(theirs.begin(), theirs.end(),
-                                     [&](const auto& field) { return field.first == name; });
+                                     [&](const auto& their) { return their.first == name; });
         if (it == theirs.end()) {
             difference = "its header has no " + name;
             break;
