@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr const char* kStandardOutput = "standard output";
+
 // The estimates a trace file holds at most.
 constexpr std::int32_t kTraceRows = 1000;
 
@@ -139,5 +141,5 @@ void TChaosOutputs::PrintSpectrum(std::FILE* out) {
                      ShortestText(spectrum_->lambda[i], separator_).c_str());
     }
     std::fprintf(out, "dimension\t%s\n", ShortestText(spectrum_->dimension, separator_).c_str());
-    FlushWritten(out, "standard output");
+    FlushWritten(out, kStandardOutput);
 }

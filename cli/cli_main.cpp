@@ -21,6 +21,7 @@
 #include "cli/parameter_texts.h"
 #include "cli/progress_bar.h"
 #include "cli/stream_listing.h"
+#include "cli/sweep_out.h"
 #include "cli/sweep_pool.h"
 #include "cli/sweep_run.h"
 #include "cli/trajectory_csv.h"
@@ -147,6 +148,32 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     return kExitSuccess;
 }
 
+// What the sweep's record names: every option that changes a line or which
+// values run.
+TSweepHeader SweepHeaderOf(const TCliOptions& options, const std::string& separator) {
+    const TSweepRequest& sweep = *options.sweep;
+    const TRunTexts& t = options.texts;
+    const TShard shard = options.shard.value_or(TShard{});
+    TSweepHeader header;
+    header.fields = {
+        {"separator", separator},
+        {"sweep", sweep.name + "=" + sweep.from + ":" + sweep.to + ":" + sweep.step},
+        {"shard", std::to_string(shard.k) + "/" + std::to_string(shard.n)},
+        {"steps", t.steps},
+        {"q", t.q},
+        {"r", t.r},
+        {"b", t.b},
+        {"h", t.h},
+        {"x0", t.x0},
+        {"y0", t.y0},
+        {"z0", t.z0},
+        {"lyapunov", options.chaos.lyapunov ? "yes" : "no"},
+        {"transient",
+         options.chaos.transient ? std::to_string(*options.chaos.transient) : "default"},
+    };
+    return header;
+}
+
 int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                     const std::string& separator, std::FILE* out, std::FILE* err) {
     std::vector<TSweepValue> values = SweepValues(*options.sweep, separator);
@@ -164,6 +191,21 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     }
     if (options.sweep->name != "steps")
         CheckTransientBeforeRun(options.chaos, options.texts, separator);
+    std::unique_ptr<TSweepOut> record;
+    if (options.out) {
+        record = std::make_unique<TSweepOut>(*options.out, SweepHeaderOf(options, separator),
+                                             values, options.chaos.lyapunov ? 6 : 5);
+    }
+    // The values the record lacks run; the lines it holds go out in their
+    // places among them.
+    std::vector<TSweepValue> missing;
+    std::vector<std::size_t> placeOf;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!record || !record->Done().contains(i)) {
+            missing.push_back(values[i]);
+            placeOf.push_back(i);
+        }
+    }
     const TFixedSeparator fixed(separator);
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
@@ -172,48 +214,81 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     // read their lines.
     std::atomic<bool> outFailed{false};
     int outError = 0;
+    std::atomic<bool> recordFailed{false};
+    std::atomic<int> recordError{0};
+    const auto emit = [&](std::size_t i, TSweepResult&& result) {
+        errno = 0;
+        if (std::fprintf(out, "%s\n", result.line.c_str()) < 0 || std::fflush(out) != 0) {
+            outError = errno;
+            outFailed = true;
+            return;
+        }
+        // A failed value's line is its text, a tab and the failure.
+        const std::string failure =
+            result.failed ? result.line.substr(result.line.find('\t') + 1) : "";
+        if (result.failed) {
+            failures.Add(failure);
+            std::fprintf(err, "%s=%s\n", options.sweep->name.c_str(), result.line.c_str());
+        }
+        if (diagram) {
+            TDiagramColumn column;
+            column.value = ConvertReal(values[i].text, separator);
+            column.text = values[i].text;
+            column.maxima = std::move(result.maxima);
+            column.failure = failure;
+            column.lambda1 = result.lambda1;
+            columns.push_back(std::move(column));
+        }
+    };
+    // The recorded lines before place, in order.
+    std::size_t nextPlace = 0;
+    const auto emitRecorded = [&](std::size_t place) {
+        for (; nextPlace < place && !outFailed; ++nextPlace) {
+            const auto line = record->Done().find(nextPlace);
+            if (line != record->Done().end()) {
+                TSweepResult recorded;
+                recorded.failed = IsFailureLine(line->second);
+                recorded.line = line->second;
+                emit(nextPlace, std::move(recorded));
+            }
+        }
+    };
     TProgressBar progress(err, isatty(fileno(err)) == 1);
     // Shared by the sweep's workers: a run's arrays serve the next of the
     // same length, whichever worker makes it.
     TKeptArrays kept;
     RunSweep(
-        values, jobs,
+        missing, jobs,
         [&](const TSweepValue& value) {
-            if (outFailed)
+            if (outFailed || recordFailed)
                 return TSweepResult{};
-            return RunSweepValue(options.texts, options.sweep->name, value, fixed,
-                                 diagram != nullptr, kept,
-                                 options.chaos.lyapunov ? &options.chaos : nullptr);
+            TSweepResult result =
+                RunSweepValue(options.texts, options.sweep->name, value, fixed, diagram != nullptr,
+                              kept, options.chaos.lyapunov ? &options.chaos : nullptr);
+            if (record) {
+                if (const int error = record->Append(result.line); error != 0) {
+                    recordError = error;
+                    recordFailed = true;
+                }
+            }
+            return result;
         },
         [&](std::size_t i, TSweepResult&& result) {
             progress.Clear();
-            if (outFailed)
+            if (outFailed || recordFailed)
                 return;
-            errno = 0;
-            if (std::fprintf(out, "%s\n", result.line.c_str()) < 0 || std::fflush(out) != 0) {
-                outError = errno;
-                outFailed = true;
-                return;
-            }
-            // A failed value's line is its text, a tab and the failure.
-            const std::string failure =
-                result.failed ? result.line.substr(result.line.find('\t') + 1) : "";
-            if (result.failed) {
-                failures.Add(failure);
-                std::fprintf(err, "%s=%s\n", options.sweep->name.c_str(), result.line.c_str());
-            }
-            if (diagram) {
-                TDiagramColumn column;
-                column.value = ConvertReal(values[i].text, separator);
-                column.text = values[i].text;
-                column.maxima = std::move(result.maxima);
-                column.failure = failure;
-                column.lambda1 = result.lambda1;
-                columns.push_back(std::move(column));
-            }
+            if (record)
+                emitRecorded(placeOf[i]);
+            if (!outFailed)
+                emit(placeOf[i], std::move(result));
+            nextPlace = placeOf[i] + 1;
         },
         [&](std::size_t done, std::size_t total) { progress.Show(done, total); });
+    if (record && !recordFailed)
+        emitRecorded(values.size());
     progress.Clear();
+    if (recordFailed)
+        throw WriteFailure(record->Path(), recordError);
     if (outFailed)
         throw WriteFailure(kStandardOutput, outError);
     if (diagram) {

@@ -108,7 +108,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     app.add_option("--separator", separator,
                    "Decimal separator: one printable character that is no digit, letter, sign or "
                    "blank (default: the locale's)");
-    std::string plots, trajectory, diagram, sweep, shard;
+    std::string plots, trajectory, diagram, sweep, shard, out;
     app.add_option("--plots", plots, "Write time.png, xy.png, zy.png into DIR")->type_name("DIR");
     app.add_option("--trajectory", trajectory,
                    "Write every sample as CSV step,t,x,y,z to FILE (- for standard output)")
@@ -126,6 +126,12 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
                    "With --sweep: the maxima of z over the second half of each run, as a PNG; "
                    "with --lyapunov, lambda1 below them")
         ->type_name("FILE.png");
+    app.add_option("--out", out,
+                   "With --sweep: append each value's line to FILE as soon as it is done, after a "
+                   "header naming the sweep; when FILE holds lines of the same sweep, run only "
+                   "the values it lacks. Standard output still gets the whole sweep in value "
+                   "order")
+        ->type_name("FILE");
     const TChaosOptionsReader chaos(app);
 
     // CLI11 reads its vector from the back.
@@ -166,12 +172,14 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         options.trajectory = path("--trajectory", trajectory, "file");
     if (given("--diagram"))
         options.diagram = path("--diagram", diagram, "file");
+    if (given("--out"))
+        options.out = path("--out", out, "file");
     if (given("--sweep"))
         options.sweep = ParseSweepRequest(sweep);
     if (given("--shard"))
         options.shard = ParseShard(shard);
     if (!options.sweep) {
-        for (const char* name : {"--jobs", "--shard", "--diagram"}) {
+        for (const char* name : {"--jobs", "--shard", "--diagram", "--out"}) {
             if (given(name))
                 throw EUsage(std::string(name) + " needs --sweep");
         }
@@ -182,6 +190,11 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
                              " is for one run; a sweep prints each value's fingerprint");
             }
         }
+        // The diagram needs each value's maxima, which the record does not keep.
+        if (options.diagram && options.out)
+            throw EUsage(
+                "--diagram and --out do not go together: a resumed sweep has no maxima "
+                "of the values it does not run");
     }
     options.chaos = chaos.Read(options.sweep.has_value());
     return options;

@@ -20,6 +20,7 @@ struct TCliOptions {
     int jobs = 0;  // 0: one per core
     std::optional<TShard> shard;
     std::optional<std::string> diagram;
+    std::optional<std::string> out;  // the sweep's resumable record
     TChaosOptions chaos;
     // --help or --version: the text to print instead of running.
     std::optional<std::string> message;

@@ -7,17 +7,27 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
-// Samples hashed at a time: one call into the hash per 128 KiB.
+// Samples hashed at a time: one call into the hash per 128 KiB (nettle takes
+// 28 ns a step fed 32 bytes at a time, about 22 ns in bulk).
 constexpr std::int64_t kBlockSteps = 4096;
 constexpr std::size_t kStepBytes = 4 * 8;
 
+// A copy where the machine is little-endian: GCC kept the byte loop as 8
+// shifts and byte stores per number, and the copy makes a sweep of 400 x 10^5
+// steps on one job 13 % faster (5.64 s -> 4.91 s, medians of 5 back-to-back
+// pairs of vitrell-cli).
 void PutLittleEndian(double v, std::uint8_t* out) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int byte = 0; byte < 8; ++byte) {
-        out[byte] = static_cast<std::uint8_t>(bits >> (8 * byte));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &v, sizeof v);
+    } else {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        for (int byte = 0; byte < 8; ++byte) {
+            out[byte] = static_cast<std::uint8_t>(bits >> (8 * byte));
+        }
     }
 }
 

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/cli/cli_test_support.h"
@@ -191,5 +193,78 @@ INSTANTIATE_TEST_SUITE_P(
             "sweep_to_dev_full", {"--sweep", "r=20:22:1", "--jobs", "2"}, TStdout::kDevFull, kFull},
         TStdoutCase{"help_to_dev_full", {"--help"}, TStdout::kDevFull, kFull}),
     vitrell_test::TRowName{});
+
+std::string ReadToEnd(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    close(fd);
+    return text;
+}
+
+// Whether the file holds at least count line breaks, within 60 s.
+bool HoldsLines(const fs::path& path, std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < until) {
+        const std::string text = ReadFile(path);
+        if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// A sweep killed as a scheduler kills it, then started again with the same
+// command, prints what the sweep prints in one go, and its record ends up
+// with every value's line once.
+TEST(CliSweepRecord, KilledAndStartedAgainFinishesTheSweepByteForByte) {
+    const TScratchDir dir;
+    const fs::path record = dir.Path() / "sweep.rec";
+    const std::vector<std::string> sweep = {"--steps", "30000", "--sweep", "r=20:59,9:0,1",
+                                            "--jobs",  "2",     "--out",   record.string()};
+    const TProcess killed = Start(sweep, TStdout::kPipe, dir.Path() / "killed.txt");
+    ASSERT_GT(killed.pid, 0);
+    const bool started = HoldsLines(record, 6);
+    kill(killed.pid, SIGKILL);
+    const int killedStatus = Wait(killed.pid);
+    close(killed.reader);
+    ASSERT_TRUE(started) << "no line reached the record";
+    ASSERT_TRUE(WIFSIGNALED(killedStatus)) << "the sweep ended before the kill: " << killedStatus;
+    const std::string left = ReadFile(record);
+    const auto recorded = static_cast<std::size_t>(std::count(left.begin(), left.end(), '\n'));
+    EXPECT_LT(recorded, 401U);
+
+    const TProcess resumed = Start(sweep, TStdout::kPipe, dir.Path() / "resumed.txt");
+    ASSERT_GT(resumed.pid, 0);
+    const std::string out = ReadToEnd(resumed.reader);
+    const int status = Wait(resumed.pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir.Path() / "resumed.txt");
+
+    const vitrell_test::TCliOutcome oneGo = vitrell_test::RunCli(
+        {"--separator", ",", "--steps", "30000", "--sweep", "r=20:59,9:0,1", "--jobs", "2"});
+    ASSERT_EQ(oneGo.status, 0) << oneGo.err;
+    EXPECT_EQ(out, oneGo.out);
+    // The header and each value's line once; the lines kept from before the
+    // kill are the first lines of the record, as they were.
+    const std::string whole = ReadFile(record);
+    EXPECT_EQ(whole.substr(0, left.rfind('\n') + 1), left.substr(0, left.rfind('\n') + 1));
+    // Appended as the runs ended: the same lines as a set.
+    const auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::size_t headerEnd = whole.find('\n') + 1;
+    EXPECT_EQ(sortedLines(whole.substr(headerEnd)), sortedLines(oneGo.out));
+}
 
 }  // namespace

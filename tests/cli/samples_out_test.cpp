@@ -134,6 +134,17 @@ TEST(Fingerprint, OfTheDefaultRunIsTheReference) {
         });
 }
 
+TEST(Fingerprint, OfARunOfSeveralBlocksIsTheReference) {
+    // 10001 samples: the hash is fed two whole blocks and a part of one.
+    // Worked out apart from this code from the run's CSV (Python's float(),
+    // struct.pack("<4d") and hashlib).
+    WithDefaultRun("10000", [](const TSample* X1, const TSample* X2, const TSample* X3,
+                               std::int32_t lastStep) {
+        EXPECT_EQ(SamplesFingerprint(X1, X2, X3, lastStep),
+                  "de730b69d9d9662ebe2fcddda25e79ac0433ff15c50ae877e6e7fde159510fb4");
+    });
+}
+
 TEST(Fingerprint, SeesOneBitOfOneSample) {
     TTinyRun run;
     const std::string before = SamplesFingerprint(run.X1, run.X2, run.X3, 1);

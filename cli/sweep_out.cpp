@@ -1,0 +1,213 @@
+// The sweep's record through a plain file descriptor: each line goes out in
+// one write(2) on a descriptor in append mode, so a process killed at any
+// moment leaves whole lines and at most one line cut short at the end.
+#include "cli/sweep_out.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+#include "cli/usage_error.h"
+#include "cli/write_failure.h"
+
+namespace {
+
+constexpr const char* kHeaderStart = "#vitrell-cli sweep";
+
+std::string Escaped(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            escaped += "\\\\";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xF];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::vector<std::string> Split(const std::string& text, char at) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(at, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+// The header's fields as name -> escaped text; empty when line is no header.
+std::vector<std::pair<std::string, std::string>> HeaderFields(const std::string& line) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::string> parts = Split(line, '\t');
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::size_t equals = parts[i].find('=');
+        if (equals != std::string::npos)
+            fields.emplace_back(parts[i].substr(0, equals), parts[i].substr(equals + 1));
+    }
+    return fields;
+}
+
+// Why the file's header is not this sweep's, naming the first field that
+// differs.
+EUsage OtherSweep(const std::string& path, const std::string& found, const TSweepHeader& header) {
+    const auto theirs = HeaderFields(found);
+    std::string difference = "its header is not this sweep's";
+    for (const auto& field : header.fields) {
+        const std::string& name = field.first;
+        const std::string& text = field.second;
+        const auto it = std::find_if(theirs.begin(), theirs.end(),
+                                     [&](const auto& their) { return their.first == name; });
+        if (it == theirs.end()) {
+            difference = "its header has no " + name;
+            break;
+        }
+        if (it->second != Escaped(text)) {
+            difference =
+                "its " + name + " is '" + it->second + "', this sweep's is '" + Escaped(text) + "'";
+            break;
+        }
+    }
+    return EUsage("--out: " + path + " holds another sweep (" + difference +
+                  "); it is left as it is: give another file, or this file's options to resume it");
+}
+
+std::string ReadAll(int fd, const std::string& path) {
+    std::string content;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return content;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EUsage("--out: cannot read " + path + ": " + std::strerror(errno));
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+int WriteAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string TSweepHeader::Line() const {
+    std::string line = kHeaderStart;
+    for (const auto& [name, text] : fields)
+        line += "\t" + name + "=" + Escaped(text);
+    return line;
+}
+
+bool IsFailureLine(const std::string& line) {
+    return std::count(line.begin(), line.end(), '\t') == 1;
+}
+
+TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
+                     const std::vector<TSweepValue>& values, std::size_t resultFields)
+    : path_(std::move(path)) {
+    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        throw WriteFailure(path_, errno);
+    try {
+        // Two processes appending to one record would run values twice.
+        if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            throw EUsage("--out: " + path_ +
+                         " is being written by another sweep; wait for it or give another file");
+        }
+        const std::string content = ReadAll(fd_, path_);
+        const std::string headerLine = header.Line() + "\n";
+        // An empty file, or one whose header was cut short, starts afresh.
+        std::size_t kept = 0;
+        if (content.size() < headerLine.size() && headerLine.starts_with(content)) {
+            kept = 0;
+        } else {
+            const std::size_t headerEnd = content.find('\n');
+            const std::string found = content.substr(0, headerEnd);
+            if (!found.starts_with(kHeaderStart)) {
+                throw EUsage("--out: " + path_ + " does not begin with a sweep's header ('" +
+                             kHeaderStart + "'); it is left as it is: give another file");
+            }
+            if (found + "\n" != headerLine)
+                throw OtherSweep(path_, found, header);
+            std::unordered_map<std::string, std::size_t> places;
+            for (std::size_t i = 0; i < values.size(); ++i)
+                places.emplace(values[i].text, i);
+            kept = headerEnd + 1;
+            std::size_t lineNumber = 1;
+            for (std::size_t end; (end = content.find('\n', kept)) != std::string::npos;
+                 kept = end + 1) {
+                ++lineNumber;
+                std::string line = content.substr(kept, end - kept);
+                const auto bad = [&](const std::string& why) {
+                    return EUsage("--out: " + path_ + " line " + std::to_string(lineNumber) + " " +
+                                  why + "; the file is left as it is");
+                };
+                const std::size_t tabs =
+                    static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+                if (tabs != 1 && tabs + 1 != resultFields)
+                    throw bad("is no line of this sweep");
+                const auto place = places.find(line.substr(0, line.find('\t')));
+                if (place == places.end())
+                    throw bad("holds a value that is not in this sweep");
+                if (!done_.emplace(place->second, std::move(line)).second)
+                    throw bad("repeats a value");
+            }
+        }
+        // A line cut short (or a header) is dropped, and what follows is
+        // appended after the last whole line.
+        if (kept < content.size() || kept == 0) {
+            if (ftruncate(fd_, static_cast<off_t>(kept)) != 0)
+                throw WriteFailure(path_, errno);
+        }
+        if (fcntl(fd_, F_SETFL, O_APPEND) != 0)
+            throw WriteFailure(path_, errno);
+        if (kept == 0) {
+            if (const int error = WriteAll(fd_, headerLine); error != 0)
+                throw WriteFailure(path_, error);
+        }
+    } catch (...) {
+        close(fd_);
+        throw;
+    }
+}
+
+TSweepOut::~TSweepOut() {
+    close(fd_);
+}
+
+int TSweepOut::Append(const std::string& line) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return WriteAll(fd_, line + "\n");
+}

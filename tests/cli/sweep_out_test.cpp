@@ -1,0 +1,227 @@
+// A sweep's record (--out): standard output the same as without it, a
+// resumed sweep running only the values the record lacks, a line cut short
+// run again, and a record of another sweep refused and left as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/cli/cli_test_support.h"
+#include "tests/support/rows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using vitrell_test::PrintTo;
+using vitrell_test::ReadFile;
+using vitrell_test::RunCli;
+using vitrell_test::TCliOutcome;
+using vitrell_test::TScratchDir;
+
+// h = 0 fails with a division by zero, so the record holds a failure's line.
+const std::vector<std::string> kSweep = {"--separator", ".",   "--x0",    "0.1",
+                                         "--y0",        "0.1", "--z0",    "0.1",
+                                         "--steps",     "500", "--sweep", "h=-0.003:0.004:0.001"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(SweepOut, TheRecordHoldsTheHeaderAndEveryLineAndStandardOutputIsUnchanged) {
+    const TScratchDir dir;
+    const fs::path record = dir.Path() / "sweep.rec";
+    const TCliOutcome plain = RunCli(kSweep);
+    const TCliOutcome recorded = RunCli(With(kSweep, {"--out", record.string(), "--jobs", "3"}));
+    EXPECT_EQ(plain.status, 1) << plain.err;
+    EXPECT_EQ(recorded.status, 1);
+    EXPECT_EQ(recorded.out, plain.out);
+    EXPECT_EQ(recorded.err, plain.err);
+    std::vector<std::string> lines = Lines(ReadFile(record));
+    ASSERT_EQ(lines.size(), 9U);
+    EXPECT_EQ(lines[0],
+              "#vitrell-cli sweep\tseparator=.\tsweep=h=-0.003:0.004:0.001\tshard=1/1\t"
+              "steps=500\tq=10\tr=28\tb=3\th=0,007\tx0=0.1\ty0=0.1\tz0=0.1\tlyapunov=no\t"
+              "transient=default");
+    // Appended as the runs end, so in any order.
+    lines.erase(lines.begin());
+    std::sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return std::stod(a) < std::stod(b);
+    });
+    EXPECT_EQ(lines, Lines(plain.out));
+}
+
+// What a record holds before the sweep resumes, as a change of the one-go
+// record: its first lines only, a line cut short, and so on.
+struct TResumeCase {
+    const char* name;
+    // The record before the resume, from the one-go record's lines (the
+    // header first) in the order the runs ended.
+    std::string (*before)(const std::vector<std::string>& lines);
+    // Lines of standard output that differ from the one-go sweep's, by place.
+    std::vector<std::pair<std::size_t, std::string>> changed;
+};
+
+std::string Joined(const std::vector<std::string>& lines, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += lines[i] + "\n";
+    return text;
+}
+
+const TResumeCase kResumeCases[] = {
+    {"empty_file", [](const std::vector<std::string>&) { return std::string(); }, {}},
+    {"header_cut_short",
+     [](const std::vector<std::string>& lines) { return lines[0].substr(0, 25); },
+     {}},
+    {"header_only", [](const std::vector<std::string>& lines) { return Joined(lines, 1); }, {}},
+    {"three_values", [](const std::vector<std::string>& lines) { return Joined(lines, 4); }, {}},
+    {"last_line_cut_short",
+     [](const std::vector<std::string>& lines) {
+         return Joined(lines, 4) + lines[4].substr(0, lines[4].size() / 2);
+     },
+     {}},
+    // A record's lines are taken as they are, not run again: here value
+    // 0.004's line holds a fingerprint of zeros.
+    {"every_value_recorded",
+     [](const std::vector<std::string>& lines) {
+         std::string text = Joined(lines, lines.size());
+         const std::size_t at = text.find("\n0.004\t");
+         const std::size_t fingerprint = text.rfind('\t', text.find('\n', at + 1)) + 1;
+         text.replace(fingerprint, 64, std::string(64, '0'));
+         return text;
+     },
+     {{7, "0"}}},
+};
+
+class SweepResume : public testing::TestWithParam<TResumeCase> {};
+
+TEST_P(SweepResume, GivesTheOneGoSweepsLinesAndRecord) {
+    const TResumeCase& row = GetParam();
+    const TScratchDir dir;
+    const fs::path whole = dir.Path() / "whole.rec";
+    const fs::path record = dir.Path() / "resumed.rec";
+    const TCliOutcome oneGo = RunCli(With(kSweep, {"--out", whole.string(), "--jobs", "1"}));
+    const std::vector<std::string> wholeLines = Lines(ReadFile(whole));
+    WriteText(record, row.before(wholeLines));
+    const TCliOutcome resumed = RunCli(With(kSweep, {"--out", record.string()}));
+    EXPECT_EQ(resumed.status, oneGo.status) << resumed.err;
+    std::vector<std::string> want = Lines(oneGo.out);
+    for (const auto& [place, zeros] : row.changed) {
+        std::string& line = want[place];
+        line.replace(line.rfind('\t') + 1, 64, std::string(64, zeros[0]));
+    }
+    EXPECT_EQ(Lines(resumed.out), want);
+    EXPECT_EQ(resumed.err, oneGo.err);
+    std::vector<std::string> got = Lines(ReadFile(record));
+    ASSERT_EQ(got.size(), wholeLines.size());
+    EXPECT_EQ(got[0], wholeLines[0]);
+    std::sort(got.begin() + 1, got.end(), [](const std::string& a, const std::string& b) {
+        return std::stod(a) < std::stod(b);
+    });
+    EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.end()), want);
+    EXPECT_EQ(ReadFile(record).back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SweepResume, testing::ValuesIn(kResumeCases),
+                         vitrell_test::TRowName{});
+
+// A record the sweep cannot resume into: exit 2 with the reason, no line on
+// standard output, the file as it was.
+struct TRefusedCase {
+    const char* name;
+    std::vector<std::string> args;  // the sweep after the record of kSweep
+    // Changes the record of kSweep before the second sweep, when not null.
+    std::string (*edit)(const std::string& record);
+    std::string message;  // after "vitrell-cli: --out: FILE "
+};
+
+const std::string kHeld = "holds another sweep (";
+const std::string kLeft =
+    "); it is left as it is: give another file, or this file's options to resume it";
+
+std::vector<std::string> Changed(const std::string& option, const std::string& text) {
+    std::vector<std::string> args = kSweep;
+    const auto at = std::find(args.begin(), args.end(), option);
+    if (at == args.end()) {
+        args.push_back(option);
+        if (!text.empty())
+            args.push_back(text);
+    } else {
+        *(at + 1) = text;
+    }
+    return args;
+}
+
+const TRefusedCase kRefusedCases[] = {
+    {"another_range", Changed("--sweep", "h=-0.003:0.005:0.001"), nullptr,
+     kHeld + "its sweep is 'h=-0.003:0.004:0.001', this sweep's is 'h=-0.003:0.005:0.001'" + kLeft},
+    {"another_shard", Changed("--shard", "2/3"), nullptr,
+     kHeld + "its shard is '1/1', this sweep's is '2/3'" + kLeft},
+    {"another_separator",
+     {"--separator", ",", "--x0", "0,1", "--y0", "0,1", "--z0", "0,1", "--steps", "500", "--sweep",
+      "h=-0,003:0,004:0,001"},
+     nullptr,
+     kHeld + "its separator is '.', this sweep's is ','" + kLeft},
+    {"another_step_count", Changed("--steps", "501"), nullptr,
+     kHeld + "its steps is '500', this sweep's is '501'" + kLeft},
+    {"another_start", Changed("--z0", "0.2"), nullptr,
+     kHeld + "its z0 is '0.1', this sweep's is '0.2'" + kLeft},
+    {"another_coefficient", Changed("--b", "2"), nullptr,
+     kHeld + "its b is '3', this sweep's is '2'" + kLeft},
+    {"with_lyapunov", Changed("--lyapunov", ""), nullptr,
+     kHeld + "its lyapunov is 'no', this sweep's is 'yes'" + kLeft},
+    {"another_transient", With(Changed("--lyapunov", ""), {"--transient", "7"}),
+     [](const std::string& record) {
+         std::string text = record;
+         text.replace(text.find("lyapunov=no"), 11, "lyapunov=yes");
+         return text;
+     },
+     kHeld + "its transient is 'default', this sweep's is '7'" + kLeft},
+    {"not_a_record", kSweep, [](const std::string&) { return std::string("20\t1\n"); },
+     "does not begin with a sweep's header ('#vitrell-cli sweep'); it is left as it is: give "
+     "another file"},
+    {"value_of_another_sweep", kSweep,
+     [](const std::string& record) { return record + "0.009\tDivision by zero.\n"; },
+     "line 10 holds a value that is not in this sweep; the file is left as it is"},
+    {"value_twice", kSweep,
+     [](const std::string& record) { return record + Lines(record)[1] + "\n"; },
+     "line 10 repeats a value; the file is left as it is"},
+    {"no_line_of_values", kSweep, [](const std::string& record) { return record + "0.001\n"; },
+     "line 10 is no line of this sweep; the file is left as it is"},
+};
+
+class SweepOutRefused : public testing::TestWithParam<TRefusedCase> {};
+
+TEST_P(SweepOutRefused, LeavesTheRecordAsItWas) {
+    const TRefusedCase& row = GetParam();
+    const TScratchDir dir;
+    const fs::path record = dir.Path() / "sweep.rec";
+    ASSERT_EQ(RunCli(With(kSweep, {"--out", record.string()})).status, 1);
+    if (row.edit != nullptr)
+        WriteText(record, row.edit(ReadFile(record)));
+    const std::string before = ReadFile(record);
+    const TCliOutcome outcome = RunCli(With(row.args, {"--out", record.string()}));
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "vitrell-cli: --out: " + record.string() + " " + row.message + "\n");
+    EXPECT_EQ(ReadFile(record), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SweepOutRefused, testing::ValuesIn(kRefusedCases),
+                         vitrell_test::TRowName{});
+
+}  // namespace
