@@ -31,12 +31,3 @@ if(TARGET vitrell)
         ${VITRELL_GENERATED_DATA_DIR}/vitrell.1 @ONLY)
     install(FILES ${VITRELL_GENERATED_DATA_DIR}/vitrell.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
-
-# Builds what the rules above install and nothing more (no second core for
-# the tests, no benchmarks): the package build asks for this target alone.
-add_custom_target(installable)
-foreach(target vitrell vitrell_icons vitrell-cli)
-    if(TARGET ${target})
-        add_dependencies(installable ${target})
-    endif()
-endforeach()

@@ -18,6 +18,8 @@ start_packages=(
 # The suites, benchmarks and CI stages.
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the compiler cache every build of the test command goes through
+    ccache
     # the formatting check
     clang-format
     # end-to-end tests: a real X server, input, clipboard, screenshots, the

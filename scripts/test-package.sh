@@ -4,7 +4,8 @@
 # runs the installed program through the end-to-end default run and the
 # no-display check, purges it and checks that none of its files is left.
 # Needs root (or sudo); a vitrell package installed before is purged first.
-# With a .deb as argument it checks that one instead of building a new one.
+# With a .deb as argument it checks that one (test.sh passes the one the
+# release stage built) instead of building a new one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sudo=""
@@ -12,6 +13,10 @@ sudo=""
 
 deb="${1:-}"
 [ -n "$deb" ] || deb=$(bash scripts/package.sh)
+[ -f "$deb" ] || {
+    echo "No package $deb: its build failed (see the release stage)." >&2
+    exit 1
+}
 echo "--- lintian $deb"
 lintian --fail-on error,warning --info "$deb"
 

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# A second configuration beside the everyday one: a Release build with GCC and
-# Debian's hardening flags (dpkg-buildflags, as a package build gets them),
-# warnings as errors, then the unit and window suites (not the end-to-end
-# ones, which drive the everyday build). BUILD_TYPE and CXX choose another
-# configuration, e.g. BUILD_TYPE=MinSizeRel CXX=clang++; HARDENING=0 leaves
-# Debian's flags out, whose -O2 would otherwise override the build type's.
+# The Release stage. By default it is the package's own build: Release with
+# GCC and Debian's hardening flags (dpkg-buildflags), warnings as errors,
+# whose unit and window suites run inside dpkg-buildpackage (not the
+# end-to-end ones, which drive the everyday build); the package it makes goes
+# to out/, where the package stage checks it, so the two stages share one
+# build.
+#
+# BUILD_TYPE, CXX or HARDENING=0 choose another configuration instead, built
+# in a folder of its own, e.g. BUILD_TYPE=MinSizeRel CXX=clang++; HARDENING=0
+# leaves Debian's flags out, whose -O2 would otherwise override the build
+# type's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -z "${BUILD_TYPE:-}${CXX:-}${HARDENING:-}" ]; then
+    bash scripts/package.sh
+    exit
+fi
+source scripts/compiler-cache.sh
 type="${BUILD_TYPE:-Release}"
 compiler="${CXX:-g++}"
 dir="build-$(echo "$type" | tr '[:upper:]' '[:lower:]')-$(basename "$compiler")"
@@ -20,7 +30,7 @@ if [ "${HARDENING:-1}" != 0 ]; then
     dir="$dir-hardened"
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCMAKE_CXX_COMPILER="$compiler" \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" $VITRELL_LAUNCHER \
     -DVITRELL_WERROR=ON -DVITRELL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir"
 ctest --test-dir "$dir" --output-on-failure -j2 -LE e2e
