@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr const char* kStandardOutput = "standard output";
-
 TPictureWriter& Pictures(const TCliPlatform& platform, const char* option) {
     if (!platform.pictures) {
         throw EUsage(std::string(option) + ": this build of vitrell-cli makes no pictures");
