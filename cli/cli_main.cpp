@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "cli/failure_tally.h"
 #include "cli/failure_text.h"
 #include "cli/fingerprint.h"
+#include "cli/made_folder.h"
 #include "cli/parameter_texts.h"
 #include "cli/progress_bar.h"
 #include "cli/stream_listing.h"
@@ -70,14 +72,19 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     if (options.trajectory && !csvOut)
         csv = std::make_unique<TAtomicFile>(*options.trajectory);
     std::unique_ptr<TSurface> plots[3];
+    // Made once the arguments before it are known good; it goes again, after
+    // the files' temporary ones, when the run fails.
+    std::optional<TMadeFolder> plotsFolder;
     std::unique_ptr<TAtomicFile> plotFiles[3];
     const TPlotSize sizes[3] = {kTimePlotSize, kXyPlotSize, kZyPlotSize};
     if (options.plotsDir) {
         const char* names[3] = {"time.png", "xy.png", "zy.png"};
         TPictureWriter& pictures = Pictures(platform, "--plots");
+        plotsFolder.emplace("--plots", *options.plotsDir);
         for (int i = 0; i < 3; ++i) {
             plots[i] = pictures.MakeSurface(sizes[i].width, sizes[i].height);
-            plotFiles[i] = std::make_unique<TAtomicFile>(*options.plotsDir + "/" + names[i]);
+            plotFiles[i] = std::make_unique<TAtomicFile>(
+                (std::filesystem::path(*options.plotsDir) / names[i]).string());
         }
     }
     TChaosOutputs chaos(options.chaos, options.texts, separator,

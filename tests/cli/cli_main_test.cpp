@@ -168,6 +168,37 @@ TEST_F(CliFilesReplacedTogether, AllAreReplacedWhenAllAreWritten) {
     EXPECT_EQ(dir_.Names(), names_);
 }
 
+// --plots into a folder that is not there yet, as a first try would give it.
+TEST(CliPlotsFolder, PlotsIntoAFolderThatDoesNotExist) {
+    const TScratchDir dir;
+    vitrell_test::TTextPictures pictures;
+    const TCliOutcome outcome =
+        RunCli({"--steps", "3", "--plots", (dir.Path() / "a" / "plots/").string()}, &pictures);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadFile(dir.Path() / "a" / "plots" / "time.png"), "picture 345x249\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"a"});
+}
+
+TEST(CliPlotsFolder, AFailedRunRemovesTheFoldersItMade) {
+    const TScratchDir dir;
+    vitrell_test::TTextPictures pictures;
+    const TCliOutcome outcome =
+        RunCli({"--steps", "3", "--h", "1e200", "--plots", (dir.Path() / "a" / "plots").string()},
+               &pictures);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(CliPlotsFolder, AFolderGivenWithASlashIsNamedWithoutADoubledOne) {
+    const TScratchDir dir;
+    vitrell_test::TTextPictures pictures("xy.png");
+    const TCliOutcome outcome =
+        RunCli({"--steps", "3", "--plots", dir.Path().string() + "/"}, &pictures);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "vitrell-cli: cannot write " + dir.Path().string() +
+                               "/xy.png: No space left on device\n");
+}
+
 TEST(CliFiles, AnUnwritablePlaceIsAUsageErrorBeforeTheRun) {
     const TScratchDir dir;
     const auto path = dir.Path() / "missing" / "run.csv";
