@@ -67,6 +67,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     }
     if (csvOut && options.chaos.lyapunov)
         throw EUsage("--trajectory - and --lyapunov cannot both use standard output");
+    // A text the run cannot read is named by its option, before any file.
+    CheckRunTexts(options.texts, "", separator);
     // Every file is opened before the run, so an unwritable one costs no run.
     std::unique_ptr<TAtomicFile> csv;
     if (options.trajectory && !csvOut)
@@ -237,15 +239,15 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
 int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, std::FILE* out,
             std::FILE* err) {
     try {
-        const TCliOptions options = ParseCliOptions(args);
+        const TCliOptions options = ParseCliOptions(args, [&] {
+            return platform.localeSeparator ? platform.localeSeparator() : std::string(".");
+        });
         if (options.message) {
             std::fputs(options.message->c_str(), out);
             FlushWritten(out, kStandardOutput);
             return kExitSuccess;
         }
-        const std::string separator =
-            options.separator ? *options.separator
-                              : (platform.localeSeparator ? platform.localeSeparator() : ".");
+        const std::string& separator = options.separator;
         if (options.sweep)
             return RunSweepOptions(options, platform, separator, out, err);
         return RunOnce(options, platform, separator, out, err);
