@@ -184,8 +184,27 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
 
     const auto given = [&](const char* name) { return app.count(name) > 0; };
 
+    // CLI11 reads "--NAME=" as "--NAME" with the next argument for its text;
+    // it is the empty text, as "--NAME ''" is. An argument that is an
+    // option's text is left as it is.
+    std::vector<std::string> split;
+    bool isText = false;
+    for (const std::string& arg : args) {
+        const std::size_t equals = arg.find('=');
+        const CLI::Option* option = !isText && arg.starts_with("--")
+                                        ? app.get_option_no_throw(arg.substr(0, equals))
+                                        : nullptr;
+        const bool takesText = option != nullptr && option->get_items_expected_max() > 0;
+        if (takesText && equals == arg.size() - 1) {
+            split.push_back(arg.substr(0, equals));
+            split.emplace_back();
+        } else {
+            split.push_back(arg);
+        }
+        isText = takesText && equals == std::string::npos;
+    }
     // CLI11 reads its vector from the back.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed(split.rbegin(), split.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {

@@ -70,6 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     "vitrell-cli: --h: '0,007' is not a valid floating point value. The decimal "
                     "separator is '.'; --separator , reads it.\n"},
+        TStatusCase{"empty_text_after_equals_then_another_option",
+                    {"--separator", ",", "--r=", "--b=3"},
+                    2,
+                    "",
+                    "vitrell-cli: --r: '' is not a valid floating point value.\n"},
         TStatusCase{"count_that_does_not_read_is_named_by_its_option",
                     {"--steps", "1e30"},
                     2,

@@ -147,6 +147,39 @@ TEST(CliOptions, EachPrintableSeparatorOutsideNumbersIsTaken) {
     }
 }
 
+struct TEmptyTextCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string b;  // what --b holds after
+    bool detailed;
+};
+
+class CliEmptyText : public testing::TestWithParam<TEmptyTextCase> {};
+
+// The fault: "--r=" took the next argument for its text ("--b=3"), or
+// found none after it, where "--r ''" is the empty text.
+TEST_P(CliEmptyText, NothingAfterTheEqualsSignIsTheEmptyText) {
+    const TEmptyTextCase& row = GetParam();
+    const TCliOptions options = Parse(row.args);
+    EXPECT_EQ(options.texts.r, "");
+    EXPECT_EQ(options.texts.b, row.b);
+    EXPECT_EQ(options.detailed, row.detailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliEmptyText,
+    testing::Values(
+        TEmptyTextCase{"equals_sign_alone", {"--r="}, "3", false},
+        TEmptyTextCase{"empty_argument", {"--r", ""}, "3", false},
+        TEmptyTextCase{"equals_sign_then_an_option_with_equals", {"--r=", "--b=2"}, "2", false},
+        TEmptyTextCase{"an_option_with_equals_then_equals_sign", {"--b=2", "--r="}, "2", false},
+        TEmptyTextCase{"equals_sign_then_an_option_and_its_text", {"--r=", "--b", "2"}, "2", false},
+        TEmptyTextCase{"equals_sign_then_a_flag", {"--r=", "--detailed"}, "3", true},
+        TEmptyTextCase{"a_flag_then_equals_sign", {"--detailed", "--r="}, "3", true},
+        // Only a whole argument "--NAME=" is taken so.
+        TEmptyTextCase{"the_text_of_another_option", {"--b", "--r=", "--r="}, "--r=", false}),
+    TRowName{});
+
 struct TUsageCase {
     std::string name;
     std::vector<std::string> args;
@@ -169,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, CliUsageErrors,
     testing::Values(
         TUsageCase{"unknown_option", {"--bogus"}, "--bogus"},
+        TUsageCase{"unknown_option_with_equals_sign", {"--bogus="}, "--bogus"},
+        TUsageCase{"plots_into_nothing_after_equals",
+                   {"--plots=", "--detailed"},
+                   "--plots: the folder's name is empty"},
         TUsageCase{"missing_value", {"--steps"}, "--steps"},
         TUsageCase{"positional_argument", {"extra"}, "extra"},
         TUsageCase{"separator_of_two_characters", {"--separator", ".."}, "not one character"},
