@@ -22,6 +22,8 @@ TMadeFolder::TMadeFolder(const std::string& option, const std::string& path) {
         if (fs::create_directory(*p, error)) {
             made_.push_back(*p);
         } else if (error) {
+            // No destructor runs for a constructor that throws.
+            RemoveEmpty();
             throw EUsage(option + ": cannot make the folder " + p->string() + ": " +
                          error.message());
         }
@@ -29,6 +31,10 @@ TMadeFolder::TMadeFolder(const std::string& option, const std::string& path) {
 }
 
 TMadeFolder::~TMadeFolder() {
+    RemoveEmpty();
+}
+
+void TMadeFolder::RemoveEmpty() {
     std::error_code error;
     // Stops at the first that stays.
     for (auto p = made_.rbegin(); p != made_.rend() && fs::remove(*p, error); ++p) {

@@ -19,5 +19,7 @@ public:
     TMadeFolder& operator=(const TMadeFolder&) = delete;
 
 private:
+    void RemoveEmpty();
+
     std::vector<std::filesystem::path> made_;  // outermost first
 };
