@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kStandardOutput = "standard output";
-
 // The estimates a trace file holds at most.
 constexpr std::int32_t kTraceRows = 1000;
 

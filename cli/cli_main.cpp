@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "cli/diagram.h"
 #include "cli/failure_tally.h"
 #include "cli/fingerprint.h"
+#include "cli/made_folder.h"
 #include "cli/parameter_texts.h"
 #include "cli/progress_bar.h"
 #include "cli/stream_listing.h"
@@ -33,8 +35,6 @@
 #include "present/plot_rows.h"
 
 namespace {
-
-constexpr const char* kStandardOutput = "standard output";
 
 TPictureWriter& Pictures(const TCliPlatform& platform, const char* option) {
     if (!platform.pictures) {
@@ -64,6 +64,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     }
     if (csvOut && options.chaos.lyapunov)
         throw EUsage("--trajectory - and --lyapunov cannot both use standard output");
+    // A text the run cannot read is named by its option, before any file.
+    CheckRunTexts(options.texts, "", separator);
     // Every file is opened before the run, so an unwritable one costs no run.
     std::unique_ptr<TAtomicFile> csv;
     if (options.trajectory && !csvOut)
@@ -71,13 +73,20 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     // The plots at the window's sizes, so that the pictures are the window's;
     // blind where no pictures are asked for.
     std::vector<std::unique_ptr<TSurface>> plots;
+    // Made once the arguments before it are known good; it goes again, after
+    // the files' temporary ones, when the run fails.
+    std::optional<TMadeFolder> plotsFolder;
     std::vector<std::unique_ptr<TAtomicFile>> plotFiles;
+    if (options.plotsDir) {
+        Pictures(platform, "--plots");
+        plotsFolder.emplace("--plots", *options.plotsDir);
+    }
     for (const TPlotRow& row : kPlotRows) {
         if (options.plotsDir) {
             plots.push_back(
                 Pictures(platform, "--plots").MakeSurface(row.size.width, row.size.height));
-            plotFiles.push_back(
-                std::make_unique<TAtomicFile>(*options.plotsDir + "/" + row.plotsFile));
+            plotFiles.push_back(std::make_unique<TAtomicFile>(
+                (std::filesystem::path(*options.plotsDir) / row.plotsFile).string()));
         } else {
             plots.push_back(std::make_unique<TBlindSurface>(row.size.width, row.size.height));
         }
@@ -305,15 +314,15 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
 int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, std::FILE* out,
             std::FILE* err) {
     try {
-        const TCliOptions options = ParseCliOptions(args);
+        const TCliOptions options = ParseCliOptions(args, [&] {
+            return platform.localeSeparator ? platform.localeSeparator() : std::string(".");
+        });
         if (options.message) {
             std::fputs(options.message->c_str(), out);
             FlushWritten(out, kStandardOutput);
             return kExitSuccess;
         }
-        const std::string separator =
-            options.separator ? *options.separator
-                              : (platform.localeSeparator ? platform.localeSeparator() : ".");
+        const std::string& separator = options.separator;
         if (options.sweep)
             return RunSweepOptions(options, platform, separator, out, err);
         return RunOnce(options, platform, separator, out, err);

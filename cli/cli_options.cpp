@@ -4,7 +4,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -82,34 +85,78 @@ std::string Shown(const std::string& text) {
     return shown;
 }
 
+// An option that sets one of the run's texts.
+struct TTextOption {
+    const char* name;
+    std::string TRunTexts::*text;
+    const char* description;
+};
+
+// Why text cannot be the decimal separator, or nothing when it can.
+std::optional<std::string> SeparatorProblem(const std::string& text) {
+    const std::optional<char32_t> code = OneCodePoint(text);
+    if (!code)
+        return "--separator: '" + Shown(text) + "' is not one character";
+    if (!SeparatesDecimals(*code)) {
+        return "--separator: '" + Shown(text) +
+               "' cannot separate decimals: give one printable character that is no digit, "
+               "letter, sign or blank, such as . or ,";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
+// The window's start texts, written with the separator the command line reads
+// them with instead of the window's ','.
+TRunTexts CommandLineStartTexts(std::string_view separator) {
+    TRunTexts texts = StartTexts();
+    for (std::string* text :
+         {&texts.steps, &texts.q, &texts.r, &texts.b, &texts.h, &texts.x0, &texts.y0, &texts.z0}) {
+        for (std::size_t at = 0; (at = text->find(',', at)) != std::string::npos;
+             at += separator.size()) {
+            text->replace(at, 1, separator);
+        }
+    }
+    return texts;
+}
+
+TCliOptions ParseCliOptions(const std::vector<std::string>& args,
+                            const std::function<std::string()>& localeSeparator) {
     TCliOptions options;
-    options.texts = StartTexts();
     CLI::App app{
         "Runs the Lorenz equations as the Vitrell window does, without the window: "
         "the listing on standard output, the plots, the trajectory and a fingerprint "
         "in files, sweeps over one parameter.",
         "vitrell-cli"};
+    app.footer(
+        "A text not given is the window's start text, its decimal separator written as the one "
+        "in force (--separator, else the locale's), as shown after =.");
     app.set_version_flag("--version", VersionText());
+    const TTextOption textOptions[] = {
+        {"--steps", &TRunTexts::steps, "Number of steps, as typed in the window"},
+        {"--q", &TRunTexts::q, "Coefficient q of dx/dt = q(y - x)"},
+        {"--r", &TRunTexts::r, "Coefficient r of dy/dt = rx - y - xz"},
+        {"--b", &TRunTexts::b, "Coefficient b of dz/dt = xy - bz"},
+        {"--h", &TRunTexts::h, "Integration step"},
+        {"--x0", &TRunTexts::x0, "Start value of x"},
+        {"--y0", &TRunTexts::y0, "Start value of y"},
+        {"--z0", &TRunTexts::z0, "Start value of z"},
+    };
     TRunTexts& t = options.texts;
-    app.add_option("--steps", t.steps, "Number of steps, as typed in the window")
-        ->default_str(t.steps);
-    app.add_option("--q", t.q, "Coefficient q of dx/dt = q(y - x)")->default_str(t.q);
-    app.add_option("--r", t.r, "Coefficient r of dy/dt = rx - y - xz")->default_str(t.r);
-    app.add_option("--b", t.b, "Coefficient b of dz/dt = xy - bz")->default_str(t.b);
-    app.add_option("--h", t.h, "Integration step")->default_str(t.h);
-    app.add_option("--x0", t.x0, "Start value of x")->default_str(t.x0);
-    app.add_option("--y0", t.y0, "Start value of y")->default_str(t.y0);
-    app.add_option("--z0", t.z0, "Start value of z")->default_str(t.z0);
+    std::vector<CLI::Option*> added;
+    std::transform(std::begin(textOptions), std::end(textOptions), std::back_inserter(added),
+                   [&](const TTextOption& option) {
+                       return app.add_option(option.name, t.*option.text, option.description);
+                   });
     app.add_flag("--detailed", options.detailed, "Every step in the listing");
     std::string separator;
     app.add_option("--separator", separator,
                    "Decimal separator: one printable character that is no digit, letter, sign or "
                    "blank (default: the locale's)");
     std::string plots, trajectory, diagram, sweep, shard, out;
-    app.add_option("--plots", plots, "Write time.png, xy.png, zy.png into DIR")->type_name("DIR");
+    app.add_option("--plots", plots, "Write time.png, xy.png, zy.png into DIR, made when missing")
+        ->type_name("DIR");
     app.add_option("--trajectory", trajectory,
                    "Write every sample as CSV step,t,x,y,z to FILE (- for standard output)")
         ->type_name("FILE");
@@ -134,11 +181,37 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         ->type_name("FILE");
     const TChaosOptionsReader chaos(app);
 
+    const auto given = [&](const char* name) { return app.count(name) > 0; };
+
+    // CLI11 reads "--NAME=" as "--NAME" with the next argument for its text;
+    // it is the empty text, as "--NAME ''" is. An argument that is an
+    // option's text is left as it is.
+    std::vector<std::string> split;
+    bool isText = false;
+    for (const std::string& arg : args) {
+        const std::size_t equals = arg.find('=');
+        const CLI::Option* option = !isText && arg.starts_with("--")
+                                        ? app.get_option_no_throw(arg.substr(0, equals))
+                                        : nullptr;
+        const bool takesText = option != nullptr && option->get_items_expected_max() > 0;
+        if (takesText && equals == arg.size() - 1) {
+            split.push_back(arg.substr(0, equals));
+            split.emplace_back();
+        } else {
+            split.push_back(arg);
+        }
+        isText = takesText && equals == std::string::npos;
+    }
     // CLI11 reads its vector from the back.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed(split.rbegin(), split.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
+        const std::string shown =
+            given("--separator") && !SeparatorProblem(separator) ? separator : localeSeparator();
+        const TRunTexts defaults = CommandLineStartTexts(shown);
+        for (std::size_t i = 0; i < added.size(); ++i)
+            added[i]->default_str(defaults.*textOptions[i].text);
         options.message = app.help();
         return options;
     } catch (const CLI::CallForVersion&) {
@@ -148,17 +221,15 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         throw EUsage(e.what());
     }
 
-    const auto given = [&](const char* name) { return app.count(name) > 0; };
     if (given("--separator")) {
-        const std::optional<char32_t> code = OneCodePoint(separator);
-        if (!code)
-            throw EUsage("--separator: '" + Shown(separator) + "' is not one character");
-        if (!SeparatesDecimals(*code)) {
-            throw EUsage("--separator: '" + Shown(separator) +
-                         "' cannot separate decimals: give one printable character that is no "
-                         "digit, letter, sign or blank, such as . or ,");
-        }
-        options.separator = separator;
+        if (const std::optional<std::string> problem = SeparatorProblem(separator))
+            throw EUsage(*problem);
+    }
+    options.separator = given("--separator") ? separator : localeSeparator();
+    const TRunTexts defaults = CommandLineStartTexts(options.separator);
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (added[i]->count() == 0)
+            t.*textOptions[i].text = defaults.*textOptions[i].text;
     }
     // An empty name would put the files in the current folder or in "/".
     const auto path = [&](const char* name, const std::string& text, const char* what) {

@@ -1,8 +1,10 @@
 // What one command line asks for, read from the argument list by CLI11.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/chaos_options.h"
@@ -10,9 +12,9 @@
 #include "run/run_calculation.h"
 
 struct TCliOptions {
-    TRunTexts texts;  // the window's start texts unless given
+    TRunTexts texts;  // CommandLineStartTexts(separator)'s unless given
     bool detailed = false;
-    std::optional<std::string> separator;  // the locale's when not given
+    std::string separator;  // the locale's when not given
     std::optional<std::string> plotsDir;
     std::optional<std::string> trajectory;  // a path, or "-" for standard output
     bool fingerprint = false;
@@ -26,12 +28,14 @@ struct TCliOptions {
     std::optional<std::string> message;
 };
 
-// The window's start texts.
-TRunTexts StartTexts();
+// The window's start texts, its decimal separator written as separator, so
+// that they read in any locale.
+TRunTexts CommandLineStartTexts(std::string_view separator);
 
-// Reads args (without the program name). EUsage with CLI11's own words, or
-// ours, for anything it cannot take: an unknown option, a missing value, a
-// malformed sweep or shard, a separator that is not one printable character
-// outside a number's text, an empty file name, options that do not go
-// together.
-TCliOptions ParseCliOptions(const std::vector<std::string>& args);
+// Reads args (without the program name); localeSeparator is asked only when
+// --separator is not given. EUsage with CLI11's own words, or ours, for
+// anything it cannot take: an unknown option, a missing value, a malformed
+// sweep or shard, a separator that is not one printable character outside a
+// number's text, an empty file name, options that do not go together.
+TCliOptions ParseCliOptions(const std::vector<std::string>& args,
+                            const std::function<std::string()>& localeSeparator);

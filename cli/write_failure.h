@@ -8,6 +8,9 @@
 
 #include "cli/usage_error.h"
 
+// What messages call standard output.
+inline constexpr const char* kStandardOutput = "standard output";
+
 // "cannot write WHAT: the system's reason for error" (EIO's when error is 0).
 EUsage WriteFailure(const std::string& what, int error);
 

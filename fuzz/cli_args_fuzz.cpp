@@ -30,7 +30,7 @@ bool SmallCount(const std::string& text, const std::string& separator) {
 bool QuickToRun(const TCliOptions& options) {
     if (options.plotsDir || options.diagram || (options.trajectory && *options.trajectory != "-"))
         return false;
-    const std::string separator = options.separator.value_or(",");
+    const std::string& separator = options.separator;
     if (!SmallCount(options.texts.steps, separator))
         return false;
     if (options.sweep) {
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             args.back() += static_cast<char>(data[i]);
     }
     try {
-        if (!QuickToRun(ParseCliOptions(args)))
+        if (!QuickToRun(ParseCliOptions(args, [] { return std::string(","); })))
             return 0;
     } catch (const EUsage&) {
         // Fall through: CliMain must report the same error as a usage error.

@@ -24,6 +24,13 @@ const std::string kDefaultListing =
     "X.t  [ 1500 ]= 10,5\n"
     " \n";
 
+const std::string kDefaultListingWithPoint =
+    "X1.x [ 1500 ]= 4.96650248938901\n"
+    "X2.x [ 1500 ]= 8.33416779155454\n"
+    "X3.x [ 1500 ]= 16.0284253307036\n"
+    "X.t  [ 1500 ]= 10.5\n"
+    " \n";
+
 struct TStatusCase {
     std::string name;
     std::vector<std::string> args;
@@ -46,13 +53,33 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, CliStatus,
     testing::Values(
         TStatusCase{"default_run", {}, 0, kDefaultListing, ""},
-        TStatusCase{"point_separator_refuses_the_start_texts",
+        // The start texts with "." for the window's ",": the same run.
+        TStatusCase{"point_separator_runs_the_start_texts",
                     {"--separator", "."},
-                    1,
+                    0,
+                    kDefaultListingWithPoint,
+                    ""},
+        TStatusCase{"not_a_number_is_named_by_its_option",
+                    {"--r", "2x"},
+                    2,
                     "",
-                    "'0,007' is not a valid floating point value.\n"},
-        TStatusCase{
-            "not_a_number", {"--r", "2x"}, 1, "", "'2x' is not a valid floating point value.\n"},
+                    "vitrell-cli: --r: '2x' is not a valid floating point value.\n"},
+        TStatusCase{"comma_text_under_the_point_separator_hints_at_the_other",
+                    {"--separator", ".", "--x0", "0.1", "--h", "0,007"},
+                    2,
+                    "",
+                    "vitrell-cli: --h: '0,007' is not a valid floating point value. The decimal "
+                    "separator is '.'; --separator , reads it.\n"},
+        TStatusCase{"empty_text_after_equals_then_another_option",
+                    {"--separator", ",", "--r=", "--b=3"},
+                    2,
+                    "",
+                    "vitrell-cli: --r: '' is not a valid floating point value.\n"},
+        TStatusCase{"count_that_does_not_read_is_named_by_its_option",
+                    {"--steps", "1e30"},
+                    2,
+                    "",
+                    "vitrell-cli: --steps: Invalid floating point operation.\n"},
         TStatusCase{"detailed_lines_before_a_failure_stay",
                     {"--detailed", "--steps", "2", "--h", "1e200"},
                     1,
@@ -82,6 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "vitrell-cli: --trajectory - and --fingerprint cannot both use standard "
                     "output\n"}),
     vitrell_test::TRowName{});
+
+// The fault: under a "." locale vitrell-cli alone failed on the window's
+// "0,007".
+TEST(CliDefaults, TheDefaultRunUnderAPointLocale) {
+    TCliPlatform platform = vitrell_test::TestPlatform();
+    platform.localeSeparator = [] { return std::string("."); };
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(CliMain({}, platform, out, err), 0);
+    EXPECT_EQ(vitrell_test::ReadStream(out), kDefaultListingWithPoint);
+    EXPECT_EQ(vitrell_test::ReadStream(err), "");
+}
 
 TEST(CliCounts, WrappedAndNegativeCountsRunAsTheirLow32Bits) {
     const TCliOutcome one = RunCli({"--steps", "1"});
@@ -166,6 +205,37 @@ TEST_F(CliFilesReplacedTogether, AllAreReplacedWhenAllAreWritten) {
     EXPECT_EQ(ReadFile(dir_.Path() / "run.csv").substr(0, 13), "step,t,x,y,z\n");
     EXPECT_EQ(ReadFile(dir_.Path() / "time.png"), "picture 345x249\n");
     EXPECT_EQ(dir_.Names(), names_);
+}
+
+// --plots into a folder that is not there yet, as a first try would give it.
+TEST(CliPlotsFolder, PlotsIntoAFolderThatDoesNotExist) {
+    const TScratchDir dir;
+    vitrell_test::TTextPictures pictures;
+    const TCliOutcome outcome =
+        RunCli({"--steps", "3", "--plots", (dir.Path() / "a" / "plots/").string()}, &pictures);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadFile(dir.Path() / "a" / "plots" / "time.png"), "picture 345x249\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"a"});
+}
+
+TEST(CliPlotsFolder, AFailedRunRemovesTheFoldersItMade) {
+    const TScratchDir dir;
+    vitrell_test::TTextPictures pictures;
+    const TCliOutcome outcome =
+        RunCli({"--steps", "3", "--h", "1e200", "--plots", (dir.Path() / "a" / "plots").string()},
+               &pictures);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(CliPlotsFolder, AFolderGivenWithASlashIsNamedWithoutADoubledOne) {
+    const TScratchDir dir;
+    vitrell_test::TTextPictures pictures("xy.png");
+    const TCliOutcome outcome =
+        RunCli({"--steps", "3", "--plots", dir.Path().string() + "/"}, &pictures);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "vitrell-cli: cannot write " + dir.Path().string() +
+                               "/xy.png: No space left on device\n");
 }
 
 TEST(CliFiles, AnUnwritablePlaceIsAUsageErrorBeforeTheRun) {

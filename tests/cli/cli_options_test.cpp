@@ -12,30 +12,79 @@ using vitrell_test::PrintTo;
 
 using vitrell_test::TRowName;
 
+// Parsed where the locale's separator is ",".
+TCliOptions Parse(const std::vector<std::string>& args) {
+    return ParseCliOptions(args, [] { return std::string(","); });
+}
+
+// The eight texts in the run's order.
+std::vector<std::string> Texts(const TRunTexts& t) {
+    return {t.steps, t.q, t.r, t.b, t.h, t.x0, t.y0, t.z0};
+}
+
 TEST(CliOptions, NoArgumentsGiveTheWindowsStartTexts) {
-    const TCliOptions options = ParseCliOptions({});
-    const TRunTexts want = vitrell_test::DefaultTexts();
-    const TRunTexts& got = options.texts;
-    EXPECT_EQ(got.steps, want.steps);
-    EXPECT_EQ(got.q, want.q);
-    EXPECT_EQ(got.r, want.r);
-    EXPECT_EQ(got.b, want.b);
-    EXPECT_EQ(got.h, want.h);
-    EXPECT_EQ(got.x0, want.x0);
-    EXPECT_EQ(got.y0, want.y0);
-    EXPECT_EQ(got.z0, want.z0);
+    const TCliOptions options = Parse({});
+    EXPECT_EQ(Texts(options.texts), Texts(vitrell_test::DefaultTexts()));
     EXPECT_FALSE(options.detailed);
-    EXPECT_FALSE(options.separator);
+    EXPECT_EQ(options.separator, ",");
     EXPECT_FALSE(options.sweep);
     EXPECT_FALSE(options.message);
+}
+
+struct TDefaultsCase {
+    std::string name;
+    std::string locale;
+    std::vector<std::string> args;
+    std::string h, x0;  // what the start texts "0,007" and "0,1" become
+};
+
+class CliDefaultTexts : public testing::TestWithParam<TDefaultsCase> {};
+
+// The fault: under a "." locale the window's "0,007" was the default, and
+// vitrell-cli alone failed.
+TEST_P(CliDefaultTexts, AreTheWindowsWrittenWithTheSeparatorInForce) {
+    const TDefaultsCase& row = GetParam();
+    const TCliOptions options = ParseCliOptions(row.args, [&] { return row.locale; });
+    TRunTexts want = vitrell_test::DefaultTexts();
+    want.h = row.h;
+    want.x0 = want.y0 = want.z0 = row.x0;
+    EXPECT_EQ(Texts(options.texts), Texts(want));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliDefaultTexts,
+    testing::Values(TDefaultsCase{"comma_locale", ",", {}, "0,007", "0,1"},
+                    TDefaultsCase{"point_locale", ".", {}, "0.007", "0.1"},
+                    TDefaultsCase{
+                        "separator_over_the_locale", ",", {"--separator", "."}, "0.007", "0.1"},
+                    TDefaultsCase{"two_byte_separator",
+                                  ".",
+                                  {"--separator", "\xC2\xB7"},
+                                  "0\xC2\xB7"
+                                  "007",
+                                  "0\xC2\xB7"
+                                  "1"},
+                    TDefaultsCase{"given_texts_stay_as_typed",
+                                  ".",
+                                  {"--h", "0,5", "--x0", "7", "--y0", "7", "--z0", "7"},
+                                  "0,5",
+                                  "7"}),
+    TRowName{});
+
+TEST(CliDefaultTexts, TheLocaleIsNotAskedWhenTheSeparatorIsGiven) {
+    const TCliOptions options = ParseCliOptions({"--separator", "."}, []() -> std::string {
+        ADD_FAILURE() << "the locale was asked";
+        return ",";
+    });
+    EXPECT_EQ(options.separator, ".");
 }
 
 TEST(CliOptions, EachOptionSetsItsOwnTextAsTyped) {
     // Blanks, a leading minus and a text that is no number all pass through:
     // the run parses them as the window would.
     const TCliOptions options =
-        ParseCliOptions({"--steps", " 20 ", "--q", "-5", "--r=abc", "--b", "2,5", "--h", "1e-3",
-                         "--x0", "", "--y0", "-0", "--z0", "7", "--detailed"});
+        Parse({"--steps", " 20 ", "--q", "-5", "--r=abc", "--b", "2,5", "--h", "1e-3", "--x0", "",
+               "--y0", "-0", "--z0", "7", "--detailed"});
     const TRunTexts& t = options.texts;
     EXPECT_EQ(t.steps, " 20 ");
     EXPECT_EQ(t.q, "-5");
@@ -49,8 +98,8 @@ TEST(CliOptions, EachOptionSetsItsOwnTextAsTyped) {
 }
 
 TEST(CliOptions, SweepShardAndFilesAreRead) {
-    const TCliOptions options = ParseCliOptions({"--sweep", "r=1:2:0,5", "--jobs", "3", "--shard",
-                                                 "2/5", "--diagram", "d.png", "--separator", ","});
+    const TCliOptions options = Parse({"--sweep", "r=1:2:0,5", "--jobs", "3", "--shard", "2/5",
+                                       "--diagram", "d.png", "--separator", ","});
     ASSERT_TRUE(options.sweep);
     EXPECT_EQ(options.sweep->name, "r");
     EXPECT_EQ(options.sweep->from, "1");
@@ -65,11 +114,25 @@ TEST(CliOptions, SweepShardAndFilesAreRead) {
 }
 
 TEST(CliOptions, HelpAndVersionAreMessagesNotRuns) {
-    const TCliOptions help = ParseCliOptions({"--help"});
+    const TCliOptions help = Parse({"--help"});
     ASSERT_TRUE(help.message);
     EXPECT_NE(help.message->find("--sweep NAME=FROM:TO:STEP"), std::string::npos);
     EXPECT_NE(help.message->find("--steps"), std::string::npos);
-    const TCliOptions version = ParseCliOptions({"--version"});
+    // The defaults as this command line would run them.
+    EXPECT_NE(help.message->find("--h TEXT=0,007 "), std::string::npos) << *help.message;
+    EXPECT_NE(help.message->find("A text not given is the window's start text"), std::string::npos);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help", "--separator", "."}, {"--separator", ".", "--help"}}) {
+        const std::optional<std::string> point = Parse(args).message;
+        ASSERT_TRUE(point);
+        EXPECT_NE(point->find("--h TEXT=0.007 "), std::string::npos) << *point;
+        EXPECT_NE(point->find("--z0 TEXT=0.1 "), std::string::npos) << *point;
+    }
+    // A separator that cannot be one leaves the locale's in the help.
+    const std::optional<std::string> refused = Parse({"--separator", "5", "--help"}).message;
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("--h TEXT=0,007 "), std::string::npos);
+    const TCliOptions version = Parse({"--version"});
     EXPECT_EQ(version.message, "vitrell-cli 1.1.0.0\n");
 }
 
@@ -80,9 +143,42 @@ TEST(CliOptions, EachPrintableSeparatorOutsideNumbersIsTaken) {
                                         "\xE2\x80\xA4",         // U+2024 one dot leader
                                         "\xF0\x9F\x98\x80"}) {  // U+1F600, four bytes
         SCOPED_TRACE(separator);
-        EXPECT_EQ(ParseCliOptions({"--separator", separator}).separator, separator);
+        EXPECT_EQ(Parse({"--separator", separator}).separator, separator);
     }
 }
+
+struct TEmptyTextCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string b;  // what --b holds after
+    bool detailed;
+};
+
+class CliEmptyText : public testing::TestWithParam<TEmptyTextCase> {};
+
+// The fault: "--r=" took the next argument for its text ("--b=3"), or
+// found none after it, where "--r ''" is the empty text.
+TEST_P(CliEmptyText, NothingAfterTheEqualsSignIsTheEmptyText) {
+    const TEmptyTextCase& row = GetParam();
+    const TCliOptions options = Parse(row.args);
+    EXPECT_EQ(options.texts.r, "");
+    EXPECT_EQ(options.texts.b, row.b);
+    EXPECT_EQ(options.detailed, row.detailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliEmptyText,
+    testing::Values(
+        TEmptyTextCase{"equals_sign_alone", {"--r="}, "3", false},
+        TEmptyTextCase{"empty_argument", {"--r", ""}, "3", false},
+        TEmptyTextCase{"equals_sign_then_an_option_with_equals", {"--r=", "--b=2"}, "2", false},
+        TEmptyTextCase{"an_option_with_equals_then_equals_sign", {"--b=2", "--r="}, "2", false},
+        TEmptyTextCase{"equals_sign_then_an_option_and_its_text", {"--r=", "--b", "2"}, "2", false},
+        TEmptyTextCase{"equals_sign_then_a_flag", {"--r=", "--detailed"}, "3", true},
+        TEmptyTextCase{"a_flag_then_equals_sign", {"--detailed", "--r="}, "3", true},
+        // Only a whole argument "--NAME=" is taken so.
+        TEmptyTextCase{"the_text_of_another_option", {"--b", "--r=", "--r="}, "--r=", false}),
+    TRowName{});
 
 struct TUsageCase {
     std::string name;
@@ -95,7 +191,7 @@ class CliUsageErrors : public testing::TestWithParam<TUsageCase> {};
 TEST_P(CliUsageErrors, SayWhatIsWrong) {
     const TUsageCase& row = GetParam();
     try {
-        ParseCliOptions(row.args);
+        Parse(row.args);
         FAIL() << "no usage error";
     } catch (const EUsage& e) {
         EXPECT_NE(e.Message().find(row.messagePart), std::string::npos) << e.Message();
@@ -106,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, CliUsageErrors,
     testing::Values(
         TUsageCase{"unknown_option", {"--bogus"}, "--bogus"},
+        TUsageCase{"unknown_option_with_equals_sign", {"--bogus="}, "--bogus"},
+        TUsageCase{"plots_into_nothing_after_equals",
+                   {"--plots=", "--detailed"},
+                   "--plots: the folder's name is empty"},
         TUsageCase{"missing_value", {"--steps"}, "--steps"},
         TUsageCase{"positional_argument", {"extra"}, "extra"},
         TUsageCase{"separator_of_two_characters", {"--separator", ".."}, "not one character"},

@@ -109,9 +109,9 @@ TEST(Diagram, NoValuesGiveAxesOnly) {
 TEST(Diagram, Lambda1PanelBelowWithTheZeroLine) {
     TRasterSurface surface(kDiagramWidth, DiagramHeight(true));
     const std::vector<TDiagramColumn> columns = {
-        {20.0, "20", {30.0}, 0.5},
-        {25.0, "25", {}, std::nullopt},  // a failed run
-        {30.0, "30", {40.0, 35.0}, -1.0},
+        {20.0, "20", {30.0}, "", 0.5},
+        {25.0, "25", {}, "Floating point overflow.", std::nullopt},
+        {30.0, "30", {40.0, 35.0}, "", -1.0},
     };
     DrawDiagram(columns, "r", ".", surface, true);
     // The maxima as without the panel, then lambda1's two points.

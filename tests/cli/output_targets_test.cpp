@@ -206,6 +206,20 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedPathCase{"plots_into_a_file",
                          {"--plots", "{out}/../file"},
                          "vitrell-cli: cannot write {out}/../file/time.png: Not a directory\n"},
+        TRefusedPathCase{"plots_below_a_file",
+                         {"--plots", "{out}/../file/plots"},
+                         "vitrell-cli: --plots: cannot make the folder {out}/../file/plots: Not "
+                         "a directory\n"},
+        // The folders --plots made go again, also those above one it could
+        // not make.
+        TRefusedPathCase{"plots_into_a_new_folder_with_too_long_a_name",
+                         {"--plots", "{out}/new/" + std::string(300, 'x')},
+                         "vitrell-cli: --plots: cannot make the folder {out}/new/" +
+                             std::string(300, 'x') + ": File name too long\n"},
+        TRefusedPathCase{"plots_into_a_new_folder_then_a_file_that_cannot_be_written",
+                         {"--plots", "{out}/new/plots", "--section", "{out}/missing/s.csv"},
+                         "vitrell-cli: cannot write {out}/missing/s.csv: No such file or "
+                         "directory\n"},
         TRefusedPathCase{"diagram_to_a_folder",
                          {"--sweep", "r=1:2:1", "--diagram", "{out}"},
                          "vitrell-cli: cannot write {out}: Is a directory\n"}),

@@ -118,7 +118,7 @@ TEST(Sweep, FailingValuesAreReportedAndTheRestRun) {
 // sweep's 361 values alike, and the sweep ran them all.
 TEST(Sweep, ATextNoRunCanReadFailsOnceBeforeAnyRun) {
     const TCliOutcome outcome =
-        RunCli({"--steps", "3000", "--separator", ".", "--sweep", "r=20:200:0.5"});
+        RunCli({"--steps", "3000", "--separator", ".", "--h", "0,007", "--sweep", "r=20:200:0.5"});
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err,

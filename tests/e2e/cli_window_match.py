@@ -21,23 +21,25 @@ OPTIONS = {"ei": "--steps", "ea1": "--q", "ea2": "--r", "ea3": "--b", "eh": "--h
 PLOTS = [((8 + 150, 8 + 100), "time.png"), ((360 + 150, 8 + 100), "xy.png"),
          ((360 + 150, 352 + 100), "zy.png")]
 
-# name, edits changed from the start texts, detailed, whether the run fails,
-# whether the pictures are compared.
+# name, edits changed from the start texts, detailed, how the run fails (None,
+# RUN: the run's failure, or the option of a text that does not read, which
+# vitrell-cli names before the run), whether the pictures are compared.
+RUN = "run"
 COMMA_ROWS = [
-    ("default_run", {}, False, False, True),
-    ("detailed_run", {"ei": "12"}, True, False, True),
-    ("not_a_number", {"ef2": "abc"}, False, True, False),
-    ("overflow_after_lines", {"ei": "3", "eh": "1e200"}, True, True, False),
-    ("division_by_zero", {"eh": "0"}, False, True, False),
-    ("count_beyond_64_bits", {"ei": "1e30"}, False, True, False),
-    ("arrays_beyond_memory", {"ei": "2147483647"}, False, True, False),
-    ("negative_count", {"ei": "-5"}, True, False, True),
-    ("wrapped_count", {"ei": "4294967297"}, False, False, False),
+    ("default_run", {}, False, None, True),
+    ("detailed_run", {"ei": "12"}, True, None, True),
+    ("not_a_number", {"ef2": "abc"}, False, "--y0", False),
+    ("overflow_after_lines", {"ei": "3", "eh": "1e200"}, True, RUN, False),
+    ("division_by_zero", {"eh": "0"}, False, RUN, False),
+    ("count_beyond_64_bits", {"ei": "1e30"}, False, "--steps", False),
+    ("arrays_beyond_memory", {"ei": "2147483647"}, False, RUN, False),
+    ("negative_count", {"ei": "-5"}, True, None, True),
+    ("wrapped_count", {"ei": "4294967297"}, False, None, False),
 ]
 POINT_ROWS = [
-    ("point_separator", {"eh": "0.007", "ef1": "0.1", "ef2": "0.1", "ef3": "0.1"}, False, False,
+    ("point_separator", {"eh": "0.007", "ef1": "0.1", "ef2": "0.1", "ef3": "0.1"}, False, None,
      True),
-    ("point_refuses_comma", {}, False, True, False),
+    ("point_refuses_comma", {}, False, "--h", False),
 ]
 SENTINEL = b"nothing copied yet"
 
@@ -126,10 +128,18 @@ def run_rows(program, cli, env, rows):
                 out = result.stdout.decode("utf-8")
                 err = result.stderr.decode("utf-8")
                 assert out == "".join(line + "\n" for line in lines), (name, out, lines)
-                if fails:
+                if fails == RUN:
                     assert result.returncode == 1, (name, result.returncode, err)
                     assert err.endswith("\n") and err.count("\n") == 1, (name, err)
                     assert err[:-1] in message, (name, err, message)
+                elif fails:
+                    # The box's message after the option's name, maybe with a
+                    # hint to --separator after it.
+                    prefix = f"vitrell-cli: {fails}: "
+                    assert result.returncode == 2, (name, result.returncode, err)
+                    assert err.startswith(prefix) and err.count("\n") == 1, (name, err)
+                    assert any(text and err[len(prefix):].startswith(text) for text in message), (
+                        name, err, message)
                 else:
                     assert result.returncode == 0, (name, result.returncode, err)
                     assert err == "", (name, err)

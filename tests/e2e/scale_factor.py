@@ -5,6 +5,7 @@ pixel becomes a 2 x 2 block of exactly its colour, so nothing is smoothed.
 The clipboard keeps the 618 x 337 picture."""
 
 import subprocess
+import time
 import sys
 
 from x_session import EDITS, IIMG2, XSession, read_png
@@ -39,11 +40,19 @@ def main(program):
 
         # Away from the pointer, which last clicked the plot.
         session.run(["xdotool", "mousemove", "0", "0"])
-        shown = screen_part(session, session.origin[0] + 360 * SCALE,
-                            session.origin[1] + 8 * SCALE, width * SCALE, height * SCALE)
-        wrong = [(column, row) for row in range(height) for column in range(width)
-                 if any(shown[row * SCALE + dy][column * SCALE + dx] != picture_rows[row][column]
-                        for dy in range(SCALE) for dx in range(SCALE))]
+        def wrong_pixels():
+            shown = screen_part(session, session.origin[0] + 360 * SCALE,
+                                session.origin[1] + 8 * SCALE, width * SCALE, height * SCALE)
+            return [(column, row) for row in range(height) for column in range(width)
+                    if any(shown[row * SCALE + dy][column * SCALE + dx] != picture_rows[row][column]
+                           for dy in range(SCALE) for dx in range(SCALE))]
+
+        # The click's "copied" tooltip stands over the plot for a second.
+        wrong = wrong_pixels()
+        deadline = time.monotonic() + 10
+        while wrong and time.monotonic() < deadline:
+            time.sleep(0.25)
+            wrong = wrong_pixels()
         assert not wrong, f"{len(wrong)} picture pixels not shown as exact blocks, first {wrong[:5]}"
     finally:
         session.close()

@@ -58,9 +58,10 @@ def accelerator_then_digit(program):
 
 
 def show_details(pyatspi):
-    """Presses the box's "Show Details..." through its action."""
+    """Presses the box's "Show Details..." through its action, in English or
+    in the words of Qt's Russian catalogue."""
     for node in box_nodes(pyatspi) or []:
-        if node.name.startswith("Show Details"):
+        if node.name.startswith(("Show Details", "Показать подробности")):
             node.queryAction().doAction(0)
             return True
     return None
