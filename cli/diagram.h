@@ -25,7 +25,7 @@ struct TDiagramColumn {
     double value;
     std::string text;            // the value as the sweep wrote it
     std::vector<double> maxima;  // none for a failed run
-    std::string failure = {};  // as the error box words it; empty for a run that ran
+    std::string failure = {};    // as the error box words it; empty for a run that ran
     // None for a failed run or without the exponents.
     std::optional<double> lambda1 = std::nullopt;
 };
