@@ -2,14 +2,14 @@
 #include "run/start_texts.h"
 
 TRunTexts StartTexts() {
-    TRunTexts texts;
-    texts.steps = "1500";
-    texts.q = "10";
-    texts.r = "28";
-    texts.b = "3";
-    texts.h = "0,007";
-    texts.x0 = "0,1";
-    texts.y0 = "0,1";
-    texts.z0 = "0,1";
-    return texts;
+    // Built in place: assigning the literals one by one made GCC 12 at -O3
+    // warn of an overlapping copy that cannot happen (-Wrestrict).
+    return TRunTexts{.steps = "1500",
+                     .q = "10",
+                     .r = "28",
+                     .b = "3",
+                     .h = "0,007",
+                     .x0 = "0,1",
+                     .y0 = "0,1",
+                     .z0 = "0,1"};
 }

@@ -54,7 +54,7 @@ TEST(SweepOut, TheRecordHoldsTheHeaderAndEveryLineAndStandardOutputIsUnchanged) 
     ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0],
               "#vitrell-cli sweep\tseparator=.\tsweep=h=-0.003:0.004:0.001\tshard=1/1\t"
-              "steps=500\tq=10\tr=28\tb=3\th=0,007\tx0=0.1\ty0=0.1\tz0=0.1\tlyapunov=no\t"
+              "steps=500\tq=10\tr=28\tb=3\th=0.007\tx0=0.1\ty0=0.1\tz0=0.1\tlyapunov=no\t"
               "transient=default");
     // Appended as the runs end, so in any order.
     lines.erase(lines.begin());
