@@ -18,5 +18,5 @@ cmake --build build-aarch64 --parallel "${VITRELL_JOBS:-2}"
 # Under qemu-user a process that has started a thread never ends, so the
 # suites of the run's helper thread stay on the build machine; the timeout
 # turns any other such hang into a failure instead of a stalled stage.
-threaded='PlotsAhead|PlotsAside|PlotsCancelled|RunWithHelper|RunCancelled|RunKeepsArrays|BlocksAside|TrajectoryPages'
+threaded='PlotsAhead|PlotsAside|PlotsCancelled|RunWithHelper|RunCancelled|RunKeepsArrays|BlocksAside|TrajectoryPages|AJobThatFitsOnlyAlone'
 ctest --test-dir build-aarch64 --output-on-failure -j2 --timeout 900 -E "$threaded"
