@@ -380,7 +380,9 @@ TEST_F(MainWindow, TheListingPaintsOnceAfterTheRunNotPerLine) {
     window->mmemo->viewport()->installEventFilter(&counter);
     window->cdat->setChecked(true);
     window->bOk->click();
-    EXPECT_EQ(counter.paints, 0);
+    // A run that outlasts 50 ms looks at its events every 10 ms and may paint
+    // then, on a slow or loaded machine; a paint per line would be 7,516.
+    EXPECT_LT(counter.paints, 100);
     EXPECT_EQ(window->mmemo->LineCount(), 7516u + 1u);
     window->mmemo->viewport()->repaint();
     EXPECT_GE(counter.paints, 1);

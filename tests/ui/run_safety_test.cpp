@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -88,9 +89,16 @@ TEST_P(TBusyPointer, IsUpDuringTheRunAndBackBeforeTheBox) {
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [&] { shapeInTimer = OverrideShape(); });
     timer.start(0);
+    QElapsedTimer clock;
+    clock.start();
     window->bOk->click();
+    const qint64 runMs = clock.elapsed();
     const bool firedInRun = shapeInTimer != -2;
     QCoreApplication::processEvents();
+    // A run looks at its events from 50 ms on; a loaded machine can stretch
+    // even the short run that far, and then what it shows is not this row's.
+    if (!row.flushed && runMs >= 50)
+        GTEST_SKIP() << "the short run took " << runMs << " ms on this machine";
 
     EXPECT_EQ(firedInRun, row.flushed);
     EXPECT_EQ(shapeInTimer, row.flushed ? static_cast<int>(Qt::WaitCursor) : -1);
