@@ -1,0 +1,25 @@
+// What the explorer shows: the samples of the last run that ended well,
+// copied out of the run's arrays, with the parameters they were made with.
+// Shared, read-only, by every view of the explorer; the window's memory
+// budget counts its bytes while the explorer keeps it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/sample.h"
+#include "present/plots.h"
+
+struct TViewRun {
+    // Samples 0 to lastStep of x, y and z, as the run's arrays held them.
+    std::vector<TSample> X1, X2, X3;
+    std::int32_t lastStep = 0;
+    // The run's parameters, read from its texts as the run read them.
+    double q = 0, r = 0, b = 0, h = 0;
+    // Whether the run wrote a listing line per step: a pinned sample can then
+    // be shown in the window's listing.
+    bool detailed = false;
+
+    TPlotSamples Samples() const { return {X1.data(), X2.data(), X3.data(), lastStep, h}; }
+    std::uint64_t Bytes() const { return 3 * X1.size() * sizeof(TSample); }
+};

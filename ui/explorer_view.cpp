@@ -1,0 +1,1 @@
+#include "ui/explorer_view.h"

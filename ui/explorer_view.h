@@ -1,0 +1,36 @@
+// One view of the explorer: a widget that draws the run it is shown at its
+// own size, lets the user look closer, and tells which sample is under the
+// pointer. The explorer window holds one per view and talks to them only
+// through this class.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QWidget>
+
+#include "present/surface.h"
+#include "present/view_run.h"
+
+class TExplorerView : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The run to show from now on; null: none (the view shows it has none).
+    virtual void ShowRun(std::shared_ptr<const TViewRun> run) = 0;
+    // The view as the user sees it now (frame or turn, equilibria, replay
+    // point; no pointer marks) drawn on a surface of any size: the export
+    // and the tests use it. The view's own pixels come the same way.
+    virtual void DrawOn(TSurface& surface) const = 0;
+    // The replay's moving point at this step with its fading tail behind
+    // it; -1: no replay point.
+    virtual void ShowReplay(std::int64_t step) = 0;
+
+signals:
+    // The step of the sample nearest the pointer, -1 when there is none.
+    void sampleHovered(std::int64_t step);
+    // A click pinned this step's sample.
+    void samplePinned(std::int64_t step);
+};
