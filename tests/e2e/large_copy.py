@@ -17,42 +17,11 @@ import sys
 import time
 
 from x_session import MMEMO, XSession, read_clipboard, wait_for
+from xlib_events import (DESTROY_NOTIFY, MAP_NOTIFY, SELECTION_NOTIFY, SUBSTRUCTURE_NOTIFY,
+                         UNMAP_NOTIFY, X11, XEvent)
 
 STEPS = 350_000
 LINES = 5 * STEPS + 16
-
-X11 = ctypes.CDLL("libX11.so.6")
-X11.XOpenDisplay.restype = ctypes.c_void_p
-X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-X11.XDefaultRootWindow.restype = ctypes.c_ulong
-X11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-X11.XCreateSimpleWindow.restype = ctypes.c_ulong
-X11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
-    [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
-X11.XInternAtom.restype = ctypes.c_ulong
-X11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-X11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-X11.XConvertSelection.argtypes = [ctypes.c_void_p] + [ctypes.c_ulong] * 5
-X11.XFlush.argtypes = [ctypes.c_void_p]
-X11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-X11.XPending.argtypes = [ctypes.c_void_p]
-X11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-X11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-SUBSTRUCTURE_NOTIFY = 1 << 19
-DESTROY_NOTIFY, UNMAP_NOTIFY, MAP_NOTIFY, SELECTION_NOTIFY = 17, 18, 19, 31
-
-
-class MapEvent(ctypes.Structure):
-    # XMapEvent, XUnmapEvent and XDestroyWindowEvent start alike.
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong),
-                ("window", ctypes.c_ulong)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xmap", MapEvent), ("pad", ctypes.c_long * 24)]
 
 
 class CopyWatch:
