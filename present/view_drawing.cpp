@@ -241,7 +241,7 @@ void DrawViewCurves(TSurface& surface, const TViewFrame& frame,
         DrawCurve(surface, frame, c, buffer);
 }
 
-void DrawView(TSurface& surface, const TViewPicture& picture) {
+void DrawViewBase(TSurface& surface, const TViewPicture& picture) {
     const TViewFrame f = picture.frame.At(surface.Width(), surface.Height());
     Blank(surface);
     const std::int32_t scale = std::max(picture.scale, 1);
@@ -253,8 +253,19 @@ void DrawView(TSurface& surface, const TViewPicture& picture) {
     DrawGrid(surface, f, across, up);
     DrawViewCurves(surface, f, picture.curves);
     DrawMarks(surface, f, picture.marks, scale);
-    if (picture.replayStep >= 0)
-        DrawReplay(surface, f, picture.curves, picture.replayStep, scale);
     DrawTicks(surface, across, up, f, picture);
     surface.SetPenColor(clBlack);
+}
+
+void DrawViewReplay(TSurface& surface, const TViewPicture& picture) {
+    if (picture.replayStep < 0)
+        return;
+    DrawReplay(surface, picture.frame.At(surface.Width(), surface.Height()), picture.curves,
+               picture.replayStep, std::max(picture.scale, 1));
+    surface.SetPenColor(clBlack);
+}
+
+void DrawView(TSurface& surface, const TViewPicture& picture) {
+    DrawViewBase(surface, picture);
+    DrawViewReplay(surface, picture);
 }

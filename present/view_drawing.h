@@ -1,6 +1,6 @@
 // An explorer view drawn on a surface of any size: a light grid at the ticks,
-// the curves as the main window draws them, the equilibria, the replay point
-// with its fading tail, and the numbered ticks and axis labels on top.
+// the curves as the main window draws them, the equilibria, the numbered
+// ticks and axis labels, and on top the replay point with its fading tail.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,10 @@ inline constexpr std::int64_t kReplayTail = 150;
 // The whole view, in the order above, on the whole surface (the frame is
 // taken at the surface's size).
 void DrawView(TSurface& surface, const TViewPicture& picture);
+// The same in two parts: all but the replay, and the replay over it, so that
+// a window can keep the first and redraw only the second as the replay moves.
+void DrawViewBase(TSurface& surface, const TViewPicture& picture);
+void DrawViewReplay(TSurface& surface, const TViewPicture& picture);
 
 // The curves alone, in order, each through its points as the main window
 // draws a plot's curve: the pen moves to the first point, then takes each
