@@ -56,7 +56,8 @@ void TPlotView::ShowRun(std::shared_ptr<const TViewRun> run) {
         curves_ = source_->Curves(*run_);
         marks_ = source_->Marks(*run_);
     }
-    bounds_ = ViewBounds(curves_, marks_);
+    fit_.reset();
+    bounds_ = run_ ? source_->Bounds(*run_) : ViewBounds(curves_, marks_);
     // A zoom the new data cannot take gives way to the fit.
     if (frame_ && !FrameIsUsable(*frame_, bounds_))
         frame_.reset();
@@ -94,9 +95,9 @@ TViewFrame TPlotView::Frame() const {
     const auto h = static_cast<std::int32_t>(std::lround(height() * Scale()));
     if (frame_)
         return frame_->At(w, h);
-    if (run_)
-        return source_->Fit(*run_, w, h);
-    return FitFrame(bounds_, w, h, kFitMargin);
+    if (!fit_ || fit_->width != w || fit_->height != h)
+        fit_ = run_ ? source_->Fit(*run_, w, h) : FitFrame(bounds_, w, h, kFitMargin);
+    return *fit_;
 }
 
 TViewPicture TPlotView::Picture(std::int32_t width, std::int32_t height) const {

@@ -84,8 +84,10 @@ private:
     std::vector<TViewMark> marks_;
     TDataBounds bounds_{-1, 1, -1, 1};
     std::string separator_ = ",";
-    // The user's frame; none: the source's fit at the current size.
+    // The user's frame; none: the source's fit at the current size, kept
+    // for that size (it walks the run's extremes).
     std::optional<TViewFrame> frame_;
+    mutable std::optional<TViewFrame> fit_;
     std::vector<std::optional<TViewFrame>> history_;
     std::int64_t replay_ = -1;
     std::int64_t pinned_ = -1;
