@@ -67,6 +67,7 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
 
     lnote = MakeStatusLabel(this, "lnote", QStringLiteral("Примечание"));
     lnote->setText(QStringLiteral("Последний расчёт не удался: показан последний удачный."));
+    lnote->setAccessibleDescription(lnote->text());
     lnote->setStyleSheet(QStringLiteral("color: #a00000"));
     lnote->hide();
     lhover = MakeStatusLabel(this, "lhover", QStringLiteral("Отсчёт под указателем"));
@@ -140,6 +141,7 @@ void TExplorerWindow::ShowRun(std::shared_ptr<const TViewRun> run) {
         view->ShowRun(run_);
     lnote->hide();
     lhopf->setText(run_ ? FromUtf8(HopfText(*run_, separator_)) : QString());
+    lhopf->setAccessibleDescription(lhopf->text());
     ShowSample(lhover, "Под указателем", -1);
     ShowSample(lpinned, "Закреплён", -1);
     UpdateActions();
@@ -155,8 +157,10 @@ void TExplorerWindow::SetSeparator(std::string separator) {
         if (auto* plot = qobject_cast<TPlotView*>(view))
             plot->SetSeparator(separator_);
     }
-    if (run_)
+    if (run_) {
         lhopf->setText(FromUtf8(HopfText(*run_, separator_)));
+        lhopf->setAccessibleDescription(lhopf->text());
+    }
 }
 
 void TExplorerWindow::ShowView(int index) {
@@ -170,4 +174,6 @@ void TExplorerWindow::ShowSample(QLabel* label, const char* caption, std::int64_
     const std::string text = run_ ? SampleText(*run_, step, separator_) : std::string();
     label->setText(QString::fromUtf8(caption) + QStringLiteral(": ") +
                    (text.empty() ? QStringLiteral("—") : FromUtf8(text)));
+    // A screen reader reads the name, then this: the value itself.
+    label->setAccessibleDescription(label->text());
 }

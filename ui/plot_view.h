@@ -77,6 +77,9 @@ private:
     // Redraws the parts that changed: all (after the frame or run) or the
     // replay alone.
     void Invalidate();
+    // The accessible description: how to use the view, and what part of the
+    // data it shows now.
+    void Describe();
 
     std::unique_ptr<TViewSource> source_;
     std::shared_ptr<const TViewRun> run_;
