@@ -2,9 +2,9 @@
 #include "ui/explorer_window.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -53,7 +53,13 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
         if (auto* plot = qobject_cast<TPlotView*>(named.view))
             connect(plot, &TPlotView::historyChanged, this, [this] { UpdateActions(); });
     }
-    setCentralWidget(tviews);
+    // The views above two lines of status: the sample under the pointer
+    // beside the run's r and r_H, the pinned one beside the failure note.
+    auto* central = new QWidget(this);
+    auto* layout = new QGridLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(tviews, 0, 0, 1, 2);
+    setCentralWidget(central);
     connect(tviews, &QTabWidget::currentChanged, this, [this] {
         UpdateActions();
         if (TExplorerView* view = CurrentView())
@@ -73,11 +79,12 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     lhover = MakeStatusLabel(this, "lhover", QStringLiteral("Отсчёт под указателем"));
     lpinned = MakeStatusLabel(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
     lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
-    statusBar()->setObjectName(QStringLiteral("sbexplorer"));
-    statusBar()->addWidget(lhover, 1);
-    statusBar()->addWidget(lpinned, 1);
-    statusBar()->addPermanentWidget(lnote);
-    statusBar()->addPermanentWidget(lhopf);
+    layout->addWidget(lhover, 1, 0);
+    layout->addWidget(lhopf, 1, 1, Qt::AlignRight);
+    layout->addWidget(lpinned, 2, 0);
+    layout->addWidget(lnote, 2, 1, Qt::AlignRight);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
     ShowSample(lhover, "Под указателем", -1);
     ShowSample(lpinned, "Закреплён", -1);
     UpdateActions();
