@@ -45,9 +45,11 @@ void ReserveUntouched(std::vector<TSample>& samples, std::size_t n) {
     const std::uintptr_t end = begin + n * sizeof(TSample);
     const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
     const std::uintptr_t last = end & ~(kHuge - 1);
-    // A refusal only costs the faults.
+    // A refusal only costs the faults. The address is the vector's own,
+    // rounded to a huge page inside it.
     if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(first),  // NOLINT(performance-no-int-to-ptr)
+                last - first, MADV_HUGEPAGE);
 #endif
 }
 
