@@ -216,10 +216,14 @@ void DrawTicks(TSurface& s, const std::vector<TTick>& across, const std::vector<
         Line(s, x, h - 1, x, h - 1 - mark, clBlack);
         s.TextOut(x + 2 * scale, h - 1 - mark - kTextHeight * scale, t.text);
     }
+    // A label of the vertical axis stays clear of the axis name at the top
+    // and of the horizontal axis's labels at the bottom.
+    const std::int32_t text = kTextHeight * scale;
     for (const TTick& t : up) {
         const std::int32_t y = Clamp(std::floor(f.Row(t.value)));
         Line(s, 0, y, mark, y, clBlack);
-        s.TextOut(mark + 2 * scale, y + scale, t.text);
+        if (y > text && y + scale + text < h - 1 - mark - text)
+            s.TextOut(mark + 2 * scale, y + scale, t.text);
     }
     // The frame's border, and the axes' names at their ends.
     Line(s, 0, 0, w - 1, 0, clBlack);

@@ -16,8 +16,7 @@
 #include <vector>
 
 #include <QImage>
-#include <QPoint>
-#include <QRect>
+#include <QPointF>
 
 #include "present/view_drawing.h"
 #include "present/view_source.h"
