@@ -129,10 +129,6 @@ void TExplorerLink::Open(int view, std::string_view separator, TRunSupport suppo
     window_->ShowView(view);
 }
 
-bool TExplorerLink::IsOpen() const {
-    return !window_.isNull();
-}
-
 TExplorerWindow* TExplorerLink::Window() const {
     return window_.data();
 }
