@@ -28,6 +28,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TExplorerLink;
 class TListingView;
 class TPlotImage;
 class TRunProgressDialog;
@@ -74,6 +75,8 @@ public slots:
     void iimg2Click();
     void iimg3Click();
     void iimgClick();
+    // Opens the explorer on a plot's view (Ctrl+E: on the time plot's).
+    void ExploreClick(int view);
 
 protected:
     // Enter in an edit or on the check box clicks bOk, the default button.
@@ -87,6 +90,7 @@ public:
     // The budget a run's trajectory must fit in: the system's FitsInMemory
     // unless a test hands in a small one.
     void SetRunBudget(TFitsInMemory fits) { runBudget_ = std::move(fits); }
+    TExplorerLink& Explorer() { return *explorer_; }
 
 private:
     TLocaleSeparator separator_;
@@ -101,4 +105,6 @@ private:
     // same length; after a while without one they go back to the system.
     TKeptArrays keptArrays_;
     QTimer releaseKeptArrays_;
+    // The explorer, when open, and the last good run it is opened on.
+    std::unique_ptr<TExplorerLink> explorer_;
 };
