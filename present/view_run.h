@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/run_params.h"
 #include "core/sample.h"
 #include "present/plots.h"
 
@@ -19,7 +20,11 @@ struct TViewRun {
     // Whether the run wrote a listing line per step: a pinned sample can then
     // be shown in the window's listing.
     bool detailed = false;
+    // The start the run stepped from: the Lyapunov view steps its
+    // displacements from there.
+    double x0 = 0, y0 = 0, z0 = 0;
 
     TPlotSamples Samples() const { return {X1.data(), X2.data(), X3.data(), lastStep, h}; }
+    TRunParams Params() const { return {q, r, b, h, lastStep, x0, y0, z0}; }
     std::uint64_t Bytes() const { return 3 * X1.size() * sizeof(TSample); }
 };
