@@ -47,5 +47,6 @@ std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run);
 // the diagonal, where a maximum would repeat.
 std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run);
 // lambda1, lambda2 and lambda3 as estimated up to each time, count estimates
-// at most (as many as `--lyapunov-trace` writes), in the time plot's red, blue and green; with the zero line.
+// at most (as many as `--lyapunov-trace` writes), in the time plot's red,
+// blue and green; with the zero line.
 std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_t count = 1000);
