@@ -48,8 +48,8 @@ std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
     if (!MeasuredSpan(run, *set, transient))
         return set;
     const std::vector<TSectionPoint> section =
-        PoincareSection(run.X1.data(), run.X2.data(), run.X3.data(),
-                        FirstMeasuredSample(transient), run.lastStep, SectionLevel(run.r));
+        PoincareSection(run.X1.data(), run.X2.data(), run.X3.data(), FirstMeasuredSample(transient),
+                        run.lastStep, SectionLevel(run.r));
     set->values.resize(2);
     set->steps.resize(1);
     for (const TSectionPoint& point : section) {
@@ -85,9 +85,9 @@ std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run) {
     // The diagonal over the maxima's range: where it meets the map, a
     // maximum repeats itself.
     if (!maxima.empty()) {
-        const auto [low, high] = std::minmax_element(
-            maxima.begin(), maxima.end(),
-            [](const TZMaximum& a, const TZMaximum& b) { return a.z < b.z; });
+        const auto [low, high] =
+            std::minmax_element(maxima.begin(), maxima.end(),
+                                [](const TZMaximum& a, const TZMaximum& b) { return a.z < b.z; });
         set->values[2] = {low->z, high->z};
         set->values[3] = {low->z, high->z};
         AddCurve(*set, 2, 3, clBlack, false, nullptr);
