@@ -15,7 +15,7 @@
 #include "present/view_run.h"
 
 // A point the view marks and names: a fixed point in the section's plane.
-struct TViewMark {
+struct TCurveMark {
     double u;
     double v;
     std::string name;
@@ -29,7 +29,7 @@ struct TCurveSet {
     TCurveSet& operator=(const TCurveSet&) = delete;
 
     std::vector<TViewCurve> curves;  // in drawing order
-    std::vector<TViewMark> marks;
+    std::vector<TCurveMark> marks;
     const char* hLabel = "";
     const char* vLabel = "";
     // Why there are no curves: a run too short for its measure.
