@@ -42,8 +42,6 @@ bool MeasuredSpan(const TViewRun& run, TCurveSet& set, std::int32_t& transient) 
 
 std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
     auto set = std::make_unique<TCurveSet>();
-    set->hLabel = "X1";
-    set->vLabel = "X2";
     std::int32_t transient = 0;
     if (!MeasuredSpan(run, *set, transient))
         return set;
@@ -61,15 +59,13 @@ std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
     // The fixed points off the origin lie in the plane z = r - 1.
     for (const TEquilibrium& point : Equilibria(run.r, run.b)) {
         if (point.z == SectionLevel(run.r))
-            set->marks.push_back({point.x, point.y, point.name});
+            set->marks.push_back({point.x, point.y, false, point, point.name});
     }
     return set;
 }
 
 std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run) {
     auto set = std::make_unique<TCurveSet>();
-    set->hLabel = "X3(n)";
-    set->vLabel = "X3(n+1)";
     std::int32_t transient = 0;
     if (!MeasuredSpan(run, *set, transient))
         return set;
@@ -98,8 +94,6 @@ std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run) {
 
 std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_t count) {
     auto set = std::make_unique<TCurveSet>();
-    set->hLabel = "T";
-    set->vLabel = "λ";
     std::int32_t transient = 0;
     if (!MeasuredSpan(run, *set, transient))
         return set;

@@ -13,13 +13,7 @@
 
 #include "present/view_curve.h"
 #include "present/view_run.h"
-
-// A point the view marks and names: a fixed point in the section's plane.
-struct TCurveMark {
-    double u;
-    double v;
-    std::string name;
-};
+#include "present/view_source.h"
 
 // Curves with the arrays they read; the curves point into the arrays, so a
 // set is made in place and never copied.
@@ -29,9 +23,7 @@ struct TCurveSet {
     TCurveSet& operator=(const TCurveSet&) = delete;
 
     std::vector<TViewCurve> curves;  // in drawing order
-    std::vector<TCurveMark> marks;
-    const char* hLabel = "";
-    const char* vLabel = "";
+    std::vector<TViewMark> marks;
     // Why there are no curves: a run too short for its measure.
     std::string note;
 

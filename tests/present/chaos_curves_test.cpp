@@ -3,6 +3,7 @@
 // maximum with the next, the Lyapunov curves end at the spectrum the command
 // line prints, and every measure skips the command line's transient.
 #include "present/chaos_curves.h"
+#include "present/chaos_sources.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,22 @@ TEST(ChaosCurvesOfATooShortRun, SayWhyInsteadOfDrawing) {
         EXPECT_NE(set->note.find("leaves none of the run's 0 steps"), std::string::npos)
             << set->note;
     }
+}
+
+// A source measures a run once, however often it is drawn, and measures
+// again for another run, also one that took the first one's place.
+TEST(ChaosSource, MeasuresEachRunOnce) {
+    TViewRun first = SchemeRun(4000, 0.01);
+    TViewRun second = first;
+    second.serial = NextViewRunSerial();
+    second.r = 24;  // another plane: other crossings of the same samples
+    const TSectionSource source;
+    const std::vector<TViewCurve> once = source.Curves(first);
+    EXPECT_EQ(source.Curves(first)[0].u, once[0].u) << "measured again";
+    const std::vector<TViewCurve> other = source.Curves(second);
+    EXPECT_EQ(other[0].n, SectionCurves(second)->curves[0].n);
+    EXPECT_NE(other[0].n, once[0].n);
+    EXPECT_EQ(source.Marks(second)[0].v, std::sqrt(second.b * 23));
 }
 
 }  // namespace
