@@ -15,6 +15,7 @@
 
 #include "ui/error_box.h"
 #include "ui/explorer_link.h"
+#include "ui/explorer_view.h"
 #include "ui/explorer_window.h"
 #include "ui/uMain.h"
 
@@ -64,6 +65,8 @@ BENCHMARK(BM_OpenExplorer)->Unit(benchmark::kMillisecond)->UseRealTime()->Repeti
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The start texts are written with ",": the window reads them in a "," locale.
+    qputenv("LC_ALL", "ru_RU.UTF-8");
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);

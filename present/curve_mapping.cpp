@@ -41,10 +41,19 @@ bool MapAnyPoints(const double* u, std::ptrdiff_t uStride, const double* v, std:
     return MapPoints<0>(u, uStride, v, vStride, columns, rows, n, points);
 }
 
-// trunc(w * s + c) in extended arithmetic, where it fits 64 bits.
+// trunc(w * s + c): decided in doubles where they can, as the batch does,
+// else in extended arithmetic, where it fits 64 bits. A batch the doubles
+// leave open at one point comes here for all of them: on the time view,
+// where many times fall near a column's edge, going to the extended unit at
+// once took 17 % of a redraw (perf); this way the time view of 10^6 points
+// redraws in 30.6 ms of CPU time instead of 34.7 (view_bench, medians of 3
+// back-to-back pairs on a loaded machine).
 bool ExactPixel(double w, TAxisMapping m, std::int32_t& pixel) {
     if (!std::isfinite(w))
         return false;
+    const double p = w * m.scale;
+    if (DecidedInDoubles(p + m.centre, p, pixel))
+        return true;
     const TExtended e =
         TExtended::FromDouble(w) * TExtended::FromDouble(m.scale) + TExtended::FromDouble(m.centre);
     const double d = Dbl(e);

@@ -2,6 +2,7 @@
 // sample, and its marks projected on the row's variables.
 #include "present/plot_row_source.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/exceptions.h"
@@ -18,6 +19,19 @@ const std::vector<TSample>& Of(const TViewRun& run, TVariable variable) {
 
 double ValueOf(const TEquilibrium& e, TVariable variable) {
     return variable == TVariable::kX1 ? e.x : variable == TVariable::kX2 ? e.y : e.z;
+}
+
+TExtremes ExtremesOf(const TViewRun& run) {
+    TExtremes extremes{};
+    FindExtremes(run.X1.data(), run.X2.data(), run.X3.data(), run.lastStep, extremes);
+    FindOverallExtremes(extremes);
+    return extremes;
+}
+
+TExtremesOf ExtremesOfVariable(TVariable variable) {
+    return variable == TVariable::kX1   ? TExtremesOf::kX1
+           : variable == TVariable::kX2 ? TExtremesOf::kX2
+                                        : TExtremesOf::kX3;
 }
 
 double MaxOf(const TExtremes& e, TExtremesOf of) {
@@ -58,9 +72,7 @@ std::vector<TViewCurve> TPlotRowSource::Curves(const TViewRun& run) const {
 TViewFrame TPlotRowSource::Fit(const TViewRun& run, std::int32_t width, std::int32_t height) const {
     if (run.lastStep < 1)
         return TViewSource::Fit(run, width, height);
-    TExtremes extremes{};
-    FindExtremes(run.X1.data(), run.X2.data(), run.X3.data(), run.lastStep, extremes);
-    FindOverallExtremes(extremes);
+    const TExtremes extremes = ExtremesOf(run);
     const std::int32_t hw = width / 2;
     const std::int32_t hh = height / 2;
     TViewFrame frame;
@@ -84,10 +96,41 @@ TViewFrame TPlotRowSource::Fit(const TViewRun& run, std::int32_t width, std::int
     // A variable that keeps one sign gets a negative scale there, the plot
     // drawn mirrored as the main window draws it; the explorer keeps the
     // axes' directions instead.
-    if (!(frame.columns.scale > 0) || !(frame.rows.scale < 0) ||
-        !FrameIsUsable(frame, CurveBounds(Curves(run))))
+    if (!(frame.columns.scale > 0) || !(frame.rows.scale < 0) || !FrameIsUsable(frame, Bounds(run)))
         return TViewSource::Fit(run, width, height);
     return frame;
+}
+
+TDataBounds TPlotRowSource::Bounds(const TViewRun& run) const {
+    if (run.lastStep < 1)
+        return TViewSource::Bounds(run);
+    const TExtremes extremes = ExtremesOf(run);
+    // Every curve of a row shares its horizontal array; the vertical ones
+    // may differ.
+    TDataBounds bounds{};
+    if (row_.horizontal.rule == TScaleRule::kTime) {
+        bounds.uMin = run.X1.front().t;
+        bounds.uMax = run.X1[static_cast<std::size_t>(run.lastStep)].t;
+    } else {
+        const TExtremesOf across = ExtremesOfVariable(row_.curves.front().horizontal);
+        bounds.uMin = MinOf(extremes, across);
+        bounds.uMax = MaxOf(extremes, across);
+    }
+    bounds.vMin = MinOf(extremes, ExtremesOfVariable(row_.curves.front().vertical));
+    bounds.vMax = MaxOf(extremes, ExtremesOfVariable(row_.curves.front().vertical));
+    for (const TPlotCurve& c : row_.curves) {
+        bounds.vMin = std::min(bounds.vMin, MinOf(extremes, ExtremesOfVariable(c.vertical)));
+        bounds.vMax = std::max(bounds.vMax, MaxOf(extremes, ExtremesOfVariable(c.vertical)));
+    }
+    for (const TViewMark& m : Marks(run)) {
+        if (m.level)
+            continue;
+        bounds.uMin = std::min(bounds.uMin, m.u);
+        bounds.uMax = std::max(bounds.uMax, m.u);
+        bounds.vMin = std::min(bounds.vMin, m.v);
+        bounds.vMax = std::max(bounds.vMax, m.v);
+    }
+    return bounds;
 }
 
 std::vector<TViewMark> TPlotRowSource::Marks(const TViewRun& run) const {

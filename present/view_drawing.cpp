@@ -38,29 +38,48 @@ void Square(TSurface& s, std::int32_t x, std::int32_t y, std::int32_t r, TColor 
         Line(s, x - r, y + dy, x + r, y + dy, color);
 }
 
-// Drops the points that repeat the pixel before them; `last` is the pixel
-// before the first. Returns the count kept.
-std::size_t DropRepeats(TPoint* points, std::size_t n, TPoint& last) {
+// Which sides of a width x height surface a point lies beyond: bits left,
+// right, above, below.
+unsigned Beyond(TPoint p, std::int32_t width, std::int32_t height) {
+    return (p.x < 0 ? 1U : 0U) | (p.x >= width ? 2U : 0U) | (p.y < 0 ? 4U : 0U) |
+           (p.y >= height ? 8U : 0U);
+}
+
+// Leaves out the points that add no pixel: one that repeats the pixel before
+// it, and one beyond the same side of the surface as the point kept before
+// it and the point after it, since the segments from the one through it to
+// the other, and the segment that replaces them, all lie beyond that side.
+// The last point stays, so the pen ends where it would. `last` is the pixel
+// before the first. Returns the count kept. Zoomed 8 times into a wing, a
+// view of 10^6 points drew in 13.6 ms of CPU time instead of 26.8 (view_bench).
+std::size_t Compact(TPoint* points, std::size_t n, TPoint& last, std::int32_t width,
+                    std::int32_t height) {
     std::size_t kept = 0;
+    unsigned lastBeyond = Beyond(last, width, height);
     for (std::size_t i = 0; i < n; ++i) {
         const TPoint p = points[i];
-        if (p.x != last.x || p.y != last.y) {
-            points[kept++] = p;
-            last = p;
-        }
+        if (p.x == last.x && p.y == last.y)
+            continue;
+        const unsigned beyond = Beyond(p, width, height);
+        if (i + 1 < n && (lastBeyond & beyond & Beyond(points[i + 1], width, height)) != 0)
+            continue;
+        points[kept++] = p;
+        last = p;
+        lastBeyond = beyond;
     }
     return kept;
 }
 
 // Against time many points in a row keep to a column: the surface has a loop
-// for that (the hint changes no pixel).
+// for that (the hint changes no pixel). Taken where fewer than one point in
+// four changes column; the phase views, which loop back to where they were,
+// drew 8 % slower with a guess from the first and last column (view_bench).
 TPolylineHint HintFor(std::span<const TPoint> points) {
-    if (points.size() < 64)
-        return TPolylineHint::kAnyCourse;
-    const std::int64_t span =
-        std::abs(std::int64_t{points.back().x} - std::int64_t{points.front().x});
-    return span * 4 < static_cast<std::int64_t>(points.size()) ? TPolylineHint::kColumnRuns
-                                                               : TPolylineHint::kAnyCourse;
+    std::size_t changes = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        changes += points[i].x != points[i - 1].x ? 1 : 0;
+    return points.size() >= 64 && changes * 4 < points.size() ? TPolylineHint::kColumnRuns
+                                                              : TPolylineHint::kAnyCourse;
 }
 
 // Hands a curve's points to the surface batch by batch: the pen moves to
@@ -79,7 +98,8 @@ public:
             started_ = true;
             from = 1;
         }
-        const std::size_t kept = DropRepeats(points + from, n - from, last_);
+        const std::size_t kept =
+            Compact(points + from, n - from, last_, surface_.Width(), surface_.Height());
         const std::span<const TPoint> rest{points + from, kept};
         if (curve_.dots) {
             for (const TPoint p : rest)
@@ -196,10 +216,14 @@ void DrawTicks(TSurface& s, const std::vector<TTick>& across, const std::vector<
         Line(s, x, h - 1, x, h - 1 - mark, clBlack);
         s.TextOut(x + 2 * scale, h - 1 - mark - kTextHeight * scale, t.text);
     }
+    // A label of the vertical axis stays clear of the axis name at the top
+    // and of the horizontal axis's labels at the bottom.
+    const std::int32_t text = kTextHeight * scale;
     for (const TTick& t : up) {
         const std::int32_t y = Clamp(std::floor(f.Row(t.value)));
         Line(s, 0, y, mark, y, clBlack);
-        s.TextOut(mark + 2 * scale, y + scale, t.text);
+        if (y > text && y + scale + text < h - 1 - mark - text)
+            s.TextOut(mark + 2 * scale, y + scale, t.text);
     }
     // The frame's border, and the axes' names at their ends.
     Line(s, 0, 0, w - 1, 0, clBlack);

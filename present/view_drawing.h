@@ -41,8 +41,9 @@ void DrawViewReplay(TSurface& surface, const TViewPicture& picture);
 
 // The curves alone, in order, each through its points as the main window
 // draws a plot's curve: the pen moves to the first point, then takes each
-// next point as TSurface::PolylineTo does; a point that repeats the pixel
-// before it adds nothing and is left out. Dots get their pixel each.
+// next point as TSurface::PolylineTo does. Points that add no pixel are left
+// out (one that repeats the pixel before it, one beyond the surface on the
+// same side as its neighbours). Dots get their pixel each.
 void DrawViewCurves(TSurface& surface, const TViewFrame& frame, std::span<const TViewCurve> curves);
 
 // The index of the curve's point at a step; -1 when it has none there.

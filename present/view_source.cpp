@@ -41,6 +41,10 @@ TViewFrame TViewSource::Fit(const TViewRun& run, std::int32_t width, std::int32_
     return FitFrame(CurveBounds(Curves(run)), width, height, kFitMargin);
 }
 
+TDataBounds TViewSource::Bounds(const TViewRun& run) const {
+    return ViewBounds(Curves(run), Marks(run));
+}
+
 TDataBounds CurveBounds(std::span<const TViewCurve> curves) {
     TExtent extent;
     TakeCurves(extent, curves);

@@ -31,6 +31,9 @@ public:
     // The frame Home returns to at a size; by default the curves' extent with
     // a margin.
     virtual TViewFrame Fit(const TViewRun& run, std::int32_t width, std::int32_t height) const;
+    // The extent of the data the view may be moved over; by default that of
+    // the curves and of the marks' points.
+    virtual TDataBounds Bounds(const TViewRun& run) const;
     // The equilibria of the run's r and b as this view shows them.
     virtual std::vector<TViewMark> Marks(const TViewRun& run) const = 0;
     // The labels of the horizontal and vertical axis ("X2", "X1").

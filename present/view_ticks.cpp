@@ -24,9 +24,10 @@ std::string TickText(double value, double step, std::string_view separator) {
     const double magnitude = std::max(std::fabs(value), step);
     if (magnitude >= 1e6 || step < 1e-4) {
         // Enough digits in the mantissa to tell two neighbours apart.
-        const int digits = std::clamp(static_cast<int>(std::floor(std::log10(magnitude)) -
-                                                       std::floor(std::log10(step)) + 0.5),
-                                      0, 15);
+        // Both floors are whole: their difference needs no rounding.
+        const int digits = std::clamp(
+            static_cast<int>(std::floor(std::log10(magnitude)) - std::floor(std::log10(step))), 0,
+            15);
         std::snprintf(text, sizeof text, "%.*e", digits, value);
     } else {
         const int decimals =

@@ -1,6 +1,8 @@
 // Opening the explorer, keeping it on the last good run, and its memory.
 #include "ui/explorer_link.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -31,6 +33,26 @@ TFitsInMemory WithCopy(TFitsInMemory fits) {
     };
 }
 
+// Room for n samples, its pages not yet touched, asked to come as huge pages
+// where the system gives them on request: the copy of 10^6 steps otherwise
+// spends more time in page faults than in copying (perf on
+// explorer_open_bench: 46 % of the opening in the copy, 21 % in its faults).
+void ReserveUntouched(std::vector<TSample>& samples, std::size_t n) {
+    samples.reserve(n);
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(samples.data());
+    const std::uintptr_t end = begin + n * sizeof(TSample);
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = end & ~(kHuge - 1);
+    // A refusal only costs the faults. The address is the vector's own,
+    // rounded to a huge page inside it.
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first),  // NOLINT(performance-no-int-to-ptr)
+                last - first, MADV_HUGEPAGE);
+#endif
+}
+
 }  // namespace
 
 std::shared_ptr<TViewRun> CopyViewRun(const TSample* X1, const TSample* X2, const TSample* X3,
@@ -39,6 +61,9 @@ std::shared_ptr<TViewRun> CopyViewRun(const TSample* X1, const TSample* X2, cons
     try {
         auto run = std::make_shared<TViewRun>();
         const auto n = static_cast<std::size_t>(lastStep) + 1;
+        ReserveUntouched(run->X1, n);
+        ReserveUntouched(run->X2, n);
+        ReserveUntouched(run->X3, n);
         run->X1.assign(X1, X1 + n);
         run->X2.assign(X2, X2 + n);
         run->X3.assign(X3, X3 + n);
@@ -102,10 +127,6 @@ void TExplorerLink::Open(int view, std::string_view separator, TRunSupport suppo
     window_->raise();
     window_->activateWindow();
     window_->ShowView(view);
-}
-
-bool TExplorerLink::IsOpen() const {
-    return !window_.isNull();
 }
 
 TExplorerWindow* TExplorerLink::Window() const {

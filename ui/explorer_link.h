@@ -38,7 +38,6 @@ public:
     // the last good run first if it is not open; support lends the run that
     // remakes the samples (budget, progress, helper). Fails as that run does.
     void Open(int view, std::string_view separator, TRunSupport support);
-    bool IsOpen() const;
     TExplorerWindow* Window() const;
 
     // For a run about to start: its budget, asked for the copy as well while

@@ -2,9 +2,9 @@
 #include "ui/explorer_window.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -53,7 +53,13 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
         if (auto* plot = qobject_cast<TPlotView*>(named.view))
             connect(plot, &TPlotView::historyChanged, this, [this] { UpdateActions(); });
     }
-    setCentralWidget(tviews);
+    // The views above two lines of status: the sample under the pointer
+    // beside the run's r and r_H, the pinned one beside the failure note.
+    auto* central = new QWidget(this);
+    auto* layout = new QGridLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(tviews, 0, 0, 1, 2);
+    setCentralWidget(central);
     connect(tviews, &QTabWidget::currentChanged, this, [this] {
         UpdateActions();
         if (TExplorerView* view = CurrentView())
@@ -67,16 +73,18 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
 
     lnote = MakeStatusLabel(this, "lnote", QStringLiteral("Примечание"));
     lnote->setText(QStringLiteral("Последний расчёт не удался: показан последний удачный."));
+    lnote->setAccessibleDescription(lnote->text());
     lnote->setStyleSheet(QStringLiteral("color: #a00000"));
     lnote->hide();
     lhover = MakeStatusLabel(this, "lhover", QStringLiteral("Отсчёт под указателем"));
     lpinned = MakeStatusLabel(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
     lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
-    statusBar()->setObjectName(QStringLiteral("sbexplorer"));
-    statusBar()->addWidget(lhover, 1);
-    statusBar()->addWidget(lpinned, 1);
-    statusBar()->addPermanentWidget(lnote);
-    statusBar()->addPermanentWidget(lhopf);
+    layout->addWidget(lhover, 1, 0);
+    layout->addWidget(lhopf, 1, 1, Qt::AlignRight);
+    layout->addWidget(lpinned, 2, 0);
+    layout->addWidget(lnote, 2, 1, Qt::AlignRight);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
     ShowSample(lhover, "Под указателем", -1);
     ShowSample(lpinned, "Закреплён", -1);
     UpdateActions();
@@ -140,6 +148,7 @@ void TExplorerWindow::ShowRun(std::shared_ptr<const TViewRun> run) {
         view->ShowRun(run_);
     lnote->hide();
     lhopf->setText(run_ ? FromUtf8(HopfText(*run_, separator_)) : QString());
+    lhopf->setAccessibleDescription(lhopf->text());
     ShowSample(lhover, "Под указателем", -1);
     ShowSample(lpinned, "Закреплён", -1);
     UpdateActions();
@@ -155,8 +164,10 @@ void TExplorerWindow::SetSeparator(std::string separator) {
         if (auto* plot = qobject_cast<TPlotView*>(view))
             plot->SetSeparator(separator_);
     }
-    if (run_)
+    if (run_) {
         lhopf->setText(FromUtf8(HopfText(*run_, separator_)));
+        lhopf->setAccessibleDescription(lhopf->text());
+    }
 }
 
 void TExplorerWindow::ShowView(int index) {
@@ -170,4 +181,6 @@ void TExplorerWindow::ShowSample(QLabel* label, const char* caption, std::int64_
     const std::string text = run_ ? SampleText(*run_, step, separator_) : std::string();
     label->setText(QString::fromUtf8(caption) + QStringLiteral(": ") +
                    (text.empty() ? QStringLiteral("—") : FromUtf8(text)));
+    // A screen reader reads the name, then this: the value itself.
+    label->setAccessibleDescription(label->text());
 }

@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "present/format_real.h"
 #include "present/nearest_sample.h"
 #include "present/view_texts.h"
 
@@ -35,11 +36,7 @@ QString FromUtf8(const std::string& text) {
 TPlotView::TPlotView(std::unique_ptr<TViewSource> source, QWidget* parent)
     : TExplorerView(parent), source_(std::move(source)) {
     setAccessibleName(FromUtf8(source_->AccessibleName()));
-    setAccessibleDescription(QStringLiteral(
-        "Колесо мыши масштабирует, перетаскивание сдвигает, перетаскивание с Shift "
-        "увеличивает выделенную рамку, щелчок закрепляет ближайший отсчёт. Клавиши: + и − "
-        "масштаб, стрелки сдвиг, Home весь график, Backspace назад, Ctrl+стрелки — соседний "
-        "шаг закреплённого отсчёта."));
+    Describe();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(200, 150);
@@ -56,7 +53,8 @@ void TPlotView::ShowRun(std::shared_ptr<const TViewRun> run) {
         curves_ = source_->Curves(*run_);
         marks_ = source_->Marks(*run_);
     }
-    bounds_ = ViewBounds(curves_, marks_);
+    fit_.reset();
+    bounds_ = run_ ? source_->Bounds(*run_) : ViewBounds(curves_, marks_);
     // A zoom the new data cannot take gives way to the fit.
     if (frame_ && !FrameIsUsable(*frame_, bounds_))
         frame_.reset();
@@ -69,16 +67,14 @@ void TPlotView::ShowRun(std::shared_ptr<const TViewRun> run) {
     pinned_ = -1;
     hovered_ = -1;
     replay_ = -1;
-    base_.reset();
-    update();
+    Invalidate();
 }
 
 void TPlotView::SetSeparator(std::string separator) {
     if (separator == separator_)
         return;
     separator_ = std::move(separator);
-    base_.reset();
-    update();
+    Invalidate();
 }
 
 double TPlotView::Scale() const {
@@ -94,9 +90,9 @@ TViewFrame TPlotView::Frame() const {
     const auto h = static_cast<std::int32_t>(std::lround(height() * Scale()));
     if (frame_)
         return frame_->At(w, h);
-    if (run_)
-        return source_->Fit(*run_, w, h);
-    return FitFrame(bounds_, w, h, kFitMargin);
+    if (!fit_ || fit_->width != w || fit_->height != h)
+        fit_ = run_ ? source_->Fit(*run_, w, h) : FitFrame(bounds_, w, h, kFitMargin);
+    return *fit_;
 }
 
 TViewPicture TPlotView::Picture(std::int32_t width, std::int32_t height) const {
@@ -139,6 +135,27 @@ bool TPlotView::SetFrame(const TViewFrame& frame, bool remember) {
 void TPlotView::Invalidate() {
     base_.reset();
     update();
+    Describe();
+}
+
+void TPlotView::Describe() {
+    QString text = QStringLiteral(
+        "Колесо мыши масштабирует, перетаскивание сдвигает, перетаскивание с Shift "
+        "увеличивает выделенную рамку, щелчок закрепляет ближайший отсчёт. Клавиши: + и − "
+        "масштаб, стрелки сдвиг, Home весь график, Backspace назад, Ctrl+стрелки — соседний "
+        "шаг закреплённого отсчёта.");
+    if (run_) {
+        const TViewFrame f = Frame();
+        const auto range = [this](const std::string& label, double from, double to) {
+            return FromUtf8(label + " от " + FormatReal(from, separator_) + " до " +
+                            FormatReal(to, separator_));
+        };
+        text += QStringLiteral(" Видно: ") + range(source_->HLabel(), f.Left(), f.Right()) +
+                QStringLiteral("; ") + range(source_->VLabel(), f.Bottom(), f.Top()) +
+                QStringLiteral(".");
+    }
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
 }
 
 bool TPlotView::ZoomIn() {
@@ -274,8 +291,8 @@ void TPlotView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void TPlotView::resizeEvent(QResizeEvent* event) {
-    base_.reset();
     TExplorerView::resizeEvent(event);
+    Invalidate();
 }
 
 void TPlotView::wheelEvent(QWheelEvent* event) {

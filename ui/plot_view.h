@@ -16,8 +16,7 @@
 #include <vector>
 
 #include <QImage>
-#include <QPoint>
-#include <QRect>
+#include <QPointF>
 
 #include "present/view_drawing.h"
 #include "present/view_source.h"
@@ -77,6 +76,9 @@ private:
     // Redraws the parts that changed: all (after the frame or run) or the
     // replay alone.
     void Invalidate();
+    // The accessible description: how to use the view, and what part of the
+    // data it shows now.
+    void Describe();
 
     std::unique_ptr<TViewSource> source_;
     std::shared_ptr<const TViewRun> run_;
@@ -84,8 +86,10 @@ private:
     std::vector<TViewMark> marks_;
     TDataBounds bounds_{-1, 1, -1, 1};
     std::string separator_ = ",";
-    // The user's frame; none: the source's fit at the current size.
+    // The user's frame; none: the source's fit at the current size, kept
+    // for that size (it walks the run's extremes).
     std::optional<TViewFrame> frame_;
+    mutable std::optional<TViewFrame> fit_;
     std::vector<std::optional<TViewFrame>> history_;
     std::int64_t replay_ = -1;
     std::int64_t pinned_ = -1;

@@ -90,6 +90,7 @@ public:
     // The budget a run's trajectory must fit in: the system's FitsInMemory
     // unless a test hands in a small one.
     void SetRunBudget(TFitsInMemory fits) { runBudget_ = std::move(fits); }
+    TExplorerLink& Explorer() { return *explorer_; }
 
 private:
     TLocaleSeparator separator_;
@@ -106,7 +107,4 @@ private:
     QTimer releaseKeptArrays_;
     // The explorer, when open, and the last good run it is opened on.
     std::unique_ptr<TExplorerLink> explorer_;
-
-public:
-    TExplorerLink& Explorer() { return *explorer_; }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/extremes.h"
+#include "present/curve_mapping.h"
 #include "present/plot_row_source.h"
 #include "present/plots.h"
 #include "present/raster_surface.h"
@@ -50,6 +51,41 @@ TEST(DrawViewCurves, AtTheFitAndPlotSizeAreTheMainWindowsPixels) {
         const TRasterSurface plot = MainWindowCurves(row, *run);
         EXPECT_EQ(view.Pixels(), plot.Pixels());
         EXPECT_GT(CountColor(view, clWhite), 0);
+    }
+}
+
+// A raster that takes every batch one operation at a time.
+class TOneByOneSurface : public TRasterSurface {
+public:
+    using TRasterSurface::TRasterSurface;
+    void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override {
+        TSurface::PolylineTo(points, color, hint);  // NOLINT(bugprone-parent-virtual-call)
+    }
+};
+
+TEST(DrawViewCurves, ZoomedAndPannedAreEveryPointDrawnOneByOne) {
+    const auto run = MakeLorenzViewRun(30000);
+    const TPlotRowSource source(kPlotRows[1]);
+    const std::vector<TViewCurve> curves = source.Curves(*run);
+    const TViewFrame fit = source.Fit(*run, 400, 300);
+    const TViewFrame frames[] = {fit.Zoomed(8.0, 100.0, 200.0), fit.Zoomed(40.0, 300.0, 50.0),
+                                 fit.Panned(350.0, -120.0)};
+    for (const TViewFrame& f : frames) {
+        TRasterSurface drawn(400, 300);
+        DrawViewCurves(drawn, f, curves);
+        // Every point mapped exactly and handed over one operation at a time.
+        TOneByOneSurface expected(400, 300);
+        std::vector<TPoint> points;
+        for (std::int64_t i = 0; i < curves[0].n; ++i) {
+            TPoint p{};
+            ASSERT_TRUE(MapCurvePointExactly(curves[0], i, f.columns, f.rows, p));
+            points.push_back(p);
+        }
+        expected.MoveTo(points[0].x, points[0].y);
+        expected.PolylineTo({points.data() + 1, points.size() - 1}, clBlue,
+                            TPolylineHint::kAnyCourse);
+        EXPECT_EQ(drawn.Pixels(), expected.Pixels());
+        EXPECT_GT(CountColor(drawn, clBlue), 100);
     }
 }
 
