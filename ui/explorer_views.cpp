@@ -2,16 +2,25 @@
 #include "ui/explorer_views.h"
 
 #include <memory>
+#include <utility>
 
+#include "present/chaos_sources.h"
 #include "present/plot_row_source.h"
 #include "ui/plot_view.h"
 
 std::vector<TNamedView> MakeExplorerViews(QWidget* parent) {
     std::vector<TNamedView> views;
-    for (const TPlotRow& row : kPlotRows) {
-        auto* view = new TPlotView(std::make_unique<TPlotRowSource>(row), parent);
-        view->setObjectName(QStringLiteral("v") + QString::fromLatin1(row.control));
+    const auto add = [&](std::unique_ptr<TViewSource> source, const QString& name) {
+        auto* view = new TPlotView(std::move(source), parent);
+        view->setObjectName(name);
         views.push_back({view, QString::fromStdString(view->Source().Title())});
-    }
+    };
+    for (const TPlotRow& row : kPlotRows)
+        add(std::make_unique<TPlotRowSource>(row),
+            QStringLiteral("v") + QString::fromLatin1(row.control));
+    // The views of chaos, after the plots.
+    add(std::make_unique<TSectionSource>(), QStringLiteral("vsection"));
+    add(std::make_unique<TLorenzMapSource>(), QStringLiteral("vlorenzmap"));
+    add(std::make_unique<TLyapunovSource>(), QStringLiteral("vlyapunov"));
     return views;
 }
