@@ -73,6 +73,9 @@ std::shared_ptr<TViewRun> CopyViewRun(const TSample* X1, const TSample* X2, cons
         run->r = ConvertReal(texts.r, separator);
         run->b = ConvertReal(texts.b, separator);
         run->h = ConvertReal(texts.h, separator);
+        run->x0 = ConvertReal(texts.x0, separator);
+        run->y0 = ConvertReal(texts.y0, separator);
+        run->z0 = ConvertReal(texts.z0, separator);
         run->detailed = detailed;
         return run;
     } catch (const std::bad_alloc&) {

@@ -41,6 +41,9 @@
 
 namespace {
 
+// Opens the explorer on the time view, from anywhere in the window.
+constexpr QKeyCombination kExploreKey = Qt::CTRL | Qt::Key_E;
+
 // How long a run's arrays stay aside for a next run of the same length.
 constexpr int kKeepArraysMs = 20000;
 
@@ -222,7 +225,7 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
         AttachPlotMenu(*image, QString::fromLatin1(kPlotRows[i].saveFile), copy,
                        [this, i] { ExploreClick(static_cast<int>(i)); });
     }
-    auto* explore = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    auto* explore = new QShortcut(QKeySequence(kExploreKey), this);
     connect(explore, &QShortcut::activated, this, [this] { ExploreClick(0); });
 
     bOk->setFocus();
@@ -325,6 +328,13 @@ void TfMain::iimg3Click() {
 }
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event) {
+    // An edit would take Ctrl+E for the end of its line (the X11 key
+    // bindings) before the window's shortcut saw it; End does that too.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if (press->keyCombination() == kExploreKey)
+            return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

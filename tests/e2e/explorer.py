@@ -2,7 +2,8 @@
 """The explorer on a real X server, read through the accessibility bus: opened
 from the phase plot's right-click menu after the default run, zoomed with the
 wheel about the pointer, panned with a drag, its pinned sample and the sample
-under the pointer read from the status line.
+under the pointer read from the status line; Ctrl+E typed in an edit turns it
+to the time view.
 
 The view says what part of the data it shows in its accessible description
 ("Видно: X2 от a до b; X1 от c до d."), so the zoom and the pan are checked
@@ -111,6 +112,15 @@ def main(program):
         text = wait_for(lambda: hover.description if "k = " in hover.description else None,
                         what="the sample under the pointer")
         assert re.match(r"Под указателем: k = [0-9]+; t = [0-9,]+; x = ", text), text
+
+        # Ctrl+E from an edit of the window, where the X11 key bindings would
+        # take it for the end of the line: the explorer turns to the time view.
+        time_view = node_named(explorer, "График X1, X2, X3 от времени T")
+        assert not time_view.getState().contains(pyatspi.STATE_SHOWING)
+        session.click((x + 40, y + 10))
+        session.key("ctrl+e")
+        wait_for(lambda: time_view.getState().contains(pyatspi.STATE_SHOWING),
+                 what="the time view after Ctrl+E in an edit")
     finally:
         session.close()
         stop_accessibility_bus(dbus_pid, launcher)

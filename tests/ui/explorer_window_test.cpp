@@ -82,6 +82,24 @@ TEST_F(Explorer, KeyOpensItOnTheTimeViewAndWithoutARunItShowsNone) {
     EXPECT_TRUE(errors.texts.isEmpty());
 }
 
+// The explorer's copy carries the run's start, from which the Lyapunov view
+// steps its displacements as the command line's measure does.
+TEST_F(Explorer, CopyCarriesTheRunsParameters) {
+    window->ef1->setText(QStringLiteral("0,5"));
+    window->ef2->setText(QStringLiteral("-2"));
+    window->ef3->setText(QStringLiteral("30"));
+    window->bOk->click();
+    window->ExploreClick(2);
+    ASSERT_NE(Opened(), nullptr);
+    const TRunParams params = Opened()->Run()->Params();
+    EXPECT_EQ(params.x0, 0.5);
+    EXPECT_EQ(params.y0, -2.0);
+    EXPECT_EQ(params.z0, 30.0);
+    EXPECT_EQ(params.q, 10.0);
+    EXPECT_EQ(params.h, 0.007);
+    EXPECT_EQ(params.steps, 1500);
+}
+
 TEST_F(Explorer, NewRunUpdatesItAndFailedRunLeavesItWithTheNote) {
     window->bOk->click();
     window->ExploreClick(1);
