@@ -45,31 +45,6 @@ void DrawVectors(QPaintDevice& device, std::int32_t width, std::int32_t height,
 
 }  // namespace
 
-const char* PictureExtension(TPictureFormat format) {
-    switch (format) {
-        case TPictureFormat::kSvg:
-            return "svg";
-        case TPictureFormat::kPdf:
-            return "pdf";
-        case TPictureFormat::kPng:
-            break;
-    }
-    return "png";
-}
-
-std::optional<TPictureFormat> PictureFormatNamed(std::string_view name) {
-    for (const TPictureFormat format :
-         {TPictureFormat::kPng, TPictureFormat::kSvg, TPictureFormat::kPdf}) {
-        if (name == PictureExtension(format))
-            return format;
-    }
-    return std::nullopt;
-}
-
-bool PictureSizeFits(std::int64_t width, std::int64_t height) {
-    return width >= 1 && width <= kMaxPictureSide && height >= 1 && height <= kMaxPictureSide;
-}
-
 void WritePicture(TPictureFormat format, std::int32_t width, std::int32_t height,
                   const std::function<void(TSurface&)>& draw, QIODevice& out) {
     if (!PictureSizeFits(width, height)) {

@@ -5,26 +5,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <string_view>
 
+#include "present/picture_format.h"
 #include "present/surface.h"
 
 class QIODevice;
-
-enum class TPictureFormat { kPng, kSvg, kPdf };
-
-// The largest side a picture may have, in pixels: a PNG of 8000 x 8000 is a
-// raster of 256 MB.
-inline constexpr std::int32_t kMaxPictureSide = 8000;
-
-// "png", "svg", "pdf": the file's extension and the format's name.
-const char* PictureExtension(TPictureFormat format);
-// The format of that name, in lower case; none for any other text.
-std::optional<TPictureFormat> PictureFormatNamed(std::string_view name);
-
-// Whether a picture may be width x height: 1 to kMaxPictureSide each.
-bool PictureSizeFits(std::int64_t width, std::int64_t height);
 
 // Draws the picture with draw on a white surface of width x height in the
 // window's font and writes it to out. EPlotExportError when the size does
