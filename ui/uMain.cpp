@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include "core/exceptions.h"
 #include "core/memory_budget.h"
@@ -29,6 +30,7 @@
 #include "ui/busy_cursor.h"
 #include "ui/button_glyphs.h"
 #include "ui/error_box.h"
+#include "ui/explorer_link.h"
 #include "ui/listing_view.h"
 #include "ui/plot_clipboard.h"
 #include "ui/plot_image.h"
@@ -204,6 +206,7 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     }
 
     listing_ = std::make_unique<TViewListing>(*mmemo);
+    explorer_ = std::make_unique<TExplorerLink>(*this, *mmemo);
 
     releaseKeptArrays_.setSingleShot(true);
     releaseKeptArrays_.setInterval(kKeepArraysMs);
@@ -216,8 +219,11 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
         TPlotImage* image = plots_[i];
         const auto copy = [this, image] { ShowFailures([image] { CopyPlotToClipboard(*image); }); };
         connect(image, &TPlotImage::clicked, this, copy);
-        AttachPlotMenu(*image, QString::fromLatin1(kPlotRows[i].saveFile), copy);
+        AttachPlotMenu(*image, QString::fromLatin1(kPlotRows[i].saveFile), copy,
+                       [this, i] { ExploreClick(static_cast<int>(i)); });
     }
+    auto* explore = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(explore, &QShortcut::activated, this, [this] { ExploreClick(0); });
 
     bOk->setFocus();
     if (const QScreen* screen = this->screen()) {
@@ -254,21 +260,50 @@ void TfMain::bOkClick() {
         TFitsInMemory budget = runBudget_;
         if (!budget)
             budget = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
-        TRunSupport support{budget, &progress, HelperHasACore()};
+        TRunSupport support{explorer_->Budget(budget), &progress, HelperHasACore()};
         support.detailedSettled = true;
         support.keptArrays = &keptArrays_;
+        const std::string separator(separator_.Current());
+        support.samples = explorer_->Sink(texts, separator, checked);
         try {
             std::vector<TSurface*> surfaces;
             for (TPlotImage* image : plots_)
                 surfaces.push_back(&image->Surface());
             RunCalculation(texts, detailed, separator_, *listing_, surfaces, support);
+            explorer_->RunSucceeded(texts, separator, checked);
         } catch (const ERunCancelled&) {
+            explorer_->RunFailed();
             // On the way out nothing is shown.
             if (!closeAfterRun_)
                 throw;
+        } catch (...) {
+            explorer_->RunFailed();
+            throw;
         }
     });
     releaseKeptArrays_.start();
+    if (closeAfterRun_)
+        close();
+}
+
+void TfMain::ExploreClick(int view) {
+    if (run_ != nullptr)
+        return;
+    ShowFailures([&] {
+        // Opened after a run, the explorer makes that run again for its
+        // samples: a run like any other, which can take a moment and be
+        // cancelled.
+        TRunProgressDialog progress(this, nullptr);
+        run_ = &progress;
+        const std::unique_ptr<TRunProgressDialog*, void (*)(TRunProgressDialog**)> forget(
+            &run_, [](TRunProgressDialog** run) { *run = nullptr; });
+        TFitsInMemory budget = runBudget_;
+        if (!budget)
+            budget = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
+        TRunSupport support{budget, &progress, HelperHasACore()};
+        support.keptArrays = &keptArrays_;
+        explorer_->Open(view, separator_.Current(), support);
+    });
     if (closeAfterRun_)
         close();
 }

@@ -28,6 +28,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TExplorerLink;
 class TListingView;
 class TPlotImage;
 class TRunProgressDialog;
@@ -74,6 +75,8 @@ public slots:
     void iimg2Click();
     void iimg3Click();
     void iimgClick();
+    // Opens the explorer on a plot's view (Ctrl+E: on the time plot's).
+    void ExploreClick(int view);
 
 protected:
     // Enter in an edit or on the check box clicks bOk, the default button.
@@ -101,4 +104,9 @@ private:
     // same length; after a while without one they go back to the system.
     TKeptArrays keptArrays_;
     QTimer releaseKeptArrays_;
+    // The explorer, when open, and the last good run it is opened on.
+    std::unique_ptr<TExplorerLink> explorer_;
+
+public:
+    TExplorerLink& Explorer() { return *explorer_; }
 };

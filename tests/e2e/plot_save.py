@@ -41,10 +41,11 @@ def save_plot_as(session, path):
     file dialog, whose name field has the focus."""
     known = set(session.windows_named("."))
     session.click(IIMG2, button=3)
-    # Up reaches the last entry, save, whether or not the pointer at the
-    # menu's corner lights the first. (A Cyrillic accelerator would need
-    # xdotool's passing key binding, which a loaded program may read too late.)
-    session.key("Up", "Return")
+    # Up twice reaches the entry before the last (explore), save, whether or
+    # not the pointer at the menu's corner lights the first. (A Cyrillic
+    # accelerator would need xdotool's passing key binding, which a loaded
+    # program may read too late.)
+    session.key("Up", "Up", "Return")
     dialog = session.find_window("PNG$")
     assert dialog not in known
     geometry = session.run(["xdotool", "getwindowgeometry", "--shell", dialog]).stdout.decode()

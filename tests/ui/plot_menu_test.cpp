@@ -92,7 +92,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(PlotMenu, OffersCopyAndSaveTheSaveOnceThereIsAPicture) {
+TEST_F(PlotMenu, OffersCopySaveAndExploreTheSaveOnceThereIsAPicture) {
     for (bool afterRun : {false, true}) {
         SCOPED_TRACE(afterRun ? "after a run" : "before the first run");
         if (afterRun) {
@@ -102,11 +102,13 @@ TEST_F(PlotMenu, OffersCopyAndSaveTheSaveOnceThereIsAPicture) {
             SCOPED_TRACE(image->objectName().toStdString());
             QMenu* menu = OpenMenu(image);
             ASSERT_NE(menu, nullptr);
-            ASSERT_EQ(menu->actions().size(), 2);
+            ASSERT_EQ(menu->actions().size(), 3);
             EXPECT_EQ(Entry(menu, 0)->text(), QStringLiteral("&Копировать"));
             EXPECT_EQ(Entry(menu, 1)->text(), QStringLiteral("&Сохранить как PNG…"));
             EXPECT_TRUE(Entry(menu, 0)->isEnabled());
             EXPECT_EQ(Entry(menu, 1)->isEnabled(), afterRun);
+            EXPECT_EQ(Entry(menu, 2)->text(), QStringLiteral("&Исследовать…"));
+            EXPECT_TRUE(Entry(menu, 2)->isEnabled());
             menu->close();
         }
     }

@@ -1,0 +1,98 @@
+// An explorer view redrawn at 1600 x 1000: the phase view (X1 against X2) and
+// the time view (three curves against T) of 10^6 and 10^7 steps, fitted, and
+// zoomed 8 times into a wing; and the nearest sample under the pointer.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "present/nearest_sample.h"
+#include "present/plot_row_source.h"
+#include "present/raster_surface.h"
+#include "present/view_drawing.h"
+
+namespace {
+
+constexpr std::int32_t kWidth = 1600;
+constexpr std::int32_t kHeight = 1000;
+
+// A Lorenz run with the default parameters by a plain Euler step in doubles:
+// only its shape matters here, so the segments have their usual lengths.
+std::shared_ptr<const TViewRun> MakeRun(std::int32_t steps) {
+    auto run = std::make_shared<TViewRun>();
+    run->q = 10;
+    run->r = 28;
+    run->b = 3;
+    run->h = 0.007;
+    run->lastStep = steps;
+    const auto n = static_cast<std::size_t>(steps) + 1;
+    run->X1.resize(n);
+    run->X2.resize(n);
+    run->X3.resize(n);
+    double x = 0.1, y = 0.1, z = 0.1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double t = static_cast<double>(k) * run->h;
+        run->X1[k] = {x, t};
+        run->X2[k] = {y, t};
+        run->X3[k] = {z, t};
+        const double dx = 10.0 * (y - x);
+        const double dy = 28.0 * x - y - x * z;
+        const double dz = x * y - 3.0 * z;
+        x += run->h * dx;
+        y += run->h * dy;
+        z += run->h * dz;
+    }
+    return run;
+}
+
+const TViewRun& Run(std::int64_t steps) {
+    static const auto million = MakeRun(1000000);
+    static std::shared_ptr<const TViewRun> tenMillion;
+    if (steps == 1000000)
+        return *million;
+    if (!tenMillion)
+        tenMillion = MakeRun(10000000);
+    return *tenMillion;
+}
+
+// Args: steps, plot row (0 time, 1 X1 against X2), zoomed (0 fit, 1 eight
+// times about a wing).
+void BM_DrawView(benchmark::State& state) {
+    const TViewRun& run = Run(state.range(0));
+    const TPlotRowSource source(kPlotRows[static_cast<std::size_t>(state.range(1))]);
+    const std::vector<TViewCurve> curves = source.Curves(run);
+    const std::vector<TViewMark> marks = source.Marks(run);
+    TViewFrame frame = source.Fit(run, kWidth, kHeight);
+    if (state.range(2) != 0)
+        frame = frame.Zoomed(8.0, frame.Column(-8.5), frame.Row(-8.5));
+    TViewPicture picture{frame, curves, marks, source.HLabel(), source.VLabel()};
+    TRasterSurface surface(kWidth, kHeight);
+    for (auto _ : state) {
+        DrawView(surface, picture);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+BENCHMARK(BM_DrawView)
+    ->ArgNames({"steps", "row", "zoomed"})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 1, 1})
+    ->Args({1000000, 0, 0})
+    ->Args({10000000, 1, 0})
+    ->Args({10000000, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_NearestSample(benchmark::State& state) {
+    const TViewRun& run = Run(1000000);
+    const TPlotRowSource source(kPlotRows[1]);
+    const std::vector<TViewCurve> curves = source.Curves(run);
+    const TViewFrame frame = source.Fit(run, kWidth, kHeight);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NearestSample(curves, frame, 400.0, 300.0, 20.0));
+}
+BENCHMARK(BM_NearestSample)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
