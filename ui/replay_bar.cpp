@@ -40,7 +40,9 @@ TReplayBar::TReplayBar(QWidget* parent) : QWidget(parent) {
     sstep->setAccessibleName(QStringLiteral("Шаг воспроизведения"));
     sstep->setRange(0, 0);
 
-    auto* speedLabel = new QLabel(QStringLiteral("Скорость:"), this);
+    auto* speedLabel = new QLabel(QStringLiteral("&Скорость:"), this);
+    speedLabel->setObjectName(QStringLiteral("lspeed"));
+    speedLabel->setAccessibleName(QStringLiteral("Скорость"));
     cspeed = new QComboBox(this);
     cspeed->setObjectName(QStringLiteral("cspeed"));
     cspeed->setAccessibleName(QStringLiteral("Скорость воспроизведения"));
