@@ -2,7 +2,9 @@
 // and vitrell-cli alike: PNG (the raster), SVG and PDF (vectors).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -27,12 +29,14 @@ constexpr const char* PictureExtension(TPictureFormat format) {
 
 // The format of that name, in lower case; none for any other text.
 constexpr std::optional<TPictureFormat> PictureFormatNamed(std::string_view name) {
-    for (const TPictureFormat format :
-         {TPictureFormat::kPng, TPictureFormat::kSvg, TPictureFormat::kPdf}) {
-        if (name == PictureExtension(format))
-            return format;
-    }
-    return std::nullopt;
+    constexpr TPictureFormat kFormats[] = {TPictureFormat::kPng, TPictureFormat::kSvg,
+                                           TPictureFormat::kPdf};
+    const auto* found =
+        std::find_if(std::begin(kFormats), std::end(kFormats),
+                     [name](TPictureFormat f) { return name == PictureExtension(f); });
+    if (found == std::end(kFormats))
+        return std::nullopt;
+    return *found;
 }
 
 // Whether a picture may be width x height: 1 to kMaxPictureSide each.

@@ -1,6 +1,7 @@
 // The export's dialog and the writing through a QSaveFile.
 #include "ui/view_export.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QComboBox>
