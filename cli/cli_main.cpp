@@ -21,6 +21,7 @@
 #include "cli/fingerprint.h"
 #include "cli/made_folder.h"
 #include "cli/parameter_texts.h"
+#include "cli/picture_options.h"
 #include "cli/progress_bar.h"
 #include "cli/stream_listing.h"
 #include "cli/sweep_out.h"
@@ -30,9 +31,12 @@
 #include "cli/usage_error.h"
 #include "cli/write_failure.h"
 #include "core/exceptions.h"
+#include "core/extremes.h"
 #include "core/run_params.h"
 #include "present/failure_text.h"
 #include "present/plot_rows.h"
+#include "present/plots.h"
+#include "present/view3d.h"
 
 namespace {
 
@@ -56,6 +60,45 @@ std::optional<std::string> Failure(TAction&& action) {
     return std::nullopt;
 }
 
+// The pictures drawn from a good run's samples into their files: the plots
+// when they are vectors, and the 3D view.
+void WriteSamplePictures(const TCliOptions& options, const TCliPlatform& platform,
+                         const std::string& separator, const TSample* X1, const TSample* X2,
+                         const TSample* X3, std::int32_t lastStep,
+                         const std::vector<std::unique_ptr<TAtomicFile>>& plotFiles,
+                         TAtomicFile* view3dFile) {
+    if (!options.plotsDir)
+        return;
+    const TRunTexts& texts = options.texts;
+    const TPlotSamples samples{X1, X2, X3, lastStep, ConvertReal(texts.h, separator)};
+    TPictureWriter& pictures = platform.pictures();
+    if (options.plotsFormat != TPictureFormat::kPng) {
+        // The scales from the extremes the run found, found again alike.
+        TExtremes extremes{};
+        FindExtremes(samples.X1, samples.X2, samples.X3, samples.lastStep, extremes);
+        FindOverallExtremes(extremes);
+        for (std::size_t i = 0; i < kPlotRows.size(); ++i) {
+            const TPlotRow& row = kPlotRows[i];
+            const TPlotSize size = options.plotsSize.value_or(row.size);
+            pictures.WritePicture(
+                options.plotsFormat, size.width, size.height,
+                [&](TSurface& surface) { DrawPlot(row, samples, extremes, surface); },
+                *plotFiles[i]);
+        }
+    }
+    if (view3dFile != nullptr) {
+        const TView3dScene scene =
+            SceneOf(samples, ConvertReal(texts.r, separator), ConvertReal(texts.b, separator));
+        const TPlotSize size = options.plotsSize.value_or(kView3dPictureSize);
+        pictures.WritePicture(
+            options.plotsFormat, size.width, size.height,
+            [&](TSurface& surface) {
+                DrawView3d(scene, {*options.view3d, false}, surface);
+            },
+            *view3dFile);
+    }
+}
+
 int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std::string& separator,
             std::FILE* out, std::FILE* err) {
     const bool csvOut = options.trajectory && *options.trajectory == "-";
@@ -70,27 +113,38 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     std::unique_ptr<TAtomicFile> csv;
     if (options.trajectory && !csvOut)
         csv = std::make_unique<TAtomicFile>(*options.trajectory);
-    // The plots at the window's sizes, so that the pictures are the window's;
-    // blind where no pictures are asked for.
+    // The plots at the window's sizes, so that the pictures are the window's,
+    // or at --plots-size; blind where no pictures are asked for, or where
+    // they are vectors, drawn again from the samples once the run is done.
     std::vector<std::unique_ptr<TSurface>> plots;
     // Made once the arguments before it are known good; it goes again, after
     // the files' temporary ones, when the run fails.
     std::optional<TMadeFolder> plotsFolder;
     std::vector<std::unique_ptr<TAtomicFile>> plotFiles;
+    const bool rasterPlots = options.plotsFormat == TPictureFormat::kPng;
+    const auto plotPath = [&](std::string_view name) {
+        std::filesystem::path file = std::filesystem::path(*options.plotsDir) / name;
+        return file.replace_extension(PictureExtension(options.plotsFormat)).string();
+    };
     if (options.plotsDir) {
         Pictures(platform, "--plots");
         plotsFolder.emplace("--plots", *options.plotsDir);
     }
     for (const TPlotRow& row : kPlotRows) {
+        const TPlotSize size = options.plotsSize.value_or(row.size);
         if (options.plotsDir) {
-            plots.push_back(
-                Pictures(platform, "--plots").MakeSurface(row.size.width, row.size.height));
-            plotFiles.push_back(std::make_unique<TAtomicFile>(
-                (std::filesystem::path(*options.plotsDir) / row.plotsFile).string()));
+            plots.push_back(rasterPlots
+                                ? Pictures(platform, "--plots").MakeSurface(size.width, size.height)
+                                : std::make_unique<TBlindSurface>(size.width, size.height));
+            plotFiles.push_back(std::make_unique<TAtomicFile>(plotPath(row.plotsFile)));
         } else {
-            plots.push_back(std::make_unique<TBlindSurface>(row.size.width, row.size.height));
+            plots.push_back(std::make_unique<TBlindSurface>(size.width, size.height));
         }
     }
+    // The 3D view, after the plots.
+    std::unique_ptr<TAtomicFile> view3dFile;
+    if (options.plotsDir && options.view3d)
+        view3dFile = std::make_unique<TAtomicFile>(plotPath(kView3dPictureName));
     TChaosOutputs chaos(options.chaos, options.texts, separator,
                         options.chaos.returnMaps ? &Pictures(platform, "--return-maps") : nullptr);
     std::vector<TSurface*> surfaces;
@@ -117,6 +171,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
                 if (options.fingerprint)
                     fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
                 chaos.Measure(X1, X2, X3, lastStep);
+                WriteSamplePictures(options, platform, separator, X1, X2, X3, lastStep, plotFiles,
+                                    view3dFile.get());
             });
         support.detailedSettled = true;
         RunCalculation(
@@ -140,10 +196,13 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         files.push_back(csv.get());
     if (options.plotsDir) {
         for (std::size_t i = 0; i < plotFiles.size(); ++i) {
-            platform.pictures().WritePng(*plots[i], *plotFiles[i]);
+            if (rasterPlots)
+                platform.pictures().WritePng(*plots[i], *plotFiles[i]);
             files.push_back(plotFiles[i].get());
         }
     }
+    if (view3dFile)
+        files.push_back(view3dFile.get());
     chaos.AddFiles(files);
     for (TAtomicFile* file : files)
         file->Close();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/chaos_options.h"
+#include "cli/picture_options.h"
 #include "cli/usage_error.h"
 #include "run/start_texts.h"
 #include "vitrell_version.h"
@@ -154,9 +155,20 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
     app.add_option("--separator", separator,
                    "Decimal separator: one printable character that is no digit, letter, sign or "
                    "blank (default: the locale's)");
-    std::string plots, trajectory, diagram, sweep, shard, out;
+    std::string plots, trajectory, diagram, sweep, shard, out, plotsSize, format, view3d;
     app.add_option("--plots", plots, "Write time.png, xy.png, zy.png into DIR, made when missing")
         ->type_name("DIR");
+    app.add_option("--plots-size", plotsSize,
+                   "With --plots: every picture WIDTHxHEIGHT pixels, 1 to 8000 a side (default: "
+                   "the window's sizes, 800x600 for the 3D view)")
+        ->type_name("WxH");
+    app.add_option("--format", format,
+                   "With --plots: png, or svg or pdf as vectors; the files' extension follows")
+        ->type_name("png|svg|pdf");
+    app.add_option("--view3d", view3d,
+                   "With --plots: also xyz.png, the 3D view of x, y, z turned AZ degrees about "
+                   "the z axis and seen EL degrees from above")
+        ->type_name("AZ,EL");
     app.add_option("--trajectory", trajectory,
                    "Write every sample as CSV step,t,x,y,z to FILE (- for standard output)")
         ->type_name("FILE");
@@ -239,6 +251,16 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
     };
     if (given("--plots"))
         options.plotsDir = path("--plots", plots, "folder");
+    for (const char* name : {"--plots-size", "--format", "--view3d"}) {
+        if (given(name) && !given("--plots"))
+            throw EUsage(std::string(name) + " needs --plots");
+    }
+    if (given("--plots-size"))
+        options.plotsSize = ParsePlotsSize(plotsSize);
+    if (given("--format"))
+        options.plotsFormat = ParsePictureFormat(format);
+    if (given("--view3d"))
+        options.view3d = ParseView3dTurn(view3d);
     if (given("--trajectory"))
         options.trajectory = path("--trajectory", trajectory, "file");
     if (given("--diagram"))

@@ -9,6 +9,9 @@
 
 #include "cli/chaos_options.h"
 #include "cli/sweep_values.h"
+#include "present/picture_format.h"
+#include "present/plot_rows.h"
+#include "present/view3d_projection.h"
 #include "run/run_calculation.h"
 
 struct TCliOptions {
@@ -16,6 +19,11 @@ struct TCliOptions {
     bool detailed = false;
     std::string separator;  // the locale's when not given
     std::optional<std::string> plotsDir;
+    // With --plots: every picture at this size instead of its own (--plots-size),
+    // in this format (--format), and the 3D view at this turn (--view3d).
+    std::optional<TPlotSize> plotsSize;
+    TPictureFormat plotsFormat = TPictureFormat::kPng;
+    std::optional<TView3dTurn> view3d;
     std::optional<std::string> trajectory;  // a path, or "-" for standard output
     bool fingerprint = false;
     std::optional<TSweepRequest> sweep;

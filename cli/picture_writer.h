@@ -1,13 +1,15 @@
 // Where the command line gets surfaces that draw glyphs and writes them as
-// PNG files: Qt's offscreen platform in the full build, nothing in a build
-// without Qt, where --plots and --diagram are usage errors.
+// PNG, SVG or PDF files: Qt's offscreen platform in the full build, nothing
+// in a build without Qt, where --plots and --diagram are usage errors.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "cli/atomic_file.h"
+#include "present/picture_format.h"
 #include "present/surface.h"
 
 class TPictureWriter {
@@ -18,4 +20,10 @@ public:
     // Writes a surface made by MakeSurface into file, which the caller then
     // commits; EUsage naming the file and the reason when it cannot.
     virtual void WritePng(const TSurface& surface, TAtomicFile& file) = 0;
+    // Draws a picture of width x height (PictureSizeFits) with draw, on a
+    // white surface whose labels are drawn as the window draws them, and
+    // writes it into file in format: PNG from the raster, SVG and PDF as
+    // vectors. EUsage naming the file and the reason when it cannot.
+    virtual void WritePicture(TPictureFormat format, std::int32_t width, std::int32_t height,
+                              const std::function<void(TSurface&)>& draw, TAtomicFile& file) = 0;
 };

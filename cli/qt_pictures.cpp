@@ -1,5 +1,6 @@
-// TQtSurface in the window's font and text colour; PNG through QImage into
-// the stream of a file that replaces the target only when committed.
+// TQtSurface in the window's font and text colour; PNG through QImage, and
+// any picture through WritePicture, into the stream of a file that replaces
+// the target only when committed.
 #include "cli/qt_pictures.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include "cli/atomic_file.h"
 #include "cli/usage_error.h"
+#include "ui/picture_export.h"
 #include "ui/qt_surface.h"
 #include "ui/window_fonts.h"
 
@@ -36,5 +38,21 @@ void TQtPictureWriter::WritePng(const TSurface& surface, TAtomicFile& file) {
         throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
     if (!written)
         throw EUsage("cannot write " + path + ": " + writer.errorString().toStdString());
+    target.close();
+}
+
+void TQtPictureWriter::WritePicture(TPictureFormat format, std::int32_t width, std::int32_t height,
+                                    const std::function<void(TSurface&)>& draw, TAtomicFile& file) {
+    const std::string& path = file.Path();
+    QFile target;
+    if (!target.open(fileno(file.Stream()), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
+    try {
+        ::WritePicture(format, width, height, draw, target);
+    } catch (const EPlotExportError& e) {
+        throw EUsage("cannot write " + path + ": " + e.Message());
+    }
+    if (!target.flush() || target.error() != QFileDevice::NoError)
+        throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
     target.close();
 }

@@ -8,4 +8,6 @@ class TQtPictureWriter : public TPictureWriter {
 public:
     std::unique_ptr<TSurface> MakeSurface(std::int32_t width, std::int32_t height) override;
     void WritePng(const TSurface& surface, TAtomicFile& file) override;
+    void WritePicture(TPictureFormat format, std::int32_t width, std::int32_t height,
+                      const std::function<void(TSurface&)>& draw, TAtomicFile& file) override;
 };

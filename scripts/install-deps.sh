@@ -10,6 +10,8 @@ set -euo pipefail
 start_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-qpa-plugins fonts-dejavu-core
+    # the pictures' SVG export
+    qt6-svg-dev
     # Qt's own dialogs and menus in the locale's language
     qt6-translations-l10n
     # vitrell-cli: its option parser (header only) and SHA-256 for the fingerprint
@@ -25,6 +27,8 @@ test_packages=(
     # end-to-end tests: a real X server, input, clipboard, screenshots, the
     # error box read through the accessibility bus
     xvfb xdotool xclip x11-utils imagemagick dbus-x11 at-spi2-core python3-pyatspi
+    # the exported SVG and PDF rendered by tools of their own
+    librsvg2-bin poppler-utils
     locales
     # the tests on 64-bit ARM, cross-compiled and run under qemu; nettle for
     # the target through Debian's multiarch

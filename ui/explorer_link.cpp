@@ -25,11 +25,12 @@ public:
 };
 
 // The budget asked for a run's arrays and the explorer's copy of them, at
-// most the arrays' bytes; what the explorer keeps already is already taken
-// from the system's room.
+// most the arrays' bytes, with the 3D view's floats (a quarter of them: 12
+// bytes a sample against 48); what the explorer keeps already is already
+// taken from the system's room.
 TFitsInMemory WithCopy(TFitsInMemory fits) {
     return [fits = std::move(fits)](std::uint64_t bytes) {
-        return bytes <= UINT64_MAX / 2 && fits(2 * bytes);
+        return bytes <= UINT64_MAX / 3 && fits(2 * bytes + bytes / 4);
     };
 }
 
@@ -168,5 +169,5 @@ void TExplorerLink::RunFailed() {
 }
 
 std::uint64_t TExplorerLink::KeptBytes() const {
-    return window_ && window_->Run() ? window_->Run()->Bytes() : 0;
+    return window_ && window_->Run() ? window_->Run()->Bytes() + window_->ViewBytes() : 0;
 }

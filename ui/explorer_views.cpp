@@ -7,6 +7,7 @@
 #include "present/chaos_sources.h"
 #include "present/plot_row_source.h"
 #include "ui/plot_view.h"
+#include "ui/view3d_widget.h"
 
 std::vector<TNamedView> MakeExplorerViews(QWidget* parent) {
     std::vector<TNamedView> views;
@@ -18,7 +19,8 @@ std::vector<TNamedView> MakeExplorerViews(QWidget* parent) {
     for (const TPlotRow& row : kPlotRows)
         add(std::make_unique<TPlotRowSource>(row),
             QStringLiteral("v") + QString::fromLatin1(row.control));
-    // The views of chaos, after the plots.
+    views.push_back({new TView3dWidget(parent), QStringLiteral("X1, X2, X3 в пространстве")});
+    // The views of chaos, after the plots and the attractor in space.
     add(std::make_unique<TSectionSource>(), QStringLiteral("vsection"));
     add(std::make_unique<TLorenzMapSource>(), QStringLiteral("vlorenzmap"));
     add(std::make_unique<TLyapunovSource>(), QStringLiteral("vlyapunov"));

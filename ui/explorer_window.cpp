@@ -11,6 +11,9 @@
 #include "present/view_texts.h"
 #include "ui/explorer_views.h"
 #include "ui/plot_view.h"
+#include "ui/replay_bar.h"
+#include "ui/view3d_widget.h"
+#include "ui/view_export.h"
 
 namespace {
 
@@ -59,9 +62,24 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     auto* layout = new QGridLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(tviews, 0, 0, 1, 2);
+    // The replay under the views, on the current one.
+    wreplay = new TReplayBar(central);
+    layout->addWidget(wreplay, 1, 0, 1, 2);
     setCentralWidget(central);
+    connect(wreplay, &TReplayBar::stepChanged, this, [this](std::int64_t step) {
+        if (TExplorerView* view = CurrentView()) {
+            view->ShowReplay(step);
+            replayed_ = view;
+        }
+    });
     connect(tviews, &QTabWidget::currentChanged, this, [this] {
         UpdateActions();
+        // The replay's point moves to the view now shown.
+        if (replayed_ != nullptr)
+            replayed_->ShowReplay(-1);
+        replayed_ = CurrentView();
+        if (replayed_ != nullptr)
+            replayed_->ShowReplay(wreplay->Step());
         if (TExplorerView* view = CurrentView())
             view->setFocus();
     });
@@ -79,10 +97,10 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     lhover = MakeStatusLabel(this, "lhover", QStringLiteral("Отсчёт под указателем"));
     lpinned = MakeStatusLabel(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
     lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
-    layout->addWidget(lhover, 1, 0);
-    layout->addWidget(lhopf, 1, 1, Qt::AlignRight);
-    layout->addWidget(lpinned, 2, 0);
-    layout->addWidget(lnote, 2, 1, Qt::AlignRight);
+    layout->addWidget(lhover, 2, 0);
+    layout->addWidget(lhopf, 2, 1, Qt::AlignRight);
+    layout->addWidget(lpinned, 3, 0);
+    layout->addWidget(lnote, 3, 1, Qt::AlignRight);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(0, 1);
     ShowSample(lhover, "Под указателем", -1);
@@ -125,6 +143,17 @@ void TExplorerWindow::AddViewActions() {
         if (TPlotView* view = CurrentPlotView())
             view->ZoomOut();
     });
+    aexport = add(QStringLiteral("Экспорт…"), QStringLiteral("aexport"),
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    connect(aexport, &QAction::triggered, this, [this] {
+        if (TExplorerView* view = CurrentView())
+            ExportView(this, *view);
+    });
+    // The 3D view's own switches, with their keys P and T there.
+    for (TExplorerView* view : views_) {
+        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
+            tbview->addActions({view3d->aperspective, view3d->atimecolours});
+    }
 }
 
 TExplorerView* TExplorerWindow::CurrentView() const {
@@ -135,11 +164,32 @@ TPlotView* TExplorerWindow::CurrentPlotView() const {
     return qobject_cast<TPlotView*>(tviews->currentWidget());
 }
 
+TView3dWidget* TExplorerWindow::CurrentView3d() const {
+    return qobject_cast<TView3dWidget*>(tviews->currentWidget());
+}
+
+std::uint64_t TExplorerWindow::ViewBytes() const {
+    std::uint64_t bytes = 0;
+    for (TExplorerView* view : views_) {
+        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
+            bytes += view3d->Bytes();
+    }
+    return bytes;
+}
+
 void TExplorerWindow::UpdateActions() {
     TPlotView* view = CurrentPlotView();
     aback->setEnabled(view != nullptr && view->CanGoBack());
     for (QAction* action : {afit, azoomin, azoomout})
         action->setEnabled(view != nullptr);
+    // The 3D view's switches show on the toolbar while it is shown.
+    for (TExplorerView* each : views_) {
+        if (auto* view3d = qobject_cast<TView3dWidget*>(each)) {
+            view3d->aperspective->setVisible(each == CurrentView());
+            view3d->atimecolours->setVisible(each == CurrentView());
+        }
+    }
+    aexport->setEnabled(run_ != nullptr);
 }
 
 void TExplorerWindow::ShowRun(std::shared_ptr<const TViewRun> run) {
@@ -147,6 +197,8 @@ void TExplorerWindow::ShowRun(std::shared_ptr<const TViewRun> run) {
     for (TExplorerView* view : views_)
         view->ShowRun(run_);
     lnote->hide();
+    // A new run starts with no replay point.
+    wreplay->SetLastStep(run_ ? run_->lastStep : 0);
     lhopf->setText(run_ ? FromUtf8(HopfText(*run_, separator_)) : QString());
     lhopf->setAccessibleDescription(lhopf->text());
     ShowSample(lhover, "Под указателем", -1);
@@ -163,6 +215,8 @@ void TExplorerWindow::SetSeparator(std::string separator) {
     for (TExplorerView* view : views_) {
         if (auto* plot = qobject_cast<TPlotView*>(view))
             plot->SetSeparator(separator_);
+        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
+            view3d->SetSeparator(separator_);
     }
     if (run_) {
         lhopf->setText(FromUtf8(HopfText(*run_, separator_)));

@@ -20,6 +20,8 @@ class QTabWidget;
 class QToolBar;
 class TExplorerView;
 class TPlotView;
+class TReplayBar;
+class TView3dWidget;
 
 class TExplorerWindow : public QMainWindow {
     Q_OBJECT
@@ -39,6 +41,8 @@ public:
     TExplorerView* View(int index) const { return views_.at(static_cast<std::size_t>(index)); }
     TExplorerView* CurrentView() const;
     const std::shared_ptr<const TViewRun>& Run() const { return run_; }
+    // What the views keep beyond the run (the 3D view's copy of the samples).
+    std::uint64_t ViewBytes() const;
 
     // Told the step of each sample pinned in a detailed run (the main
     // window's listing scrolls to it).
@@ -51,6 +55,8 @@ public:
     QAction* afit;
     QAction* azoomin;
     QAction* azoomout;
+    QAction* aexport;
+    TReplayBar* wreplay;
     QLabel* lhover;
     QLabel* lpinned;
     QLabel* lhopf;
@@ -58,12 +64,15 @@ public:
 
 private:
     void AddViewActions();
-    // The current view as a 2D view, if it is one.
+    // The current view as a 2D view, or as the 3D view, if it is one.
     TPlotView* CurrentPlotView() const;
+    TView3dWidget* CurrentView3d() const;
     void ShowSample(QLabel* label, const char* caption, std::int64_t step);
     void UpdateActions();
 
     std::vector<TExplorerView*> views_;
+    // The view the replay's point is shown on.
+    TExplorerView* replayed_ = nullptr;
     std::shared_ptr<const TViewRun> run_;
     std::string separator_ = ",";
 };

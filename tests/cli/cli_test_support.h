@@ -52,6 +52,15 @@ public:
             throw WriteFailure(file.Path(), ENOSPC);
         std::fprintf(file.Stream(), "picture %dx%d\n", surface.Width(), surface.Height());
     }
+    // Draws on a blind surface and names the format too.
+    void WritePicture(TPictureFormat format, std::int32_t width, std::int32_t height,
+                      const std::function<void(TSurface&)>& draw, TAtomicFile& file) override {
+        TBlindSurface surface(width, height);
+        draw(surface);
+        if (!refused_.empty() && file.Path().ends_with(refused_))
+            throw WriteFailure(file.Path(), ENOSPC);
+        std::fprintf(file.Stream(), "picture %dx%d %s\n", width, height, PictureExtension(format));
+    }
 
 private:
     std::string refused_;

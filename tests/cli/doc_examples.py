@@ -123,7 +123,10 @@ def written_files(command):
         if word == ">" or (word in FILE_OPTIONS and following != "-"):
             files.append(following)
         elif word == "--plots":
-            files += [os.path.join(following, name) for name in PLOT_FILES]
+            # --format names the pictures' extension; --view3d adds the 3D view.
+            extension = words[words.index("--format") + 1] if "--format" in words else "png"
+            names = PLOT_FILES + (("xyz.png",) if "--view3d" in words else ())
+            files += [os.path.join(following, name[:-len("png")] + extension) for name in names]
     return files
 
 

@@ -26,7 +26,12 @@ ALLOWED = {
 }
 # The window's QtGui-only pieces (the vitrell_qt_gui library, which links no
 # Widgets): the command line draws the very same pictures with them.
-CLI_MAY_INCLUDE = {"ui/locale_separator.h", "ui/qt_surface.h", "ui/window_fonts.h"}
+CLI_MAY_INCLUDE = {
+    "ui/locale_separator.h",
+    "ui/picture_export.h",
+    "ui/qt_surface.h",
+    "ui/window_fonts.h",
+}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)

@@ -145,7 +145,8 @@ TEST_F(Explorer, BudgetCountsTheCopyItKeeps) {
     window->bOk->click();
     window->ExploreClick(0);
     ASSERT_NE(Opened(), nullptr);
-    EXPECT_EQ(window->Explorer().KeptBytes(), 3 * 50001 * sizeof(TSample));
+    // The copy, and the 3D view's samples in floats.
+    EXPECT_EQ(window->Explorer().KeptBytes(), 3 * 50001 * (sizeof(TSample) + sizeof(float)));
     window->ei->setText(QStringLiteral("100000"));
     window->bOk->click();
     EXPECT_EQ(errors.texts.size(), 2);
