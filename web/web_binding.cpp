@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,10 +135,16 @@ EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char*
     support.detailedSettled = true;
     support.samples = [&page](const TSample* X1, const TSample* X2, const TSample* X3,
                               std::int32_t lastStep) {
+        // A copy that does not fit leaves the run as it is, without its
+        // trajectory and fingerprint.
         const auto n = static_cast<std::size_t>(lastStep) + 1;
-        page.X1.assign(X1, X1 + n);
-        page.X2.assign(X2, X2 + n);
-        page.X3.assign(X3, X3 + n);
+        try {
+            page.X1.assign(X1, X1 + n);
+            page.X2.assign(X2, X2 + n);
+            page.X3.assign(X3, X3 + n);
+        } catch (const std::bad_alloc&) {
+            page.X1 = page.X2 = page.X3 = {};
+        }
     };
     int failed = 0;
     try {

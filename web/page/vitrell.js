@@ -99,7 +99,7 @@ function Listing(text) {
 function bOkClick() {
     if (run || canvases.length === 0 || $('errorBox').open) return;
     const detailed = $('cdat').checked;
-    run = { begin: performance.now(), told: '', detailed, timer: setTimeout(ShowProgress, kProgressAfterMs) };
+    run = { begin: performance.now(), told: [], lines: 0, detailed, timer: setTimeout(ShowProgress, kProgressAfterMs) };
     // The run clears the listing first.
     $('mmemo').value = '';
     worker.postMessage({ kind: 'run', texts: Texts(), detailed, separator: DecimalSeparator() });
@@ -119,14 +119,17 @@ function UpdateProgress(reach) {
     let text = reach.pointsTotal > 0
         ? `Графики: ${count(reach.points)} из ${count(reach.pointsTotal)} точек`
         : `Шаг ${count(reach.steps)} из ${count(reach.stepsTotal)}`;
-    if (run.detailed) text += `\nСтрок в листинге: ${count(run.told.split('\n').length - 1)}`;
+    if (run.detailed) text += `\nСтрок в листинге: ${count(run.lines)}`;
     $('progressText').textContent = text;
     const done = reach.pointsTotal > 0 ? reach.points / reach.pointsTotal : reach.steps / Math.max(reach.stepsTotal, 1);
     $('progressBar').value = Math.round(1000 * Math.min(Math.max(done, 0), 1));
 }
 
 function Progressed(message) {
-    run.told += message.text;
+    // Kept in pieces and counted as they come: a detailed run tells
+    // megabytes of lines.
+    run.told.push(message.text);
+    for (let at = message.text.indexOf('\n'); at !== -1; at = message.text.indexOf('\n', at + 1)) ++run.lines;
     run.reach = message;
     if (run.dialog) UpdateProgress(message);
 }
@@ -160,7 +163,7 @@ function Finished(message) {
 function Cancel() {
     if (!run) return;
     worker.terminate();
-    $('mmemo').value = Listing(run.told);
+    $('mmemo').value = Listing(run.told.join(''));
     EndRun();
     canvases.forEach((canvas, i) => {
         const context = canvas.getContext('2d');
