@@ -260,6 +260,17 @@ describe('the window', { timeout: 300000 }, () => {
         assert.equal(got.lines[0], 'X1.x [ 1500 ]= 4,96650248938901');
     });
 
+    test('run_beyond_the_page_memory_says_out_of_memory_and_the_page_goes_on', async () => {
+        // 5 * 10^7 steps need 2.4 GB of samples, more than the page's 2 GiB.
+        await TypeTexts(page, { ...kStart, steps: '50000000' });
+        let got = await Run(page);
+        assert.equal(got.failure, 'Out of memory.');
+        await TypeTexts(page, kStart);
+        got = await Run(page);
+        assert.equal(got.failure, null);
+        assert.equal(got.lines[0], 'X1.x [ 1500 ]= 4,96650248938901');
+    });
+
     test('about_text_replaces_the_listing', async () => {
         for (let i = 0; i < 2; ++i) await page.getByRole('button', { name: 'О программе' }).click();
         await page.waitForFunction(() => document.getElementById('mmemo').value.startsWith(' Название'));

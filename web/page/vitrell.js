@@ -69,6 +69,9 @@ function MakePlots(rows) {
         canvas.width = row.width;
         canvas.height = row.height;
         Object.assign(canvas.style, { left: `${row.x}px`, top: `${row.y}px`, width: `${row.width}px`, height: `${row.height}px` });
+        // A raster kept in memory: the engine's pixels go in whole, and a
+        // copy reads them back.
+        canvas.getContext('2d', { willReadFrequently: true });
         canvas.setAttribute('role', 'img');
         canvas.setAttribute('aria-label', row.name);
         const description = document.createElement('span');
