@@ -120,13 +120,6 @@ EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char*
     const TRunTexts runTexts{text[0], text[1], text[2], text[3],
                              text[4], text[5], text[6], text[7]};
     std::array<std::unique_ptr<TLabelSurface>, kPlotCount> surfaces;
-    std::array<TSurface*, kPlotCount> plots{};
-    for (int i = 0; i < kPlotCount; ++i) {
-        const TPlotSize size = kPlotRows[static_cast<std::size_t>(i)].size;
-        surfaces[static_cast<std::size_t>(i)] =
-            std::make_unique<TLabelSurface>(size.width, size.height);
-        plots[static_cast<std::size_t>(i)] = surfaces[static_cast<std::size_t>(i)].get();
-    }
     const bool isDetailed = detailed != 0;
     const TFixedSeparator fixed(separator);
     TPageProgress progress(page.listing);
@@ -147,7 +140,15 @@ EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char*
         }
     };
     int failed = 0;
+    // Everything that allocates stands inside: no failure may leave the
+    // module, which would end it.
     try {
+        std::array<TSurface*, kPlotCount> plots{};
+        for (std::size_t i = 0; i < surfaces.size(); ++i) {
+            surfaces[i] =
+                std::make_unique<TLabelSurface>(kPlotRows[i].size.width, kPlotRows[i].size.height);
+            plots[i] = surfaces[i].get();
+        }
         RunCalculation(
             runTexts, [isDetailed] { return isDetailed; }, fixed, page.listing, plots, support);
     } catch (...) {
@@ -155,8 +156,13 @@ EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char*
         page.X1 = page.X2 = page.X3 = {};
         failed = 1;
     }
-    for (int i = 0; i < kPlotCount; ++i)
-        page.rgba[static_cast<std::size_t>(i)] = Rgba(*surfaces[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        try {
+            page.rgba[i] = surfaces[i] ? Rgba(*surfaces[i]) : std::vector<std::uint8_t>{};
+        } catch (const std::bad_alloc&) {
+            page.rgba[i].clear();
+        }
+    }
     return failed;
 }
 
@@ -206,8 +212,10 @@ EMSCRIPTEN_KEEPALIVE const char* VitrellPlotText(int plot, int field) {
                                  row.saveFile};
     return texts[field];
 }
+// The plot's pixels, or null when they could not be had.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* VitrellPlotRgba(int plot) {
-    return Page().rgba[static_cast<std::size_t>(plot)].data();
+    const std::vector<std::uint8_t>& rgba = Page().rgba[static_cast<std::size_t>(plot)];
+    return rgba.empty() ? nullptr : rgba.data();
 }
 
 // The trajectory of the last run that succeeded as the command line's CSV;

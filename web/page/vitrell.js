@@ -33,6 +33,16 @@ const waiting = new Map(); // answers other than a run's, by kind
 function StartWorker() {
     worker = new Worker('worker.js');
     worker.onmessage = (event) => Heard(event.data);
+    // A failure the module could not turn into a message ends the run with
+    // the browser's text, and a fresh worker takes the next.
+    worker.onerror = (event) => {
+        event.preventDefault();
+        if (!run) return;
+        worker.terminate();
+        EndRun();
+        StartWorker();
+        ShowError(event.message || '');
+    };
 }
 
 function Heard(message) {

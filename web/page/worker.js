@@ -66,10 +66,20 @@ function Run({ texts, detailed, separator }) {
     for (let i = 0; i < module._VitrellPlotCount(); ++i) {
         const bytes = module._VitrellPlotWidth(i) * module._VitrellPlotHeight(i) * 4;
         const at = module._VitrellPlotRgba(i);
-        pictures.push(module.HEAPU8.slice(at, at + bytes).buffer);
+        // White where the pixels could not be had.
+        pictures.push(at === 0 ? new Uint8Array(bytes).fill(255).buffer : module.HEAPU8.slice(at, at + bytes).buffer);
     }
-    const failure = failed ? CString(module._VitrellFailure()) : null;
-    postMessage({ kind: 'done', listing: Listing(), failure, pictures, ms }, pictures);
+    let failure = failed ? CString(module._VitrellFailure()) : null;
+    let listing;
+    try {
+        listing = Listing();
+    } catch {
+        // Longer than a string of the browser's may be (some 5 * 10^8
+        // characters): the listing does not fit in the page.
+        listing = '';
+        failure = 'Out of memory.';
+    }
+    postMessage({ kind: 'done', listing, failure, pictures, ms }, pictures);
 }
 
 async function Fingerprint() {
