@@ -33,7 +33,7 @@ async function Runs(steps, count) {
         inside.push(ms);
         answer.push(total);
     }
-    return `in the worker ${median(inside).toFixed(1)} ms, click to pixels ${median(answer).toFixed(1)} ms (first ${answer[0].toFixed(1)} ms)`;
+    return `in the worker ${median(inside).toFixed(1)} ms, click to pixels ${median(answer).toFixed(1)} ms (first ${answer[0].toFixed(1)} ms, ${inside[0].toFixed(1)} ms in the worker)`;
 }
 
 // The worker's warm-up run goes first.
