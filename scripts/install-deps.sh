@@ -39,6 +39,8 @@ test_packages=(
     debhelper lintian desktop-file-utils appstream
     # the README's sweeps on a one-node Slurm cluster and with GNU parallel
     slurm-wlm munge parallel
+    # the web page: WebAssembly, and the browser its tests drive
+    emscripten chromium
 )
 
 sudo=""

@@ -70,6 +70,7 @@ stage "sanitizers" bash scripts/test-sanitizers.sh
 stage "fuzzing" bash scripts/fuzz-smoke.sh
 stage "aarch64" bash scripts/test-aarch64.sh
 stage "slurm" bash scripts/test-slurm.sh
+stage "web" bash scripts/test-web.sh
 stage "package" bash scripts/test-package.sh "$(bash scripts/package.sh --deb-path)"
 
 if [[ " ${stage_results[*]} " == *" FAILED "* ]]; then

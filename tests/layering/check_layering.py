@@ -2,7 +2,7 @@
 """Fails when a source file includes across the layers the wrong way.
 
 The layers, bottom up: core/ (no GUI), present/, run/, then ui/ (the only
-folder that knows Qt Widgets) and cli/ (QtCore and QtGui at most). A folder
+folder that knows Qt Widgets), cli/ and web/ (QtCore and QtGui at most). A folder
 may include its own layer and those below it. Qt headers belong to ui/ and
 cli/ alone; tests/<layer>/ follows its layer's Qt rule, and the window's tests
 (tests/ui/), the shared test helpers (tests/support/) and the benchmarks may
@@ -23,6 +23,7 @@ ALLOWED = {
     "run": {"core", "present", "run"},
     "cli": {"core", "present", "run", "cli"},
     "ui": {"core", "present", "run", "ui"},
+    "web": {"core", "present", "run", "web"},
 }
 # The window's QtGui-only pieces (the vitrell_qt_gui library, which links no
 # Widgets): the command line draws the very same pictures with them.
@@ -32,6 +33,9 @@ CLI_MAY_INCLUDE = {
     "ui/qt_surface.h",
     "ui/window_fonts.h",
 }
+# The page (web/) takes the command line's CSV writer and the window's About
+# text, and its label tool draws with the window's QtGui pieces.
+WEB_MAY_INCLUDE = CLI_MAY_INCLUDE | {"cli/trajectory_csv.h", "ui/about_text.h"}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
@@ -47,7 +51,7 @@ def qt_rule(relative):
     layer = parts[1] if parts[0] == "tests" and len(parts) > 2 else parts[0]
     if layer == "ui":
         return "any"
-    if layer == "cli":
+    if layer in ("cli", "web"):
         return "no-widgets"
     return "none"
 
@@ -80,7 +84,8 @@ def problems(root, widgets):
                 for m in INCLUDE.finditer(text)):
             where = f"{relative}:{line_number}: includes {header}"
             top = header.split("/", 1)[0]
-            shared = layer == "cli" and header in CLI_MAY_INCLUDE
+            shared = (layer == "cli" and header in CLI_MAY_INCLUDE) or (
+                layer == "web" and header in WEB_MAY_INCLUDE)
             if (layer and bracket == '"' and top in ALLOWED and top not in ALLOWED[layer]
                     and not shared):
                 found.append(f"{where}, but {layer}/ sits below {top}/")
