@@ -27,6 +27,29 @@ constexpr double kClickSlack = 3.0;
 // How near (logical pixels) a sample or mark must be to count as under the pointer.
 constexpr double kPickRadius = 12.0;
 
+// Every k-th point of the long lines, for a frame on the move: at most about
+// limit points in all. Dots and curves picked by step are left whole.
+bool ThinnedCurves(const std::vector<TViewCurve>& curves, std::int64_t limit,
+                   std::vector<TViewCurve>& thinned) {
+    std::int64_t total = 0;
+    for (const TViewCurve& c : curves) {
+        if (!c.dots && c.steps == nullptr)
+            total += c.n;
+    }
+    if (total <= limit)
+        return false;
+    const std::int64_t k = (total + limit - 1) / limit;
+    thinned = curves;
+    for (TViewCurve& c : thinned) {
+        if (c.dots || c.steps != nullptr)
+            continue;
+        c.uStride *= k;
+        c.vStride *= k;
+        c.n = (c.n + k - 1) / k;
+    }
+    return true;
+}
+
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -41,6 +64,18 @@ TPlotView::TPlotView(std::unique_ptr<TViewSource> source, QWidget* parent)
     setMouseTracking(true);
     setMinimumSize(200, 150);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        moving_ = false;
+        if (basePreview_)
+            Invalidate();
+    });
+}
+
+void TPlotView::Moving() {
+    moving_ = true;
+    settle_.start();
 }
 
 TPlotView::~TPlotView() = default;
@@ -247,7 +282,12 @@ void TPlotView::paintEvent(QPaintEvent* /*event*/) {
         QFont font = this->font();
         font.setPointSizeF(font.pointSizeF() * Scale());
         base_ = std::make_unique<TQtSurface>(w, h, font, QColor(Qt::black));
-        DrawViewBase(*base_, Picture(w, h));
+        TViewPicture picture = Picture(w, h);
+        std::vector<TViewCurve> thinned;
+        basePreview_ = moving_ && ThinnedCurves(curves_, kPreviewPoints, thinned);
+        if (basePreview_)
+            picture.curves = thinned;
+        DrawViewBase(*base_, picture);
         replayStale_ = true;
     }
     if (replayStale_) {
@@ -302,6 +342,7 @@ void TPlotView::wheelEvent(QWheelEvent* event) {
         return;
     }
     const QPointF at = Device(event->position());
+    Moving();
     SetFrame(Frame().Zoomed(std::pow(kZoomStep, notches), at.x(), at.y()), true);
     event->accept();
 }
@@ -335,6 +376,7 @@ void TPlotView::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPointF delta = Device(at - lastAt_);
     lastAt_ = at;
+    Moving();
     // Each step of a drag is one pan; the history takes the frame before the
     // press once the drag ends.
     SetFrame(Frame().Panned(delta.x(), delta.y()), false);

@@ -7,6 +7,10 @@
 // and - zoom about the middle, the arrows pan, Home fits, Backspace or
 // Alt+Left go back; Ctrl+Left and Ctrl+Right move the pinned sample a step
 // (with Shift, 100 steps).
+//
+// While a drag or the wheel moves the frame, a view of more than
+// kPreviewPoints points is drawn from every k-th point, so that it follows
+// the pointer; once the frame rests for kSettleMs the exact picture is drawn.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +21,17 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QTimer>
 
 #include "present/view_drawing.h"
 #include "present/view_source.h"
 #include "ui/explorer_view.h"
 #include "ui/qt_surface.h"
+
+// Points a moving view draws at most: 10^6 points of a phase view take about
+// 22 ms at 1600x1000 (view_bench, loaded machine), past a frame at 60 a second.
+inline constexpr std::int64_t kPreviewPoints = 400'000;
+inline constexpr int kSettleMs = 150;
 
 class TPlotView : public TExplorerView {
     Q_OBJECT
@@ -98,6 +108,12 @@ private:
     std::unique_ptr<TQtSurface> base_;
     QImage shown_;
     bool replayStale_ = true;
+    // Whether the frame is moving, and whether base_ was drawn from every
+    // k-th point for it; settle_ ends the move.
+    void Moving();
+    bool moving_ = false;
+    bool basePreview_ = false;
+    QTimer settle_;
     // A press and what it became: a pan, a box, or (not moved) a click.
     std::optional<QPointF> pressAt_;
     QPointF lastAt_;

@@ -167,6 +167,36 @@ TEST_F(PlotView, ShowsWhatDrawOnDraws) {
     EXPECT_GT(compared, 1000);
 }
 
+// Pixels where the shown picture and DrawOn's exact one disagree on the
+// curve, away from the border the focus frame covers.
+int CurvePixelsApart(TPlotView& view) {
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const TViewFrame f = view.Frame();
+    TQtSurface drawn(f.width, f.height, view.font(), QColor(Qt::black));
+    view.DrawOn(drawn);
+    int apart = 0;
+    for (int y = 3; y < f.height - 3; ++y) {
+        for (int x = 3; x < f.width - 3; ++x) {
+            const bool exact = drawn.Pixel(x, y) == clBlue;
+            const bool onScreen = (shown.pixel(x, y) & 0xFFFFFF) == 0x0000FFU;
+            apart += exact != onScreen ? 1 : 0;
+        }
+    }
+    return apart;
+}
+
+// A view of many points follows the wheel from every k-th point, and once the
+// frame rests shows the exact picture again.
+TEST_F(PlotView, MovingManyPointsDrawsEveryKthThenTheExactPictureAtRest) {
+    const auto many = MakeLorenzViewRun(static_cast<std::int32_t>(2 * kPreviewPoints));
+    view->ShowRun(many);
+    EXPECT_EQ(CurvePixelsApart(*view), 0);
+    Wheel(Logical(320, 200), 120);
+    EXPECT_GT(CurvePixelsApart(*view), 0) << "all points drawn on the move";
+    QTest::qWait(3 * kSettleMs);
+    EXPECT_EQ(CurvePixelsApart(*view), 0);
+}
+
 TEST_F(PlotView, EquilibriumTellsItsValuesInATooltip) {
     const TViewFrame f = view->Frame();
     const double c = std::sqrt(3.0 * 27.0);
