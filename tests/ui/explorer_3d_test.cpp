@@ -51,8 +51,9 @@ std::int64_t RedPixels(const TExplorerView& view) {
 TEST(Explorer3d, ReplayFollowsTheViewShownAndTheSwitchesTheirView) {
     TExplorerWindow window;
     window.ShowRun(CircleRun());
-    const int last = window.ViewCount() - 1;
-    ASSERT_EQ(last, kPlotCount);
+    // The tab after the plots; the views of chaos follow it.
+    const int last = kPlotCount;
+    ASSERT_GT(window.ViewCount(), last);
     auto* view3d = qobject_cast<TView3dWidget*>(window.View(last));
     ASSERT_NE(view3d, nullptr);
     EXPECT_FALSE(window.tviews->tabText(last).isEmpty());
