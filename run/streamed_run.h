@@ -1,0 +1,41 @@
+// A plain run made for its results alone, in constant memory: its samples
+// pass through a small buffer, a batch at a time, to whoever reads them, and
+// what the plots need of them is gathered on the way. A sweep runs each value
+// so, however many steps it makes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/decimal_separator.h"
+#include "core/sample.h"
+#include "run/run_calculation.h"
+
+// Samples first to first + count - 1 of a run whose last sample is lastStep,
+// element 0 holding sample first; valid during the call only.
+struct TSampleBatch {
+    std::int32_t first;
+    std::int32_t count;
+    std::int32_t lastStep;
+    const TSample* X1;
+    const TSample* X2;
+    const TSample* X3;
+};
+
+// Handed each batch in order, from the batch holding sample 0.
+using TSampleBatchSink = std::function<void(const TSampleBatch& batch)>;
+
+// The last samples of a run that succeeded.
+struct TStreamedEnd {
+    std::int32_t lastStep;
+    TSample X1, X2, X3;
+};
+
+// Runs texts as RunCalculation runs them with a detailed flag that says no,
+// a listing nobody reads and surfaces nobody sees: the same samples, and the
+// same failure at the same point, the plots' included, found from the
+// extremes (CheckPlots). One difference: no arrays are allocated, so a run
+// longer than the memory holds runs. A failure ends the run where it
+// stands; the batches handed on before it are whole.
+TStreamedEnd RunStreamed(const TRunTexts& texts, const TDecimalSeparator& separator,
+                         const TSampleBatchSink& sink);
