@@ -266,21 +266,35 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     // Shared by the sweep's workers: a run's arrays serve the next of the
     // same length, whichever worker makes it.
     TKeptArrays kept;
-    RunSweep(
-        missing, jobs,
-        [&](const TSweepValue& value) {
+    // Two neighbouring values stepped together in one thread make 1.5 to 1.7
+    // times the steps of one (lockstep_bench); a job takes two while that
+    // leaves no job idle. The measures of chaos run each value alone.
+    const bool lockstep =
+        !options.chaos.lyapunov && missing.size() > static_cast<std::size_t>(jobs);
+    RunSweepGroups(
+        missing, jobs, lockstep ? 2 : 1,
+        [&](std::span<const TSweepValue> group) {
             if (outFailed || recordFailed)
-                return TSweepResult{};
-            TSweepResult result =
-                RunSweepValue(options.texts, options.sweep->name, value, fixed, diagram != nullptr,
-                              kept, options.chaos.lyapunov ? &options.chaos : nullptr);
-            if (record) {
-                if (const int error = record->Append(result.line); error != 0) {
-                    recordError = error;
-                    recordFailed = true;
+                return std::vector<TSweepResult>(group.size());
+            std::vector<TSweepResult> results;
+            if (lockstep) {
+                results = RunSweepValues(options.texts, options.sweep->name, group, fixed,
+                                         diagram != nullptr);
+            } else {
+                for (const TSweepValue& value : group)
+                    results.push_back(RunSweepValue(
+                        options.texts, options.sweep->name, value, fixed, diagram != nullptr, kept,
+                        options.chaos.lyapunov ? &options.chaos : nullptr));
+            }
+            for (const TSweepResult& result : results) {
+                if (record && !recordFailed) {
+                    if (const int error = record->Append(result.line); error != 0) {
+                        recordError = error;
+                        recordFailed = true;
+                    }
                 }
             }
-            return result;
+            return results;
         },
         [&](std::size_t i, TSweepResult&& result) {
             progress.Clear();

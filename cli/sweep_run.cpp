@@ -86,18 +86,33 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
         swept, [] { return false; }, separator, listing, plots, support);
 }
 
-void RunStreamedValue(const TRunTexts& swept, const TDecimalSeparator& separator, bool maxima,
-                      TSweepResult& result) {
-    TSamplesHash hash;
-    TZMaximaOnTheWay found;
-    const TStreamedEnd end = RunStreamed(swept, separator, [&](const TSampleBatch& batch) {
-        hash.Add(batch.X1, batch.X2, batch.X3, batch.count);
-        if (maxima)
-            found.Add(batch);
-    });
-    result.line += EndFields(end.X1, end.X2, end.X3, hash.Text(), std::string(separator.Current()));
-    if (maxima)
-        result.maxima = found.Ascending();
+// The line and maxima of a value, found as its samples come.
+class TValueOnTheWay {
+public:
+    explicit TValueOnTheWay(bool maxima) : maxima_(maxima) {}
+    void Add(const TSampleBatch& batch) {
+        hash_.Add(batch.X1, batch.X2, batch.X3, batch.count);
+        if (maxima_)
+            found_.Add(batch);
+    }
+    void Finish(const TStreamedEnd& end, const TDecimalSeparator& separator, TSweepResult& result) {
+        result.line +=
+            EndFields(end.X1, end.X2, end.X3, hash_.Text(), std::string(separator.Current()));
+        if (maxima_)
+            result.maxima = found_.Ascending();
+    }
+
+private:
+    bool maxima_;
+    TSamplesHash hash_;
+    TZMaximaOnTheWay found_;
+};
+
+TSweepResult FailedValue(const TSweepValue& value) {
+    TSweepResult result;
+    result.failed = true;
+    result.line = value.text + "\t" + FailureText(CurrentFailureMessage());
+    return result;
 }
 
 }  // namespace
@@ -105,17 +120,44 @@ void RunStreamedValue(const TRunTexts& swept, const TDecimalSeparator& separator
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
                            bool maxima, TKeptArrays& kept, const TChaosOptions* chaos) {
+    if (chaos == nullptr)
+        return std::move(RunSweepValues(texts, name, {&value, 1}, separator, maxima)[0]);
     TSweepResult result;
     result.line = value.text + "\t";
     try {
-        const TRunTexts swept = WithSweptText(texts, name, value.text);
-        if (chaos != nullptr)
-            RunWithArrays(swept, separator, maxima, kept, *chaos, result);
-        else
-            RunStreamedValue(swept, separator, maxima, result);
+        RunWithArrays(WithSweptText(texts, name, value.text), separator, maxima, kept, *chaos,
+                      result);
     } catch (...) {
-        result.failed = true;
-        result.line = value.text + "\t" + FailureText(CurrentFailureMessage());
+        return FailedValue(value);
     }
     return result;
+}
+
+std::vector<TSweepResult> RunSweepValues(const TRunTexts& texts, const std::string& name,
+                                         std::span<const TSweepValue> values,
+                                         const TDecimalSeparator& separator, bool maxima) {
+    std::vector<TRunTexts> swept;
+    std::vector<TValueOnTheWay> onTheWay;
+    std::vector<TSampleBatchSink> sinks;
+    for (const TSweepValue& value : values) {
+        swept.push_back(WithSweptText(texts, name, value.text));
+        onTheWay.emplace_back(maxima);
+    }
+    for (TValueOnTheWay& each : onTheWay)
+        sinks.emplace_back([&each](const TSampleBatch& batch) { each.Add(batch); });
+    const std::vector<TStreamedOutcome> outcomes = RunStreamedTogether(swept, separator, sinks);
+    std::vector<TSweepResult> results;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        TSweepResult result;
+        result.line = values[i].text + "\t";
+        try {
+            if (outcomes[i].failure)
+                std::rethrow_exception(outcomes[i].failure);
+            onTheWay[i].Finish(*outcomes[i].end, separator, result);
+        } catch (...) {
+            result = FailedValue(values[i]);
+        }
+        results.push_back(std::move(result));
+    }
+    return results;
 }

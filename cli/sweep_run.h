@@ -3,7 +3,9 @@
 // the error box would show it.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "cli/chaos_options.h"
 #include "cli/sweep_pool.h"
@@ -21,3 +23,9 @@
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
                            bool maxima, TKeptArrays& kept, const TChaosOptions* chaos = nullptr);
+// The values, without the measures of chaos, each run as RunSweepValue runs
+// it, with their steps made two or three at a time in lockstep (one thread,
+// the same bits per value, each value's failure its own).
+std::vector<TSweepResult> RunSweepValues(const TRunTexts& texts, const std::string& name,
+                                         std::span<const TSweepValue> values,
+                                         const TDecimalSeparator& separator, bool maxima);

@@ -34,17 +34,6 @@ double SolveZ(double /*xPrev*/, double /*yRhs*/, double zRhs, double det, double
     state = carried;
 }
 
-[[gnu::noinline]] void AdvanceStepsInto(std::int32_t first, std::int32_t last,
-                                        const TStepFactors& f, TSchemeState& state, TSample* X1,
-                                        TSample* X2, TSample* X3) {
-    TSchemeState carried = state;
-    for (std::int32_t k = first; k <= last; ++k) {
-        const std::int32_t i = k - first;
-        AdvanceStepInto(k, f, carried, X1[i], X2[i], X3[i]);
-    }
-    state = carried;
-}
-
 void StartScheme(const TRunParams& params, TSample* X1, TSample* X2, TSample* X3,
                  TSchemeState& state) {
     const TExtended h = TExtended::FromDouble(params.h);

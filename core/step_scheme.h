@@ -153,11 +153,6 @@ inline void AdvanceStep(std::int32_t k, const TStepFactors& f, TSchemeState& sta
 void AdvanceSteps(std::int32_t first, std::int32_t last, const TStepFactors& f, TSchemeState& state,
                   TSample* X1, TSample* X2, TSample* X3);
 
-// The same loop into arrays that hold step first at index 0, for runs that
-// pass their samples through a small buffer instead of keeping them all.
-void AdvanceStepsInto(std::int32_t first, std::int32_t last, const TStepFactors& f,
-                      TSchemeState& state, TSample* X1, TSample* X2, TSample* X3);
-
 // The same step from the parameters themselves, with state.det already set.
 inline void AdvanceStep(std::int32_t k, const TRunParams& params, TSchemeState& state, TSample* X1,
                         TSample* X2, TSample* X3) {

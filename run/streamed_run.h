@@ -1,11 +1,16 @@
 // A plain run made for its results alone, in constant memory: its samples
 // pass through a small buffer, a batch at a time, to whoever reads them, and
 // what the plots need of them is gathered on the way. A sweep runs each value
-// so, however many steps it makes.
+// so, however many steps it makes, and two values at once in one thread, in
+// lockstep.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "core/decimal_separator.h"
 #include "core/sample.h"
@@ -39,3 +44,17 @@ struct TStreamedEnd {
 // stands; the batches handed on before it are whole.
 TStreamedEnd RunStreamed(const TRunTexts& texts, const TDecimalSeparator& separator,
                          const TSampleBatchSink& sink);
+
+// How one run of RunStreamedTogether ended: its last samples, or its failure.
+struct TStreamedOutcome {
+    std::optional<TStreamedEnd> end;
+    std::exception_ptr failure;
+};
+
+// Runs each texts[i] as RunStreamed does, sinks[i] taking its batches, with
+// their steps made in lockstep (core/step_lockstep.h): each run gets the very
+// samples and failure it gets alone, and one that fails leaves the others
+// going. Never throws a run's failure.
+std::vector<TStreamedOutcome> RunStreamedTogether(std::span<const TRunTexts> texts,
+                                                  const TDecimalSeparator& separator,
+                                                  std::span<const TSampleBatchSink> sinks);
