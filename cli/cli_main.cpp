@@ -119,6 +119,13 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
                 chaos.Measure(X1, X2, X3, lastStep);
             });
         support.detailedSettled = true;
+        // Pictures asked for are drawn by a second thread as the steps go, as
+        // the window's are: --plots on a plain run of 10^6 steps went from
+        // 1.64 to 1.45 times the run without it (cli_bench BM_PlotsOverRun1e6,
+        // medians of 9 pairs, with both cores shared by other work; the
+        // pictures' PNG files are still written after the run). Blind plots
+        // cost too little to pay for the thread.
+        support.helper = options.plotsDir.has_value() && HelperHasACore();
         RunCalculation(
             options.texts, [detailed] { return detailed; }, fixed, *listing, surfaces, support);
     });
