@@ -27,10 +27,11 @@ struct TLaneSamples {
 // overlaps them. The closer they come the more it does: lockstep_bench with
 // two lanes, 0.92 times the throughput of one at a time with whole steps one
 // after the other, 1.14 solve by solve, 1.28 operation by operation, 1.82
-// with the roundings and divisions unchecked (December 2026). The roundings to double and the
-// divisions are not checked here: a value beyond the double range, or a quotient by a zero
-// determinant, stays in the lane as an infinity or NaN, and the chunk is checked at its end
-// (Lockstep). The lockstep tests hold these lines to AdvanceStep bit for bit, failures included.
+// with the roundings and divisions unchecked (December 2026). Unchecked: a
+// value beyond the double range, or a quotient by a zero determinant, stays
+// in the lane as an infinity or NaN, and the chunk is checked at its end
+// (Lockstep). The lockstep tests hold these lines to AdvanceStep bit for
+// bit, failures included.
 #define VITRELL_EACH _Pragma("GCC unroll 3") for (std::size_t j = 0; j < K; ++j)
 template <std::size_t K>
 [[gnu::always_inline]] inline void AdvanceStepTogether(std::int32_t k, std::int32_t i,
