@@ -1,8 +1,8 @@
-// A sweep's value run in constant memory gives the line and the maxima of
-// the window's run of the same value, read from its whole arrays: over runs
-// that end in the first batch, on a batch's border and past it, and over
-// runs that fail in a text, in a step, in a plot's scale and on a plot's
-// point, in each plot.
+// A sweep's value run in constant memory, alone or in lockstep with its
+// neighbours, gives the line and the maxima of the window's run of the same
+// value, read from its whole arrays: over runs that end in the first batch,
+// on a batch's border and past it, and over runs that fail in a text, in a
+// step, in a plot's scale and on a plot's point, in each plot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,6 +120,63 @@ TEST_P(SweepValueStreamed, GivesTheLineAndMaximaOfTheRunsArrays) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SweepValueStreamed, testing::ValuesIn(kStreamCases),
                          [](const testing::TestParamInfo<TStreamCase>& rowInfo) {
+                             return std::string(rowInfo.param.name);
+                         });
+
+// Neighbouring values stepped together in one thread, two or three at a
+// time: runs of other lengths (so the lanes' batches end apart), and runs
+// failing at different steps, in a text, in a scale and on a point, each
+// beside runs that go on.
+struct TTogetherCase {
+    const char* name;
+    TRunTexts texts;
+    const char* swept;
+    std::vector<std::string> values;
+};
+
+const TTogetherCase kTogetherCases[] = {
+    {"lengths_across_batch_borders",
+     kLorenz,
+     "steps",
+     {"-5", "4095", "4096", "30000", "3", "9000"}},
+    {"failures_at_different_steps",
+     kLorenz,
+     "h",
+     {"0.007", "0.05", "-0.007", "0.3", "-1", "0", "0.0071", "0.1x"}},
+    {"plot_failures_beside_runs_that_end_well",
+     Texts("10", "0", "-5", "1e5", "0.007", "-1e-20", "-1", "-2e20"),
+     "x0",
+     {"-1e-20", "1", "0", "-1e-20", "2"}},
+};
+
+class SweepValuesTogether : public testing::TestWithParam<TTogetherCase> {};
+
+TEST_P(SweepValuesTogether, GiveEachValuesLineAsItsArraysDo) {
+    const TTogetherCase& row = GetParam();
+    std::vector<TSweepValue> values;
+    for (const std::string& text : row.values)
+        values.push_back(TSweepValue{static_cast<std::int64_t>(values.size()), text});
+    for (const std::size_t group : {std::size_t{2}, std::size_t{3}}) {
+        for (std::size_t first = 0; first < values.size(); first += group) {
+            const std::size_t n = std::min(group, values.size() - first);
+            const std::vector<TSweepResult> got =
+                RunSweepValues(row.texts, row.swept, std::span(values).subspan(first, n),
+                               TFixedSeparator("."), true);
+            ASSERT_EQ(got.size(), n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const TSweepValue& value = values[first + i];
+                SCOPED_TRACE(value.text + " in a group of " + std::to_string(group));
+                const TArraysResult want = RunWithTheArrays(
+                    WithSweptText(row.texts, row.swept, value.text), value.text.c_str());
+                EXPECT_EQ(got[i].line, want.line);
+                EXPECT_EQ(got[i].maxima, want.maxima);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SweepValuesTogether, testing::ValuesIn(kTogetherCases),
+                         [](const testing::TestParamInfo<TTogetherCase>& rowInfo) {
                              return std::string(rowInfo.param.name);
                          });
 
