@@ -1,6 +1,6 @@
 // A sweep's run keeps no listing and no pixels: its line comes from the
 // samples as they are made. Without the measures of chaos, which read the
-// whole trajectory, it keeps no arrays either (RunStreamed): the fingerprint
+// whole trajectory, it keeps no arrays either (RunStreamedTogether): the fingerprint
 // hashes each batch and z's maxima are found on the way, so a value of 10^8
 // steps runs in a few megabytes.
 #include "cli/sweep_run.h"

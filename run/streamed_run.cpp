@@ -135,14 +135,6 @@ std::vector<TStreamedOutcome> RunTogether(std::span<const TRunTexts> texts,
 
 }  // namespace
 
-TStreamedEnd RunStreamed(const TRunTexts& texts, const TDecimalSeparator& separator,
-                         const TSampleBatchSink& sink) {
-    TStreamedOutcome outcome = RunTogether({&texts, 1}, separator, {&sink, 1})[0];
-    if (outcome.failure)
-        std::rethrow_exception(outcome.failure);
-    return *outcome.end;
-}
-
 std::vector<TStreamedOutcome> RunStreamedTogether(std::span<const TRunTexts> texts,
                                                   const TDecimalSeparator& separator,
                                                   std::span<const TSampleBatchSink> sinks) {

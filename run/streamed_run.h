@@ -36,25 +36,21 @@ struct TStreamedEnd {
     TSample X1, X2, X3;
 };
 
-// Runs texts as RunCalculation runs them with a detailed flag that says no,
-// a listing nobody reads and surfaces nobody sees: the same samples, and the
-// same failure at the same point, the plots' included, found from the
-// extremes (CheckPlots). One difference: no arrays are allocated, so a run
-// longer than the memory holds runs. A failure ends the run where it
-// stands; the batches handed on before it are whole.
-TStreamedEnd RunStreamed(const TRunTexts& texts, const TDecimalSeparator& separator,
-                         const TSampleBatchSink& sink);
-
 // How one run of RunStreamedTogether ended: its last samples, or its failure.
 struct TStreamedOutcome {
     std::optional<TStreamedEnd> end;
     std::exception_ptr failure;
 };
 
-// Runs each texts[i] as RunStreamed does, sinks[i] taking its batches, with
-// their steps made in lockstep (core/step_lockstep.h): each run gets the very
-// samples and failure it gets alone, and one that fails leaves the others
-// going. Never throws a run's failure.
+// Runs each texts[i] as RunCalculation runs it with a detailed flag that
+// says no, a listing nobody reads and surfaces nobody sees: the same samples,
+// handed to sinks[i] a batch at a time, and the same failure at the same
+// point, the plots' included, found from the extremes (CheckPlots). One
+// difference: no arrays are allocated, so a run longer than the memory holds
+// runs. The runs' steps are made in lockstep (core/step_lockstep.h), and one
+// that fails leaves the others going; a failure ends its run where it
+// stands, the batches handed on before it whole. Never throws a run's
+// failure.
 std::vector<TStreamedOutcome> RunStreamedTogether(std::span<const TRunTexts> texts,
                                                   const TDecimalSeparator& separator,
                                                   std::span<const TSampleBatchSink> sinks);
