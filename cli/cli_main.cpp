@@ -270,12 +270,12 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
         }
     };
     TProgressBar progress(err, isatty(fileno(err)) == 1);
-    // Shared by the sweep's workers: a run's arrays serve the next of the
-    // same length, whichever worker makes it.
+    // With --lyapunov, shared by the sweep's workers: a run's arrays serve
+    // the next of the same length, whichever worker makes it.
     TKeptArrays kept;
-    // Two neighbouring values stepped together in one thread make 1.5 to 1.7
-    // times the steps of one (lockstep_bench); a job takes two while that
-    // leaves no job idle. The measures of chaos run each value alone.
+    // Two neighbouring values stepped together in one thread make 1.8 times
+    // the steps of one (lockstep_bench); a job takes two while that leaves no
+    // job idle. The measures of chaos run each value alone.
     const bool lockstep =
         !options.chaos.lyapunov && missing.size() > static_cast<std::size_t>(jobs);
     RunSweepGroups(
