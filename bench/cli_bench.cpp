@@ -123,24 +123,37 @@ double Seconds(const std::vector<std::string>& args) {
     return status == 0 ? took.count() : -1.0;
 }
 
-// The same command without and with --lyapunov, back to back; "ratio" is the
-// second over the first.
-void MeasurePair(benchmark::State& state, const std::vector<std::string>& args) {
+// The same command without and with the options added, back to back;
+// "ratio" is the second over the first, its time in the counter named.
+void MeasurePair(benchmark::State& state, const std::vector<std::string>& args,
+                 const std::vector<std::string>& added = {"--lyapunov"},
+                 const char* name = "lyapunov_s") {
     std::vector<std::string> measured = args;
-    measured.emplace_back("--lyapunov");
+    measured.insert(measured.end(), added.begin(), added.end());
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
         const double plain = Seconds(args);
-        const double lyapunov = Seconds(measured);
-        if (plain < 0.0 || lyapunov < 0.0) {
+        const double with = Seconds(measured);
+        if (plain < 0.0 || with < 0.0) {
             state.SkipWithError("a run failed");
             break;
         }
-        state.SetIterationTime(plain + lyapunov);
+        state.SetIterationTime(plain + with);
         state.counters["plain_s"] = plain;
-        state.counters["lyapunov_s"] = lyapunov;
-        state.counters["ratio"] = lyapunov / plain;
+        state.counters[name] = with;
+        state.counters["ratio"] = with / plain;
     }
 }
+
+// What --plots adds to a run of 10^6 steps, drawn beside the steps.
+void BM_PlotsOverRun1e6(benchmark::State& state) {
+    MeasurePair(state, With({"--steps", "1000000"}), {"--plots", Scratch().string()}, "plots_s");
+}
+BENCHMARK(BM_PlotsOverRun1e6)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_Lyapunov1e6(benchmark::State& state) {
     MeasurePair(state, With({"--steps", "1000000"}));

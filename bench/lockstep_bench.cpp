@@ -72,6 +72,7 @@ void BM_LockstepOverOneAtATime(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LockstepOverOneAtATime)
+    ->Arg(1)
     ->Arg(2)
     ->Arg(3)
     ->Iterations(20)

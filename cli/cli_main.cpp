@@ -175,6 +175,13 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
                                     view3dFile.get());
             });
         support.detailedSettled = true;
+        // Pictures asked for are drawn by a second thread as the steps go, as
+        // the window's are: --plots on a plain run of 10^6 steps went from
+        // 1.64 to 1.45 times the run without it (cli_bench BM_PlotsOverRun1e6,
+        // medians of 9 pairs, with both cores shared by other work; the
+        // pictures' PNG files are still written after the run). Blind plots
+        // cost too little to pay for the thread.
+        support.helper = options.plotsDir.has_value() && HelperHasACore();
         RunCalculation(
             options.texts, [detailed] { return detailed; }, fixed, *listing, surfaces, support);
     });
@@ -322,24 +329,38 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
         }
     };
     TProgressBar progress(err, isatty(fileno(err)) == 1);
-    // Shared by the sweep's workers: a run's arrays serve the next of the
-    // same length, whichever worker makes it.
+    // With --lyapunov, shared by the sweep's workers: a run's arrays serve
+    // the next of the same length, whichever worker makes it.
     TKeptArrays kept;
-    RunSweep(
-        missing, jobs,
-        [&](const TSweepValue& value) {
+    // Two neighbouring values stepped together in one thread make 1.8 times
+    // the steps of one (lockstep_bench); a job takes two while that leaves no
+    // job idle. The measures of chaos run each value alone.
+    const bool lockstep =
+        !options.chaos.lyapunov && missing.size() > static_cast<std::size_t>(jobs);
+    RunSweepGroups(
+        missing, jobs, lockstep ? 2 : 1,
+        [&](std::span<const TSweepValue> group) {
             if (outFailed || recordFailed)
-                return TSweepResult{};
-            TSweepResult result =
-                RunSweepValue(options.texts, options.sweep->name, value, fixed, diagram != nullptr,
-                              kept, options.chaos.lyapunov ? &options.chaos : nullptr);
-            if (record) {
-                if (const int error = record->Append(result.line); error != 0) {
-                    recordError = error;
-                    recordFailed = true;
+                return std::vector<TSweepResult>(group.size());
+            std::vector<TSweepResult> results;
+            if (lockstep) {
+                results = RunSweepValues(options.texts, options.sweep->name, group, fixed,
+                                         diagram != nullptr);
+            } else {
+                for (const TSweepValue& value : group)
+                    results.push_back(RunSweepValue(
+                        options.texts, options.sweep->name, value, fixed, diagram != nullptr, kept,
+                        options.chaos.lyapunov ? &options.chaos : nullptr));
+            }
+            for (const TSweepResult& result : results) {
+                if (record && !recordFailed) {
+                    if (const int error = record->Append(result.line); error != 0) {
+                        recordError = error;
+                        recordFailed = true;
+                    }
                 }
             }
-            return result;
+            return results;
         },
         [&](std::size_t i, TSweepResult&& result) {
             progress.Clear();

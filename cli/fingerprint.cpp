@@ -2,8 +2,7 @@
 // through multiarch, for 64-bit ARM, so both builds hash with the same code.
 #include "cli/fingerprint.h"
 
-#include <nettle/sha2.h>
-
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -33,14 +32,15 @@ void PutLittleEndian(double v, std::uint8_t* out) {
 
 }  // namespace
 
-std::string SamplesFingerprint(const TSample* X1, const TSample* X2, const TSample* X3,
-                               std::int32_t lastStep) {
-    sha256_ctx context{};
-    sha256_init(&context);
+TSamplesHash::TSamplesHash() : context_{} {
+    sha256_init(&context_);
+}
+
+void TSamplesHash::Add(const TSample* X1, const TSample* X2, const TSample* X3,
+                       std::int64_t count) {
     static thread_local std::array<std::uint8_t, kBlockSteps * kStepBytes> block;
-    for (std::int64_t first = 0; first <= lastStep; first += kBlockSteps) {
-        const std::int64_t end =
-            std::min<std::int64_t>(first + kBlockSteps, std::int64_t{lastStep} + 1);
+    for (std::int64_t first = 0; first < count; first += kBlockSteps) {
+        const std::int64_t end = std::min(first + kBlockSteps, count);
         std::uint8_t* out = block.data();
         for (std::int64_t k = first; k < end; ++k, out += kStepBytes) {
             PutLittleEndian(X1[k].t, out);
@@ -48,10 +48,13 @@ std::string SamplesFingerprint(const TSample* X1, const TSample* X2, const TSamp
             PutLittleEndian(X2[k].x, out + 16);
             PutLittleEndian(X3[k].x, out + 24);
         }
-        sha256_update(&context, static_cast<std::size_t>(out - block.data()), block.data());
+        sha256_update(&context_, static_cast<std::size_t>(out - block.data()), block.data());
     }
+}
+
+std::string TSamplesHash::Text() {
     std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest{};
-    sha256_digest(&context, digest.size(), digest.data());
+    sha256_digest(&context_, digest.size(), digest.data());
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
     for (const std::uint8_t byte : digest) {
@@ -59,4 +62,11 @@ std::string SamplesFingerprint(const TSample* X1, const TSample* X2, const TSamp
         text += kHex[byte & 0xF];
     }
     return text;
+}
+
+std::string SamplesFingerprint(const TSample* X1, const TSample* X2, const TSample* X3,
+                               std::int32_t lastStep) {
+    TSamplesHash hash;
+    hash.Add(X1, X2, X3, std::int64_t{lastStep} + 1);
+    return hash.Text();
 }

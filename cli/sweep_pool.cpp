@@ -8,9 +8,11 @@
 #include <mutex>
 #include <thread>
 
-void RunSweep(const std::vector<TSweepValue>& values, int jobs, const TSweepRun& run,
-              const TSweepTake& take, const TSweepProgress& progress) {
+void RunSweepGroups(const std::vector<TSweepValue>& values, int jobs, std::size_t group,
+                    const TSweepRunGroup& run, const TSweepTake& take,
+                    const TSweepProgress& progress) {
     const std::size_t total = values.size();
+    const std::size_t size = std::max<std::size_t>(group, 1);
     std::atomic<std::size_t> next{0};
     std::mutex lock;
     std::map<std::size_t, TSweepResult> waiting;
@@ -19,27 +21,40 @@ void RunSweep(const std::vector<TSweepValue>& values, int jobs, const TSweepRun&
 
     const auto work = [&] {
         for (;;) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= total)
+            const std::size_t first = next.fetch_add(size);
+            if (first >= total)
                 return;
-            TSweepResult result = run(values[i]);
+            const std::size_t n = std::min(size, total - first);
+            std::vector<TSweepResult> results = run(std::span(values).subspan(first, n));
             const std::lock_guard<std::mutex> guard(lock);
-            waiting.emplace(i, std::move(result));
+            for (std::size_t i = 0; i < n; ++i)
+                waiting.emplace(first + i, std::move(results[i]));
             while (!waiting.empty() && waiting.begin()->first == nextTaken) {
                 take(nextTaken, std::move(waiting.begin()->second));
                 waiting.erase(waiting.begin());
                 ++nextTaken;
             }
-            ++done;
-            if (progress)
-                progress(done, total);
+            for (std::size_t i = 0; i < n; ++i) {
+                ++done;
+                if (progress)
+                    progress(done, total);
+            }
         }
     };
 
     const auto threads = static_cast<std::size_t>(std::max(jobs, 1));
+    const std::size_t groups = (total + size - 1) / size;
     std::vector<std::jthread> pool;
-    for (std::size_t t = 1; t < std::min(threads, total); ++t) {
+    for (std::size_t t = 1; t < std::min(threads, groups); ++t) {
         pool.emplace_back(work);
     }
     work();
+}
+
+void RunSweep(const std::vector<TSweepValue>& values, int jobs, const TSweepRun& run,
+              const TSweepTake& take, const TSweepProgress& progress) {
+    RunSweepGroups(
+        values, jobs, 1,
+        [&](std::span<const TSweepValue> one) { return std::vector<TSweepResult>{run(one[0])}; },
+        take, progress);
 }

@@ -32,3 +32,14 @@ using TExtended = TX87Extended;
 inline double Dbl(TExtended v) {
     return v.ToDouble();
 }
+// The same rounding for loops that look for an overflow afterwards, in the
+// values it leaves: beyond the double range it gives an infinity on the x87
+// unit, and fails as Dbl does elsewhere.
+inline double DblUnchecked(TExtended v) {
+    return v.ToDoubleUnchecked();
+}
+// a / b for the same loops: a division by zero gives an infinity or NaN on
+// the x87 unit, and fails as / does elsewhere.
+inline TExtended QuotientUnchecked(TExtended a, TExtended b) {
+    return TExtended::DivideUnchecked(a, b);
+}

@@ -126,6 +126,11 @@ public:
         return ToDoubleOutsideNormal();
     }
 
+    // The same quotient, failing as / does.
+    static TSoftExtended DivideUnchecked(TSoftExtended a, TSoftExtended b) { return a / b; }
+    // The same rounding, failing as ToDouble does.
+    double ToDoubleUnchecked() const { return ToDouble(); }
+
     // Truncated toward zero to a signed 64-bit integer.
     std::int64_t TruncToInt64() const;
 

@@ -70,6 +70,8 @@ public:
     bool SignBit() const { return Compare('s', *this, *this); }
 
     double ToDouble() const;
+    double ToDoubleUnchecked() const { return ToDouble(); }
+    static TTraceExtended DivideUnchecked(TTraceExtended a, TTraceExtended b) { return a / b; }
     std::int64_t TruncToInt64() const;
 
 private:

@@ -67,6 +67,10 @@ public:
         return TX87Extended(a.v_ / b.v_);
     }
     TX87Extended operator-() const { return TX87Extended(-v_); }
+    // The same quotient; infinite or NaN for a zero divisor.
+    static TX87Extended DivideUnchecked(TX87Extended a, TX87Extended b) {
+        return TX87Extended(a.v_ / b.v_);
+    }
 
     friend bool operator==(TX87Extended a, TX87Extended b) { return a.v_ == b.v_; }
     friend bool operator<(TX87Extended a, TX87Extended b) { return a.v_ < b.v_; }
@@ -86,6 +90,9 @@ public:
             ThrowOverflow();  // infinity (or NaN): beyond the double range
         return d;
     }
+
+    // The same rounding; infinite beyond the double range.
+    double ToDoubleUnchecked() const { return static_cast<double>(v_); }
 
     // Truncated toward zero to a signed 64-bit integer.
     std::int64_t TruncToInt64() const {

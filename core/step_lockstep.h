@@ -25,14 +25,16 @@ struct TLockstepLane {
     TSample* X2 = nullptr;
     TSample* X3 = nullptr;
     // The step that failed and what it threw; failedStep 0 while the lane has
-    // not failed. The arrays keep what that step stored before it failed.
+    // not failed. The arrays keep what the steps before it and that step
+    // stored before it failed.
     std::int32_t failedStep = 0;
     std::exception_ptr failure;
 };
 
-// The most trajectories stepped together: three gain nothing over one at a
-// time on the x87 unit, its eight registers spill (lockstep_bench: 1.04
-// times the throughput, against 1.28 for two).
+// The most trajectories stepped together: three gain less than two on the
+// x87 unit, whose eight registers spill (lockstep_bench, December 2026: 1.50
+// times the throughput of one at a time, against 1.82 for two), so a sweep
+// steps two.
 inline constexpr std::size_t kMaxLockstepLanes = 3;
 
 // Steps first to last of every lane that has not failed, as AdvanceSteps
@@ -40,4 +42,8 @@ inline constexpr std::size_t kMaxLockstepLanes = 3;
 // taken in their order. A lane whose step fails keeps that step and its failure
 // and is stepped no further; the step's failure is not thrown. A lane that
 // failed before the call is left as it is, so a run can go on in batches.
-void AdvanceStepsLockstep(std::int32_t first, std::int32_t last, std::span<TLockstepLane> lanes);
+// The lanes' arrays hold step origin at index 0 (first >= origin).
+// The samples a failing lane's chunk stored after its failing step are
+// unspecified.
+void AdvanceStepsLockstep(std::int32_t first, std::int32_t last, std::span<TLockstepLane> lanes,
+                          std::int32_t origin = 0);

@@ -110,28 +110,35 @@ inline void CarryOn(const TStepFactors& f, double x, double y, double z, TScheme
     state.zRhs = Dbl((hx * TExtended::FromDouble(y)) + TExtended::FromDouble(z));
 }
 
-// Step k: writes sample k of X1, X2, X3 and carries it on. The arrays must hold
-// index k. The failures come in the order of the writes: the time, then the
-// x, y and z solves, then the carried values; what is stored before stays.
-inline void AdvanceStep(std::int32_t k, const TStepFactors& f, TSchemeState& state, TSample* X1,
-                        TSample* X2, TSample* X3) {
+// Step k into s1, s2 and s3 (its samples of X1, X2 and X3), carried on. The
+// failures come in the order of the writes: the time, then the x, y and z
+// solves, then the carried values; what is stored before stays.
+inline void AdvanceStepInto(std::int32_t k, const TStepFactors& f, TSchemeState& state, TSample& s1,
+                            TSample& s2, TSample& s3) {
     const double t = StepTime(k, f);
-    X1[k].t = t;
-    X2[k].t = t;
-    X3[k].t = t;
+    s1.t = t;
+    s2.t = t;
+    s3.t = t;
 
     const double xPrev = state.xPrev;
     const double yRhs = state.yRhs;
     const double zRhs = state.zRhs;
     const double x = SolveXWith(f, xPrev, yRhs);
-    X1[k].x = x;
+    s1.x = x;
     // y is solved from the old carried values, not from the new x.
     const double y = SolveYWith(f, xPrev, yRhs);
-    X2[k].x = y;
+    s2.x = y;
     const double z = SolveZWith(f, zRhs);
-    X3[k].x = z;
+    s3.x = z;
 
     CarryOn(f, x, y, z, state);
+}
+
+// Step k: writes sample k of X1, X2, X3 and carries it on. The arrays must hold
+// index k.
+inline void AdvanceStep(std::int32_t k, const TStepFactors& f, TSchemeState& state, TSample* X1,
+                        TSample* X2, TSample* X3) {
+    AdvanceStepInto(k, f, state, X1[k], X2[k], X3[k]);
 }
 
 // Steps first to last in increasing order, as one loop. The carried values

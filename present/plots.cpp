@@ -224,15 +224,15 @@ double MinOf(const TExtremes& e, TExtremesOf of) {
 // The scales in the row's order: where both fail, the order decides which
 // failure shows.
 TScales ScalesOf(const TPlotRow& row, const TPlotSamples& samples, const TExtremes& extremes,
-                 const TSurface& surface) {
+                 TPlotSize size) {
     // hw and hh are whole pixels; the centre is that pixel as a real.
-    const std::int32_t hw = surface.Width() / 2;
-    const std::int32_t hh = surface.Height() / 2;
+    const std::int32_t hw = size.width / 2;
+    const std::int32_t hh = size.height / 2;
     TScales scales{};
     const auto horizontal = [&] {
         if (row.horizontal.rule == TScaleRule::kTime) {
             // The time 0 lies on column 30.
-            scales.columns = {TimeScale(surface.Width(), samples.lastStep, samples.h), 30.0};
+            scales.columns = {TimeScale(size.width, samples.lastStep, samples.h), 30.0};
             scales.axisX = 30;
         } else {
             scales.columns = {FitScale(2.0 * hw, MaxOf(extremes, row.horizontal.extremes),
@@ -281,7 +281,11 @@ struct TPlot::TParts {
 TPlot::TPlot(const TPlotRow& row, const TPlotSamples& samples, const TExtremes& extremes,
              const TSurface& surface)
     : parts_(std::make_unique<TParts>(
-          TParts{row, samples.lastStep, ScalesOf(row, samples, extremes, surface), {}, {}})) {
+          TParts{row,
+                 samples.lastStep,
+                 ScalesOf(row, samples, extremes, {surface.Width(), surface.Height()}),
+                 {},
+                 {}})) {
     for (const TPlotCurve& curve : row.curves)
         parts_->curves.push_back(CurveOf(row, curve, samples, parts_->scales));
 }
@@ -320,4 +324,27 @@ void DrawPlot(const TPlotRow& row, const TPlotSamples& samples, const TExtremes&
 void DrawPlots(const TPlotSamples& samples, const TExtremes& extremes, TPlotSurfaces surfaces) {
     for (std::size_t i = 0; i < kPlotRows.size(); ++i)
         DrawPlot(kPlotRows[i], samples, extremes, *surfaces[i]);
+}
+
+void CheckPlots(std::int32_t lastStep, double h, double lastTime, const TExtremes& extremes) {
+    // Two samples per array: the least value at time 0 and the greatest at the
+    // last time. Each pair of them maps to two points whose columns and rows
+    // are the curve's least and greatest, in some order.
+    const TSample x1[2] = {{extremes.minX1, 0.0}, {extremes.maxX1, lastTime}};
+    const TSample x2[2] = {{extremes.minX2, 0.0}, {extremes.maxX2, lastTime}};
+    const TSample x3[2] = {{extremes.minX3, 0.0}, {extremes.maxX3, lastTime}};
+    const TPlotSamples ends{x1, x2, x3, lastStep, h};
+    for (const TPlotRow& row : kPlotRows) {
+        const TScales scales = ScalesOf(row, ends, extremes, row.size);
+        for (const TPlotCurve& curve : row.curves) {
+            const TSample* across = ends.Of(curve.horizontal);
+            const TSample* up = ends.Of(curve.vertical);
+            for (std::int64_t i = 0; i < 2; ++i) {
+                if (row.horizontal.rule == TScaleRule::kTime)
+                    (void)TTimePointAt{across, up, scales}(i);
+                else
+                    (void)TValuePointAt{across, up, scales}(i);
+            }
+        }
+    }
 }

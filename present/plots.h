@@ -68,3 +68,13 @@ void DrawPlot(const TPlotRow& row, const TPlotSamples& samples, const TExtremes&
 // Every plot of kPlotRows on its surface, in the table's order; a failure
 // leaves the plots before it whole and the later surfaces untouched.
 void DrawPlots(const TPlotSamples& samples, const TExtremes& extremes, TPlotSurfaces surfaces);
+// Throws what DrawPlots would throw over the samples 0 to lastStep of a run
+// on surfaces of the rows' sizes, knowing only their extremes (minAll and
+// maxAll included) and the time of the last sample; nothing otherwise. The
+// scales need no more. A point's column and its row each move one way with
+// its value (a product and a sum, each rounded, then truncated), and a point
+// fails only when one of them leaves the 64-bit range, so some point of a
+// curve fails exactly when a point made of the curve's extreme values does;
+// times run from 0 to the last one. Every failing point throws the same
+// EInvalidOp, so which fails first does not show.
+void CheckPlots(std::int32_t lastStep, double h, double lastTime, const TExtremes& extremes);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -88,8 +89,22 @@ std::vector<TTrajectory> Together(const std::vector<TRunParams>& params, std::in
     return trajectories;
 }
 
-bool SameBits(const std::vector<TSample>& a, const std::vector<TSample>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TSample)) == 0;
+// Every sample of a lane that ran to its end; of a lane that failed at step
+// k, the samples before k and what step k stored before it failed (the
+// fields it did not store are unspecified after a lockstep).
+bool SameBits(const std::vector<TSample>& lane, const std::vector<TSample>& alone,
+              std::int32_t failedStep) {
+    const std::size_t n = failedStep == 0 ? alone.size() : static_cast<std::size_t>(failedStep);
+    if (lane.size() != alone.size() || std::memcmp(lane.data(), alone.data(), n * sizeof(TSample)))
+        return false;
+    if (failedStep == 0)
+        return true;
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const TSample& a = alone[n];
+    const TSample& l = lane[n];
+    const TSample& unwritten = TTrajectory::kUnwritten;
+    return (bits(a.x) == bits(unwritten.x) || bits(a.x) == bits(l.x)) &&
+           (bits(a.t) == bits(unwritten.t) || bits(a.t) == bits(l.t));
 }
 
 struct TLockstepCase {
@@ -157,9 +172,9 @@ TEST_P(TLockstepTest, EachLaneAsIfSteppedAlone) {
         EXPECT_EQ(lane.failureType, alone.failureType);
         EXPECT_EQ(lane.message, alone.message);
         // Up to and including what a failing step stored before it failed.
-        EXPECT_TRUE(SameBits(lane.X1, alone.X1));
-        EXPECT_TRUE(SameBits(lane.X2, alone.X2));
-        EXPECT_TRUE(SameBits(lane.X3, alone.X3));
+        EXPECT_TRUE(SameBits(lane.X1, alone.X1, alone.failedStep));
+        EXPECT_TRUE(SameBits(lane.X2, alone.X2, alone.failedStep));
+        EXPECT_TRUE(SameBits(lane.X3, alone.X3, alone.failedStep));
         if (alone.failedStep == 0) {
             EXPECT_EQ(std::memcmp(&lane.state, &alone.state, sizeof(TSchemeState)), 0);
         }
