@@ -1,6 +1,8 @@
 // An explorer view redrawn at 1600 x 1000: the phase view (X1 against X2) and
 // the time view (three curves against T) of 10^6 and 10^7 steps, fitted, and
-// zoomed 8 times into a wing; and the nearest sample under the pointer.
+// zoomed 8 times into a wing; the same on the move, from every k-th point as
+// the window draws a frame that follows the pointer; and the nearest sample
+// under the pointer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "present/nearest_sample.h"
 #include "present/plot_row_source.h"
 #include "present/raster_surface.h"
+#include "present/view_curve.h"
 #include "present/view_drawing.h"
 
 namespace {
@@ -57,11 +60,17 @@ const TViewRun& Run(std::int64_t steps) {
 }
 
 // Args: steps, plot row (0 time, 1 X1 against X2), zoomed (0 fit, 1 eight
-// times about a wing).
+// times about a wing), moving (0 all points, 1 the thinned lines of a frame
+// on the move).
 void BM_DrawView(benchmark::State& state) {
     const TViewRun& run = Run(state.range(0));
     const TPlotRowSource source(kPlotRows[static_cast<std::size_t>(state.range(1))]);
-    const std::vector<TViewCurve> curves = source.Curves(run);
+    std::vector<TViewCurve> curves = source.Curves(run);
+    if (state.range(3) != 0) {
+        std::vector<TViewCurve> thinned;
+        if (ThinnedCurves(curves, kPreviewPoints, thinned))
+            curves = thinned;
+    }
     const std::vector<TViewMark> marks = source.Marks(run);
     TViewFrame frame = source.Fit(run, kWidth, kHeight);
     if (state.range(2) != 0)
@@ -74,12 +83,16 @@ void BM_DrawView(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawView)
-    ->ArgNames({"steps", "row", "zoomed"})
-    ->Args({1000000, 1, 0})
-    ->Args({1000000, 1, 1})
-    ->Args({1000000, 0, 0})
-    ->Args({10000000, 1, 0})
-    ->Args({10000000, 0, 0})
+    ->ArgNames({"steps", "row", "zoomed", "moving"})
+    ->Args({1000000, 1, 0, 0})
+    ->Args({1000000, 1, 1, 0})
+    ->Args({1000000, 0, 0, 0})
+    ->Args({10000000, 1, 0, 0})
+    ->Args({10000000, 0, 0, 0})
+    ->Args({1000000, 1, 0, 1})
+    ->Args({1000000, 0, 0, 1})
+    ->Args({10000000, 1, 0, 1})
+    ->Args({10000000, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -27,29 +27,6 @@ constexpr double kClickSlack = 3.0;
 // How near (logical pixels) a sample or mark must be to count as under the pointer.
 constexpr double kPickRadius = 12.0;
 
-// Every k-th point of the long lines, for a frame on the move: at most about
-// limit points in all. Dots and curves picked by step are left whole.
-bool ThinnedCurves(const std::vector<TViewCurve>& curves, std::int64_t limit,
-                   std::vector<TViewCurve>& thinned) {
-    std::int64_t total = 0;
-    for (const TViewCurve& c : curves) {
-        if (!c.dots && c.steps == nullptr)
-            total += c.n;
-    }
-    if (total <= limit)
-        return false;
-    const std::int64_t k = (total + limit - 1) / limit;
-    thinned = curves;
-    for (TViewCurve& c : thinned) {
-        if (c.dots || c.steps != nullptr)
-            continue;
-        c.uStride *= k;
-        c.vStride *= k;
-        c.n = (c.n + k - 1) / k;
-    }
-    return true;
-}
-
 QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

@@ -28,9 +28,6 @@
 #include "ui/explorer_view.h"
 #include "ui/qt_surface.h"
 
-// Points a moving view draws at most: 10^6 points of a phase view take about
-// 22 ms at 1600x1000 (view_bench, loaded machine), past a frame at 60 a second.
-inline constexpr std::int64_t kPreviewPoints = 400'000;
 inline constexpr int kSettleMs = 150;
 
 class TPlotView : public TExplorerView {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "cli/atomic_file.h"
 #include "cli/cli_main.h"
 #include "cli/picture_writer.h"
@@ -99,7 +101,10 @@ public:
         // Parameterised tests have "/" in their names.
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        path_ = std::filesystem::temp_directory_path() / ("vitrell_cli_" + name);
+        // The process's number keeps apart the same test run by two builds
+        // on one machine at once (two checkouts' ctest).
+        path_ = std::filesystem::temp_directory_path() /
+                ("vitrell_cli_" + name + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
