@@ -61,7 +61,8 @@ const TViewRun& Run(std::int64_t steps) {
 
 // Args: steps, plot row (0 time, 1 X1 against X2), zoomed (0 fit, 1 eight
 // times about a wing), moving (0 all points, 1 the thinned lines of a frame
-// on the move).
+// on the move), exact (1: every point drawn, as before the time view was
+// drawn by columns).
 void BM_DrawView(benchmark::State& state) {
     const TViewRun& run = Run(state.range(0));
     const TPlotRowSource source(kPlotRows[static_cast<std::size_t>(state.range(1))]);
@@ -71,28 +72,35 @@ void BM_DrawView(benchmark::State& state) {
         if (ThinnedCurves(curves, kPreviewPoints, thinned))
             curves = thinned;
     }
+    if (state.range(4) != 0) {
+        for (TViewCurve& c : curves)
+            c.summary = nullptr;
+    }
     const std::vector<TViewMark> marks = source.Marks(run);
     TViewFrame frame = source.Fit(run, kWidth, kHeight);
     if (state.range(2) != 0)
         frame = frame.Zoomed(8.0, frame.Column(-8.5), frame.Row(-8.5));
     TViewPicture picture{frame, curves, marks, source.HLabel(), source.VLabel()};
     TRasterSurface surface(kWidth, kHeight);
+    DrawView(surface, picture);  // the time view's blocks are made by the first draw
     for (auto _ : state) {
         DrawView(surface, picture);
         benchmark::DoNotOptimize(surface.Pixels().data());
     }
 }
 BENCHMARK(BM_DrawView)
-    ->ArgNames({"steps", "row", "zoomed", "moving"})
-    ->Args({1000000, 1, 0, 0})
-    ->Args({1000000, 1, 1, 0})
-    ->Args({1000000, 0, 0, 0})
-    ->Args({10000000, 1, 0, 0})
-    ->Args({10000000, 0, 0, 0})
-    ->Args({1000000, 1, 0, 1})
-    ->Args({1000000, 0, 0, 1})
-    ->Args({10000000, 1, 0, 1})
-    ->Args({10000000, 0, 0, 1})
+    ->ArgNames({"steps", "row", "zoomed", "moving", "exact"})
+    ->Args({1000000, 1, 0, 0, 0})
+    ->Args({1000000, 1, 1, 0, 0})
+    ->Args({1000000, 0, 0, 0, 0})
+    ->Args({1000000, 0, 0, 0, 1})
+    ->Args({10000000, 1, 0, 0, 0})
+    ->Args({10000000, 0, 0, 0, 0})
+    ->Args({10000000, 0, 0, 0, 1})
+    ->Args({1000000, 1, 0, 1, 0})
+    ->Args({1000000, 0, 0, 1, 0})
+    ->Args({10000000, 1, 0, 1, 0})
+    ->Args({10000000, 0, 0, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

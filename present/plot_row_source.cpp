@@ -7,6 +7,7 @@
 
 #include "core/exceptions.h"
 #include "core/extremes.h"
+#include "present/curve_blocks.h"
 #include "present/plot_scale.h"
 
 namespace {
@@ -64,6 +65,8 @@ std::vector<TViewCurve> TPlotRowSource::Curves(const TViewRun& run) const {
         curve.vStride = kSampleStride;
         curve.n = std::int64_t{run.lastStep} + 1;
         curve.color = c.color;
+        if (time)
+            curve.summary = std::make_shared<TCurveSummary>(curve);
         curves.push_back(curve);
     }
     return curves;

@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "present/surface.h"
+
+class TCurveSummary;
 
 struct TViewCurve {
     const double* u = nullptr;
@@ -20,6 +23,10 @@ struct TViewCurve {
     bool dots = false;
     // The run's step of each point; none: point i is step i.
     const std::int32_t* steps = nullptr;
+    // For a long curve against time, the extremes of its blocks of points,
+    // made at the first draw (present/curve_blocks.h); none: every point is
+    // drawn.
+    std::shared_ptr<TCurveSummary> summary = nullptr;
 
     double U(std::int64_t i) const { return u[i * uStride]; }
     double V(std::int64_t i) const { return v[i * vStride]; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "present/curve_mapping.h"
+#include "present/time_columns.h"
 #include "present/view_ticks.h"
 
 namespace {
@@ -261,8 +262,10 @@ TColor FadedColor(TColor color, std::int64_t age, std::int64_t length) {
 void DrawViewCurves(TSurface& surface, const TViewFrame& frame,
                     std::span<const TViewCurve> curves) {
     std::vector<TPoint> buffer;
-    for (const TViewCurve& c : curves)
-        DrawCurve(surface, frame, c, buffer);
+    for (const TViewCurve& c : curves) {
+        if (!DrawTimeColumns(surface, frame, c))
+            DrawCurve(surface, frame, c, buffer);
+    }
 }
 
 void DrawViewBase(TSurface& surface, const TViewPicture& picture) {

@@ -89,6 +89,79 @@ TEST(DrawViewCurves, ZoomedAndPannedAreEveryPointDrawnOneByOne) {
     }
 }
 
+// A raster that counts its polylines: the columns draw none.
+class TPolylineCounter : public TRasterSurface {
+public:
+    using TRasterSurface::TRasterSurface;
+    void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override {
+        ++polylines;
+        TRasterSurface::PolylineTo(points, color, hint);
+    }
+    int polylines = 0;
+};
+
+// The curves without their summaries: every point drawn.
+std::vector<TViewCurve> EveryPoint(std::vector<TViewCurve> curves) {
+    for (TViewCurve& c : curves)
+        c.summary = nullptr;
+    return curves;
+}
+
+TEST(DrawViewCurves, TimeViewByColumnsIsEveryPointDrawn) {
+    // About 30 points a column at the fit; zoomed and panned so that the
+    // curves leave the surface on either side, or cross it in few points.
+    const auto run = MakeLorenzViewRun(60000);
+    const TPlotRowSource source(kPlotRows[0]);
+    const std::vector<TViewCurve> curves = source.Curves(*run);
+    const std::vector<TViewCurve> exact = EveryPoint(curves);
+    const TViewFrame fit = source.Fit(*run, 800, 500);
+    const struct {
+        const char* name;
+        TViewFrame frame;
+        bool byColumns;
+    } cases[] = {
+        {"fit", fit, true},
+        {"zoomed 4 times", fit.Zoomed(4.0, 400.0, 250.0), true},
+        {"zoomed 8 times about the top", fit.Zoomed(8.0, 10.0, 20.0), true},
+        {"panned left", fit.Panned(-300.0, 40.0), true},
+        {"panned right", fit.Panned(500.0, -90.0), true},
+        {"zoomed 100 times: few points a column", fit.Zoomed(100.0, 300.0, 250.0), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPolylineCounter byColumns(800, 500);
+        DrawViewCurves(byColumns, c.frame, curves);
+        EXPECT_EQ(byColumns.polylines == 0, c.byColumns);
+        TRasterSurface everyPoint(800, 500);
+        DrawViewCurves(everyPoint, c.frame, exact);
+        EXPECT_EQ(byColumns.Pixels(), everyPoint.Pixels());
+        EXPECT_EQ(byColumns.PositionX(), everyPoint.PositionX());
+        EXPECT_EQ(byColumns.PositionY(), everyPoint.PositionY());
+        EXPECT_GT(CountColor(byColumns, clWhite), 0);
+    }
+    // A thinned copy has other strides: drawn point by point, as it was.
+    std::vector<TViewCurve> thinned;
+    ASSERT_TRUE(ThinnedCurves(curves, 40000, thinned));
+    TRasterSurface a(800, 500);
+    DrawViewCurves(a, fit, thinned);
+    TRasterSurface b(800, 500);
+    DrawViewCurves(b, fit, EveryPoint(thinned));
+    EXPECT_EQ(a.Pixels(), b.Pixels());
+}
+
+TEST(DrawViewCurves, TimeViewWithAValueNotFiniteIsDrawnPointByPoint) {
+    const auto run = MakeLorenzViewRun(20000);
+    run->X1[7000].x = NAN;
+    const TPlotRowSource source(kPlotRows[0]);
+    const std::vector<TViewCurve> curves = source.Curves(*run);
+    const TViewFrame f = source.Fit(*run, 400, 300);
+    TRasterSurface drawn(400, 300);
+    DrawViewCurves(drawn, f, curves);
+    TRasterSurface everyPoint(400, 300);
+    DrawViewCurves(everyPoint, f, EveryPoint(curves));
+    EXPECT_EQ(drawn.Pixels(), everyPoint.Pixels());
+}
+
 TEST(DrawViewCurves, RepeatedPointsAndDotsDrawWhatTheOperationsDraw) {
     const double u[] = {0.0, 0.01, 0.02, 5.0, 5.001, 9.0};
     const double v[] = {0.0, 0.0, 0.01, 3.0, 3.0, 9.0};
