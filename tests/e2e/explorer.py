@@ -13,11 +13,10 @@ against the numbers the view itself reports.
 import re
 import sys
 
-from error_box import (ACCESSIBLE_ENV, nodes_under, start_accessibility_bus,
-                       stop_accessibility_bus, window_titled)
-from x_session import EDITS, IIMG2, XSession, wait_for
+from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus
+from explorer_session import node_named, open_from_phase_plot_menu
+from x_session import EDITS, XSession, wait_for
 
-TITLE = "Исследование"
 VIEW = "Фазовый портрет X1 от X2"
 NUMBER = r"(-?[0-9]+(?:,[0-9]+)?(?:E[-+][0-9]+)?)"
 SHOWN = re.compile(r"Видно: X2 от " + NUMBER + " до " + NUMBER + "; X1 от " + NUMBER + " до " +
@@ -35,29 +34,15 @@ def shown_range(view):
     return tuple(number(found.group(i)) for i in range(1, 5))
 
 
-def node_named(root, name):
-    for node in nodes_under(root):
-        if node.name == name:
-            return node
-    return None
-
-
 def main(program):
     session = XSession(ACCESSIBLE_ENV, screen="1600x1200x24")
     dbus_pid, launcher = None, None
     try:
         dbus_pid, launcher = start_accessibility_bus(session)
         session.start(program)
-        x, y = EDITS["ef1"]
-        session.click((x + 40, y + 10))
-        session.key("Return")
-        session.listing_lines(expected_count=5)
-
-        # The menu's last entry opens the explorer on this plot's view.
-        session.click(IIMG2, button=3)
-        session.key("Up", "Return")
         import pyatspi  # after the bus address is known
-        explorer = wait_for(lambda: window_titled(pyatspi, TITLE), what="the explorer on the bus")
+        # The menu's last entry opens the explorer on this plot's view.
+        explorer = open_from_phase_plot_menu(session, pyatspi)
         view = wait_for(lambda: node_named(explorer, VIEW), what="the phase view")
         wait_for(lambda: SHOWN.search(view.description), what="the view's shown range")
         hopf = node_named(explorer, "Параметр r и значение Хопфа")
@@ -117,6 +102,7 @@ def main(program):
         # take it for the end of the line: the explorer turns to the time view.
         time_view = node_named(explorer, "График X1, X2, X3 от времени T")
         assert not time_view.getState().contains(pyatspi.STATE_SHOWING)
+        x, y = EDITS["ef1"]
         session.click((x + 40, y + 10))
         session.key("ctrl+e")
         wait_for(lambda: time_view.getState().contains(pyatspi.STATE_SHOWING),

@@ -15,21 +15,14 @@ import subprocess
 import sys
 import tempfile
 
-from error_box import (ACCESSIBLE_ENV, nodes_under, start_accessibility_bus,
-                       stop_accessibility_bus, window_titled)
-from x_session import EDITS, IIMG2, XSession, wait_for
+from error_box import (ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus,
+                       window_titled)
+from explorer_session import node_named, open_from_phase_plot_menu
+from x_session import XSession, wait_for
 
-TITLE = "Исследование"
 TAB = "X1, X2, X3 в пространстве"
 VIEW = "Трёхмерный вид X1, X2, X3"
 TURN = re.compile(r"Поворот (-?[0-9]+)°, наклон (-?[0-9]+)°")
-
-
-def node_named(root, name):
-    for node in nodes_under(root):
-        if node.name == name:
-            return node
-    return None
 
 
 def centre_of(pyatspi, node):
@@ -101,15 +94,8 @@ def main(program):
     try:
         dbus_pid, launcher = start_accessibility_bus(session)
         session.start(program)
-        x, y = EDITS["ef1"]
-        session.click((x + 40, y + 10))
-        session.key("Return")
-        session.listing_lines(expected_count=5)
-
-        session.click(IIMG2, button=3)
-        session.key("Up", "Return")
         import pyatspi  # after the bus address is known
-        explorer = wait_for(lambda: window_titled(pyatspi, TITLE), what="the explorer on the bus")
+        explorer = open_from_phase_plot_menu(session, pyatspi)
         tab = wait_for(lambda: node_named(explorer, TAB), what="the 3D view's tab")
         x, y, _ = centre_of(pyatspi, tab)
         session.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
