@@ -30,12 +30,11 @@ struct TViewRun {
     // The start the run stepped from: the Lyapunov view steps its
     // displacements from there.
     double x0 = 0, y0 = 0, z0 = 0;
-
-    TPlotSamples Samples() const { return {X1.data(), X2.data(), X3.data(), lastStep, h}; }
     // Tells this run from any other, for a view that keeps what it derives
     // from a run: another run may take this one's place in memory.
     std::uint64_t serial = NextViewRunSerial();
 
+    TPlotSamples Samples() const { return {X1.data(), X2.data(), X3.data(), lastStep, h}; }
     TRunParams Params() const { return {q, r, b, h, lastStep, x0, y0, z0}; }
     std::uint64_t Bytes() const { return 3 * X1.size() * sizeof(TSample); }
 };
