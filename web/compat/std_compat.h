@@ -32,11 +32,11 @@ constexpr To bit_cast(const From& from) noexcept {
 // musl's printf is exactly rounded, as to_chars must be.
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
                                 int precision) {
-    const char* spec = format == chars_format::scientific ? "%.*e"
-                       : format == chars_format::fixed    ? "%.*f"
-                                                          : "%.*g";
+    const char* conversion = format == chars_format::scientific ? "%.*e"
+                             : format == chars_format::fixed    ? "%.*f"
+                                                                : "%.*g";
     char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, spec, precision, value);
+    const int n = std::snprintf(buffer, sizeof buffer, conversion, precision, value);
     if (n < 0 || n >= static_cast<int>(sizeof buffer) || n > last - first)
         return {last, errc::value_too_large};
     std::memcpy(first, buffer, static_cast<size_t>(n));
