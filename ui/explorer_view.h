@@ -7,16 +7,21 @@
 #include <cstdint>
 #include <memory>
 
+#include <QImage>
 #include <QWidget>
 
 #include "present/surface.h"
 #include "present/view_run.h"
 
+class QPainter;
+class TQtSurface;
+
 class TExplorerView : public QWidget {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit TExplorerView(QWidget* parent = nullptr);
+    ~TExplorerView() override;
 
     // The run to show from now on; null: none (the view shows it has none).
     virtual void ShowRun(std::shared_ptr<const TViewRun> run) = 0;
@@ -28,9 +33,33 @@ public:
     // it; -1: no replay point.
     virtual void ShowReplay(std::int64_t step) = 0;
 
+protected:
+    double Scale() const { return devicePixelRatioF(); }  // device pixels per logical one
+    std::int32_t DeviceWidth() const;
+    std::int32_t DeviceHeight() const;
+
+    // The view's picture at the device size: the base, drawn by DrawBase when
+    // none is kept (or the size changed), and the replay over a copy of it,
+    // drawn by DrawReplay while replaying; the base is kept, so a replay
+    // frame only copies it. Without a run, a note saying how to make one.
+    void PaintPicture(QPainter& painter, bool hasRun, bool replaying);
+    // The base no longer shows the view (a new run, frame, turn or size).
+    void ForgetPicture();
+    // Only the replay over the base moved.
+    void ForgetReplay();
+    // The keyboard's focus, around the view.
+    void PaintFocusFrame(QPainter& painter);
+    virtual void DrawBase(TSurface& surface) = 0;
+    virtual void DrawReplay(TSurface& surface) = 0;
+
 signals:
     // The step of the sample nearest the pointer, -1 when there is none.
     void sampleHovered(std::int64_t step);
     // A click pinned this step's sample.
     void samplePinned(std::int64_t step);
+
+private:
+    std::unique_ptr<TQtSurface> base_;
+    QImage shown_;
+    bool replayStale_ = true;
 };

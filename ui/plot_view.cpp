@@ -89,17 +89,13 @@ void TPlotView::SetSeparator(std::string separator) {
     Invalidate();
 }
 
-double TPlotView::Scale() const {
-    return devicePixelRatioF();
-}
-
 QPointF TPlotView::Device(QPointF logical) const {
     return logical * Scale();
 }
 
 TViewFrame TPlotView::Frame() const {
-    const auto w = static_cast<std::int32_t>(std::lround(width() * Scale()));
-    const auto h = static_cast<std::int32_t>(std::lround(height() * Scale()));
+    const std::int32_t w = DeviceWidth();
+    const std::int32_t h = DeviceHeight();
     if (frame_)
         return frame_->At(w, h);
     if (!fit_ || fit_->width != w || fit_->height != h)
@@ -128,8 +124,7 @@ void TPlotView::ShowReplay(std::int64_t step) {
     if (step == replay_)
         return;
     replay_ = step;
-    replayStale_ = true;
-    update();
+    ForgetReplay();
 }
 
 bool TPlotView::SetFrame(const TViewFrame& frame, bool remember) {
@@ -145,8 +140,7 @@ bool TPlotView::SetFrame(const TViewFrame& frame, bool remember) {
 }
 
 void TPlotView::Invalidate() {
-    base_.reset();
-    update();
+    ForgetPicture();
     Describe();
 }
 
@@ -244,41 +238,24 @@ bool TPlotView::event(QEvent* event) {
     return TExplorerView::event(event);
 }
 
+void TPlotView::DrawBase(TSurface& surface) {
+    TViewPicture picture = Picture(surface.Width(), surface.Height());
+    std::vector<TViewCurve> thinned;
+    basePreview_ = moving_ && ThinnedCurves(curves_, kPreviewPoints, thinned);
+    if (basePreview_)
+        picture.curves = thinned;
+    DrawViewBase(surface, picture);
+}
+
+void TPlotView::DrawReplay(TSurface& surface) {
+    DrawViewReplay(surface, Picture(surface.Width(), surface.Height()));
+}
+
 void TPlotView::paintEvent(QPaintEvent* /*event*/) {
-    const auto w = static_cast<std::int32_t>(std::lround(width() * Scale()));
-    const auto h = static_cast<std::int32_t>(std::lround(height() * Scale()));
     QPainter painter(this);
-    if (!run_) {
-        painter.fillRect(rect(), Qt::white);
-        painter.drawText(
-            rect(), Qt::AlignCenter,
-            QStringLiteral("Нет удачного расчёта: нажмите «Вычислить» в главном окне."));
+    PaintPicture(painter, run_ != nullptr, replay_ >= 0);
+    if (!run_)
         return;
-    }
-    if (!base_ || base_->Width() != w || base_->Height() != h) {
-        QFont font = this->font();
-        font.setPointSizeF(font.pointSizeF() * Scale());
-        base_ = std::make_unique<TQtSurface>(w, h, font, QColor(Qt::black));
-        TViewPicture picture = Picture(w, h);
-        std::vector<TViewCurve> thinned;
-        basePreview_ = moving_ && ThinnedCurves(curves_, kPreviewPoints, thinned);
-        if (basePreview_)
-            picture.curves = thinned;
-        DrawViewBase(*base_, picture);
-        replayStale_ = true;
-    }
-    if (replayStale_) {
-        if (replay_ >= 0) {
-            TQtSurface withReplay(*base_);
-            DrawViewReplay(withReplay, Picture(w, h));
-            shown_ = withReplay.Picture();
-        } else {
-            shown_ = base_->Picture();
-        }
-        shown_.setDevicePixelRatio(Scale());
-        replayStale_ = false;
-    }
-    painter.drawImage(QPointF(0, 0), shown_);
     // Pointer marks: on the screen only, never in DrawOn's picture.
     const TViewFrame f = Frame();
     const auto ring = [&](std::int64_t step, const QColor& color) {
@@ -301,10 +278,7 @@ void TPlotView::paintEvent(QPaintEvent* /*event*/) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(*pressAt_, lastAt_).normalized());
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().highlight().color(), 2));
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
-    }
+    PaintFocusFrame(painter);
 }
 
 void TPlotView::resizeEvent(QResizeEvent* event) {

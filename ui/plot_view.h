@@ -64,6 +64,8 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void DrawBase(TSurface& surface) override;
+    void DrawReplay(TSurface& surface) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -77,7 +79,6 @@ private:
     // Takes the frame if usable; remember: the frame before goes on the history.
     bool SetFrame(const TViewFrame& frame, bool remember);
     TViewPicture Picture(std::int32_t width, std::int32_t height) const;
-    double Scale() const;  // device pixels per logical one
     QPointF Device(QPointF logical) const;
     void Hover(QPointF logical);
     // Redraws the parts that changed: all (after the frame or run) or the
@@ -101,11 +102,7 @@ private:
     std::int64_t replay_ = -1;
     std::int64_t pinned_ = -1;
     std::int64_t hovered_ = -1;
-    // The picture without the replay, kept while frame, size and run stay.
-    std::unique_ptr<TQtSurface> base_;
-    QImage shown_;
-    bool replayStale_ = true;
-    // Whether the frame is moving, and whether base_ was drawn from every
+    // Whether the frame is moving, and whether the kept picture was drawn from every
     // k-th point for it; settle_ ends the move.
     void Moving();
     bool moving_ = false;

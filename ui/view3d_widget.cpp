@@ -89,8 +89,7 @@ void TView3dWidget::ShowReplay(std::int64_t step) {
     if (step == replay_)
         return;
     replay_ = step;
-    replayStale_ = true;
-    update();
+    ForgetReplay();
 }
 
 void TView3dWidget::SetTurn(double azimuth, double elevation) {
@@ -116,21 +115,8 @@ void TView3dWidget::SetTimeColours(bool on) {
     Invalidate();
 }
 
-double TView3dWidget::Scale() const {
-    return devicePixelRatioF();
-}
-
-std::int32_t TView3dWidget::DeviceWidth() const {
-    return static_cast<std::int32_t>(std::lround(width() * Scale()));
-}
-
-std::int32_t TView3dWidget::DeviceHeight() const {
-    return static_cast<std::int32_t>(std::lround(height() * Scale()));
-}
-
 void TView3dWidget::Invalidate() {
-    base_.reset();
-    update();
+    ForgetPicture();
     Describe();
 }
 
@@ -188,40 +174,19 @@ bool TView3dWidget::event(QEvent* event) {
     return TExplorerView::event(event);
 }
 
+void TView3dWidget::DrawBase(TSurface& surface) {
+    DrawView3d(scene_, look_, surface);
+}
+
+void TView3dWidget::DrawReplay(TSurface& surface) {
+    DrawReplay3d(scene_, look_, replay_, surface);
+}
+
 void TView3dWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    if (!run_) {
-        painter.fillRect(rect(), Qt::white);
-        painter.drawText(
-            rect(), Qt::AlignCenter,
-            QStringLiteral("Нет удачного расчёта: нажмите «Вычислить» в главном окне."));
-        return;
-    }
-    const std::int32_t w = DeviceWidth();
-    const std::int32_t h = DeviceHeight();
-    if (!base_ || base_->Width() != w || base_->Height() != h) {
-        QFont font = this->font();
-        font.setPointSizeF(font.pointSizeF() * Scale());
-        base_ = std::make_unique<TQtSurface>(w, h, font, QColor(Qt::black));
-        DrawView3d(scene_, look_, *base_);
-        replayStale_ = true;
-    }
-    if (replayStale_) {
-        if (replay_ >= 0) {
-            TQtSurface withReplay(*base_);
-            DrawReplay3d(scene_, look_, replay_, withReplay);
-            shown_ = withReplay.Picture();
-        } else {
-            shown_ = base_->Picture();
-        }
-        shown_.setDevicePixelRatio(Scale());
-        replayStale_ = false;
-    }
-    painter.drawImage(QPointF(0, 0), shown_);
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().highlight().color(), 2));
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
-    }
+    PaintPicture(painter, run_ != nullptr, replay_ >= 0);
+    if (run_)
+        PaintFocusFrame(painter);
 }
 
 void TView3dWidget::resizeEvent(QResizeEvent* event) {

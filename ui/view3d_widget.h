@@ -49,6 +49,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void DrawBase(TSurface& surface) override;
+    void DrawReplay(TSurface& surface) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -58,9 +60,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    double Scale() const;  // device pixels per logical one
-    std::int32_t DeviceWidth() const;
-    std::int32_t DeviceHeight() const;
     // The nearest sample to a logical point, -1 when none is near.
     std::int64_t NearestTo(QPointF logical) const;
     void Invalidate();
@@ -73,10 +72,6 @@ private:
     std::string separator_ = ",";
     std::int64_t replay_ = -1;
     std::int64_t hovered_ = -1;
-    // The picture without the replay, kept while the turn, size and run stay.
-    std::unique_ptr<TQtSurface> base_;
-    QImage shown_;
-    bool replayStale_ = true;
     // A press and whether it became a drag.
     bool pressed_ = false;
     bool dragged_ = false;
