@@ -14,6 +14,7 @@
 #include "cli/stream_listing.h"
 #include "present/failure_text.h"
 #include "present/plot_rows.h"
+#include "present/row_rasters.h"
 #include "run/streamed_run.h"
 
 namespace {
@@ -61,12 +62,7 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
     TNullListing listing;
     // The plots' scales fail as the window's would, so they are drawn,
     // blind, at its sizes.
-    std::vector<TBlindSurface> blind;
-    for (const TPlotRow& row : kPlotRows)
-        blind.emplace_back(row.size.width, row.size.height);
-    std::vector<TSurface*> plots;
-    for (TBlindSurface& surface : blind)
-        plots.push_back(&surface);
+    const TRowSurfaces<TBlindSurface> blind;
     const std::string sep(separator.Current());
     TRunSupport support = HandingSamplesTo([&](const TSample* X1, const TSample* X2,
                                                const TSample* X3, std::int32_t lastStep) {
@@ -83,7 +79,7 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
     support.detailedSettled = true;
     support.keptArrays = &kept;
     RunCalculation(
-        swept, [] { return false; }, separator, listing, plots, support);
+        swept, [] { return false; }, separator, listing, blind.Surfaces(), support);
 }
 
 // The line and maxima of a value, found as its samples come.

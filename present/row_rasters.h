@@ -1,5 +1,7 @@
-// A raster for every row of the plot table, at its design size or a fraction
-// of it: what the benchmarks, fuzzers and tests draw a whole run on.
+// A surface for every row of the plot table, at its design size or a fraction
+// of it: what the benchmarks, fuzzers and tests draw a whole run on (rasters),
+// and what a run whose pictures nobody looks at draws on, so that it fails
+// where the window's would.
 #pragma once
 
 #include <cstddef>
@@ -9,23 +11,26 @@
 #include "present/plot_rows.h"
 #include "present/raster_surface.h"
 
-class TRowRasters {
+template <class TRowSurface>
+class TRowSurfaces {
 public:
-    explicit TRowRasters(std::int32_t divisor = 1) {
+    explicit TRowSurfaces(std::int32_t divisor = 1) {
         rasters_.reserve(kPlotRows.size());
         for (const TPlotRow& row : kPlotRows)
             rasters_.emplace_back(row.size.width / divisor, row.size.height / divisor);
-        for (TRasterSurface& raster : rasters_)
+        for (TRowSurface& raster : rasters_)
             surfaces_.push_back(&raster);
     }
-    TRowRasters(const TRowRasters&) = delete;
-    TRowRasters& operator=(const TRowRasters&) = delete;
+    TRowSurfaces(const TRowSurfaces&) = delete;
+    TRowSurfaces& operator=(const TRowSurfaces&) = delete;
 
-    TRasterSurface& operator[](std::size_t row) { return rasters_[row]; }
-    const TRasterSurface& operator[](std::size_t row) const { return rasters_[row]; }
+    TRowSurface& operator[](std::size_t row) { return rasters_[row]; }
+    const TRowSurface& operator[](std::size_t row) const { return rasters_[row]; }
     TPlotSurfaces Surfaces() const { return surfaces_; }
 
 private:
-    std::vector<TRasterSurface> rasters_;
+    std::vector<TRowSurface> rasters_;
     std::vector<TSurface*> surfaces_;
 };
+
+using TRowRasters = TRowSurfaces<TRasterSurface>;

@@ -10,7 +10,7 @@
 
 #include "core/exceptions.h"
 #include "core/run_params.h"
-#include "present/raster_surface.h"
+#include "present/row_rasters.h"
 #include "present/view_texts.h"
 #include "ui/explorer_window.h"
 #include "ui/listing_view.h"
@@ -102,17 +102,11 @@ void TExplorerLink::Open(int view, std::string_view separator, TRunSupport suppo
             };
             support.fits = WithCopy(support.fits);
             // Surfaces of the plots' sizes: the run fails or not exactly as it did.
-            std::vector<TRasterSurface> rasters;
-            std::vector<TSurface*> surfaces;
-            rasters.reserve(kPlotRows.size());
-            for (const TPlotRow& row : kPlotRows) {
-                rasters.emplace_back(row.size.width, row.size.height);
-                surfaces.push_back(&rasters.back());
-            }
+            const TRowRasters rasters;
             TNoListing listing;
             RunCalculation(
                 good.texts, [] { return false; }, TFixedSeparator(good.separator), listing,
-                surfaces, support);
+                rasters.Surfaces(), support);
         }
         window_ = new TExplorerWindow(&mainWindow_);
         window_->setAttribute(Qt::WA_DeleteOnClose);

@@ -14,6 +14,7 @@
 #include "cli/stream_listing.h"
 #include "cli/sweep_run.h"
 #include "present/failure_text.h"
+#include "present/row_rasters.h"
 #include "tests/support/default_texts.h"
 
 namespace {
@@ -68,14 +69,9 @@ TArraysResult RunWithTheArrays(const TRunTexts& texts, const char* value) {
     const TFixedSeparator separator(".");
     try {
         TNullListing listing;
-        std::vector<TBlindSurface> blind;
-        for (const TPlotRow& row : kPlotRows)
-            blind.emplace_back(row.size.width, row.size.height);
-        std::vector<TSurface*> plots;
-        for (TBlindSurface& surface : blind)
-            plots.push_back(&surface);
+        const TRowSurfaces<TBlindSurface> blind;
         RunCalculation(
-            texts, [] { return false; }, separator, listing, plots,
+            texts, [] { return false; }, separator, listing, blind.Surfaces(),
             HandingSamplesTo([&](const TSample* X1, const TSample* X2, const TSample* X3,
                                  std::int32_t last) {
                 result.line +=
