@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "shown_window.h"
 #include "ui/error_box.h"
 #include "ui/explorer_link.h"
 #include "ui/explorer_view.h"
@@ -23,13 +24,7 @@ namespace {
 
 TfMain& Window() {
     static TfMain* window = [] {
-        SetErrorSink([](const QString& text) {
-            std::fprintf(stderr, "failed: %s\n", text.toUtf8().constData());
-        });
-        auto* w = new TfMain;
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w))
-            std::fprintf(stderr, "the window was never shown\n");
+        TfMain* w = ShowWindowOffscreen();
         w->ei->setText(QStringLiteral("1000000"));
         w->cdat->setChecked(false);
         w->bOk->click();

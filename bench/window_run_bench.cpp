@@ -60,6 +60,7 @@
 
 #include "bench_support.h"
 #include "core/run_params.h"
+#include "shown_window.h"
 #include "ui/error_box.h"
 #include "ui/listing_view.h"
 #include "ui/uMain.h"
@@ -94,17 +95,9 @@ private:
     QElapsedTimer clock_;
 };
 
-// The window shown offscreen once for all benchmarks; a failed run prints its
-// message instead of opening a box that nobody closes.
 TfMain& Window() {
     static TfMain* window = [] {
-        SetErrorSink([](const QString& text) {
-            std::fprintf(stderr, "run failed: %s\n", text.toUtf8().constData());
-        });
-        auto* w = new TfMain;
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w))
-            std::fprintf(stderr, "the window was never shown\n");
+        TfMain* w = ShowWindowOffscreen();
         QCoreApplication::processEvents();
         return w;
     }();
