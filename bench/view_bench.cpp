@@ -1,8 +1,8 @@
 // An explorer view redrawn at 1600 x 1000: the phase view (X1 against X2) and
 // the time view (three curves against T) of 10^6 and 10^7 steps, fitted, and
-// zoomed 8 times into a wing; the same on the move, from every k-th point as
-// the window draws a frame that follows the pointer; and the nearest sample
-// under the pointer.
+// zoomed 8 times into a wing; the same on the move, from the preview the
+// window draws of a frame that follows the pointer (present/preview_curves.h);
+// and the nearest sample under the pointer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "present/nearest_sample.h"
 #include "present/plot_row_source.h"
+#include "present/preview_curves.h"
 #include "present/raster_surface.h"
 #include "present/view_curve.h"
 #include "present/view_drawing.h"
@@ -60,17 +61,17 @@ const TViewRun& Run(std::int64_t steps) {
 }
 
 // Args: steps, plot row (0 time, 1 X1 against X2), zoomed (0 fit, 1 eight
-// times about a wing), moving (0 all points, 1 the thinned lines of a frame
-// on the move), exact (1: every point drawn, as before the time view was
+// times about a wing), moving (0 all points, 1 the preview of a frame on the
+// move), exact (1: every point drawn, as before the time view was
 // drawn by columns).
 void BM_DrawView(benchmark::State& state) {
     const TViewRun& run = Run(state.range(0));
     const TPlotRowSource source(kPlotRows[static_cast<std::size_t>(state.range(1))]);
     std::vector<TViewCurve> curves = source.Curves(run);
     if (state.range(3) != 0) {
-        std::vector<TViewCurve> thinned;
-        if (ThinnedCurves(curves, kPreviewPoints, thinned))
-            curves = thinned;
+        std::vector<TViewCurve> preview;
+        if (PreviewCurves(curves, kPreviewPoints, preview))
+            curves = preview;
     }
     if (state.range(4) != 0) {
         for (TViewCurve& c : curves)

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "present/surface.h"
 
@@ -32,34 +31,3 @@ struct TViewCurve {
     double V(std::int64_t i) const { return v[i * vStride]; }
     std::int64_t Step(std::int64_t i) const { return steps ? steps[i] : i; }
 };
-
-// Points a view whose frame is on the move draws at most: 10^6 points of a
-// phase view take about 22 ms at 1600x1000, past a frame at 60 a second
-// (view_bench, BM_DrawView moving:0, loaded machine); moving:1 shows the
-// thinned lines' figure.
-inline constexpr std::int64_t kPreviewPoints = 400'000;
-
-// Every k-th point of the long lines, the smallest k that leaves at most
-// about limit points in all, for a view whose frame is on the move; dots and
-// curves picked by step stay whole. False, and thinned untouched, when the
-// lines hold no more than limit points.
-inline bool ThinnedCurves(const std::vector<TViewCurve>& curves, std::int64_t limit,
-                          std::vector<TViewCurve>& thinned) {
-    std::int64_t total = 0;
-    for (const TViewCurve& c : curves) {
-        if (!c.dots && c.steps == nullptr)
-            total += c.n;
-    }
-    if (total <= limit)
-        return false;
-    const std::int64_t k = (total + limit - 1) / limit;
-    thinned = curves;
-    for (TViewCurve& c : thinned) {
-        if (c.dots || c.steps != nullptr)
-            continue;
-        c.uStride *= k;
-        c.vStride *= k;
-        c.n = (c.n + k - 1) / k;
-    }
-    return true;
-}

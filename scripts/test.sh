@@ -18,6 +18,9 @@ stage_names=()
 stage_times=()
 stage_results=()
 started=$SECONDS
+# Marks the start, so that only this command's test failures are listed.
+since=$(mktemp)
+trap 'rm -f "$since"' EXIT
 
 # Runs the command as stage NAME, records its wall time and result, and
 # returns the command's status.
@@ -41,10 +44,21 @@ minutes() {
     printf '%d:%02d' $(($1 / 60)) $(($1 % 60))
 }
 
+# The tests that failed in this command's suites, by build tree, so that
+# they show beside the table and not only far up the log.
+print_failed_tests() {
+    local log
+    while IFS= read -r log; do
+        echo "failed in ${log%%/Testing/*}:"
+        sed 's/^/    /' "$log"
+    done < <(find . -maxdepth 4 -path '*/Testing/Temporary/LastTestsFailed.log' -newer "$since" | sort)
+}
+
 # The table of every stage run so far and the whole command's wall time.
 print_table() {
     local overall="$1" i
     echo
+    print_failed_tests
     printf '%-12s %8s  %s\n' stage time result
     for i in "${!stage_names[@]}"; do
         printf '%-12s %8s  %s\n' "${stage_names[$i]}" "$(minutes "${stage_times[$i]}")" \

@@ -17,6 +17,7 @@
 
 #include "present/format_real.h"
 #include "present/nearest_sample.h"
+#include "present/preview_curves.h"
 #include "present/view_texts.h"
 
 namespace {
@@ -240,10 +241,10 @@ bool TPlotView::event(QEvent* event) {
 
 void TPlotView::DrawBase(TSurface& surface) {
     TViewPicture picture = Picture(surface.Width(), surface.Height());
-    std::vector<TViewCurve> thinned;
-    basePreview_ = moving_ && ThinnedCurves(curves_, kPreviewPoints, thinned);
+    std::vector<TViewCurve> preview;
+    basePreview_ = moving_ && PreviewCurves(curves_, kPreviewPoints, preview);
     if (basePreview_)
-        picture.curves = thinned;
+        picture.curves = preview;
     DrawViewBase(surface, picture);
 }
 

@@ -9,8 +9,9 @@
 // (with Shift, 100 steps).
 //
 // While a drag or the wheel moves the frame, a view of more than
-// kPreviewPoints points is drawn from every k-th point, so that it follows
-// the pointer; once the frame rests for kSettleMs the exact picture is drawn.
+// kPreviewPoints points in lines is drawn from stretches of them
+// (present/preview_curves.h), so that it follows the pointer; once the frame
+// rests for kSettleMs the exact picture is drawn.
 #pragma once
 
 #include <cstdint>
@@ -102,8 +103,8 @@ private:
     std::int64_t replay_ = -1;
     std::int64_t pinned_ = -1;
     std::int64_t hovered_ = -1;
-    // Whether the frame is moving, and whether the kept picture was drawn from every
-    // k-th point for it; settle_ ends the move.
+    // Whether the frame is moving, and whether the kept picture was drawn from
+    // the preview for it; settle_ ends the move.
     void Moving();
     bool moving_ = false;
     bool basePreview_ = false;

@@ -139,9 +139,14 @@ TEST(DrawViewCurves, TimeViewByColumnsIsEveryPointDrawn) {
         EXPECT_EQ(byColumns.PositionY(), everyPoint.PositionY());
         EXPECT_GT(CountColor(byColumns, clWhite), 0);
     }
-    // A thinned copy has other strides: drawn point by point, as it was.
-    std::vector<TViewCurve> thinned;
-    ASSERT_TRUE(ThinnedCurves(curves, 40000, thinned));
+    // A copy of every other point has other strides, which its summary does
+    // not match: drawn point by point, as it was.
+    std::vector<TViewCurve> thinned = curves;
+    for (TViewCurve& c : thinned) {
+        c.uStride *= 2;
+        c.vStride *= 2;
+        c.n = (c.n + 1) / 2;
+    }
     TRasterSurface a(800, 500);
     DrawViewCurves(a, fit, thinned);
     TRasterSurface b(800, 500);

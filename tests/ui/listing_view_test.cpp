@@ -808,7 +808,7 @@ TEST_F(TListingViewTest, DragPastTheBottomScrollsAndSelects) {
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &move);
     const int visible = view.verticalScrollBar()->pageStep();
-    QTRY_VERIFY(view.verticalScrollBar()->value() > 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.verticalScrollBar()->value() > 3; }));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, below);
     EXPECT_GT(view.CaretPos().line, static_cast<std::size_t>(visible));
     // The selection still starts where the button went down.
@@ -916,7 +916,7 @@ TEST(ListingViewPaint, AppendsPaintOnceTheEventLoopRuns) {
     view.AppendLine(std::string(300, 'w'));
     EXPECT_EQ(view.paints, 0);
 
-    QTRY_VERIFY(view.paints > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.paints > 0; }));
     EXPECT_LE(view.paints, 2);
     QScrollBar* vertical = view.verticalScrollBar();
     EXPECT_EQ(vertical->maximum(), 100002 - vertical->pageStep());

@@ -128,7 +128,7 @@ TEST_F(PlotClick, ACopySaysSoForAboutASecond) {
     // Gone by itself, without a key or a move of the pointer.
     QElapsedTimer shown;
     shown.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
     EXPECT_GE(shown.elapsed(), 500);
 }
 

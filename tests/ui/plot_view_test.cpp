@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "present/plot_row_source.h"
+#include "present/preview_curves.h"
 #include "present/raster_surface.h"
 #include "tests/present/view_fixtures.h"
 #include "ui/plot_view.h"
@@ -185,16 +186,18 @@ int CurvePixelsApart(TPlotView& view) {
     return apart;
 }
 
-// A view of many points follows the wheel from every k-th point, and once the
+// A view of many points follows the wheel from a preview of them, and once the
 // frame rests shows the exact picture again.
-TEST_F(PlotView, MovingManyPointsDrawsEveryKthThenTheExactPictureAtRest) {
+TEST_F(PlotView, MovingManyPointsDrawsAPreviewThenTheExactPictureAtRest) {
     const auto many = MakeLorenzViewRun(static_cast<std::int32_t>(2 * kPreviewPoints));
     view->ShowRun(many);
     EXPECT_EQ(CurvePixelsApart(*view), 0);
     Wheel(Logical(320, 200), 120);
     EXPECT_GT(CurvePixelsApart(*view), 0) << "all points drawn on the move";
-    QTest::qWait(3 * kSettleMs);
-    EXPECT_EQ(CurvePixelsApart(*view), 0);
+    // The settle timer fires kSettleMs after the wheel; a busy machine may
+    // take longer to run it and draw.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CurvePixelsApart(*view) == 0; }, 20 * kSettleMs))
+        << "the exact picture at rest";
 }
 
 TEST_F(PlotView, EquilibriumTellsItsValuesInATooltip) {

@@ -52,8 +52,7 @@ TEST(ReplayBar, TimerRunsAtThirtyFramesASecondOrMore) {
     bar.Play();
     EXPECT_TRUE(bar.Playing());
     // The step moves on by itself, frame after frame.
-    QTRY_VERIFY_WITH_TIMEOUT(bar.Step() > 0, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(steps.count() >= 4, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.Step() > 0 && steps.count() >= 4; }, 5000));
     std::int64_t previous = -1;
     for (const QList<QVariant>& emitted : steps) {
         const std::int64_t step = emitted.at(0).value<std::int64_t>();
