@@ -7,8 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "present/curve_mapping.h"
-#include "present/time_columns.h"
 #include "present/view_ticks.h"
 
 namespace {
@@ -16,8 +14,6 @@ namespace {
 constexpr TColor kGridColor = 0xEBEBEB;
 constexpr TColor kMarkColor = 0x800080;  // purple
 constexpr TColor kReplayColor = clBlack;
-// Points mapped at a time: enough that the call per batch does not count.
-constexpr std::int64_t kBatch = 16384;
 // Text boxes of the plain raster are 13 pixels high, the window font's about 16.
 constexpr std::int32_t kTextHeight = 16;
 
@@ -37,112 +33,6 @@ void Line(TSurface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::i
 void Square(TSurface& s, std::int32_t x, std::int32_t y, std::int32_t r, TColor color) {
     for (std::int32_t dy = -r; dy <= r; ++dy)
         Line(s, x - r, y + dy, x + r, y + dy, color);
-}
-
-// Which sides of a width x height surface a point lies beyond: bits left,
-// right, above, below.
-unsigned Beyond(TPoint p, std::int32_t width, std::int32_t height) {
-    return (p.x < 0 ? 1U : 0U) | (p.x >= width ? 2U : 0U) | (p.y < 0 ? 4U : 0U) |
-           (p.y >= height ? 8U : 0U);
-}
-
-// Leaves out the points that add no pixel: one that repeats the pixel before
-// it, and one beyond the same side of the surface as the point kept before
-// it and the point after it, since the segments from the one through it to
-// the other, and the segment that replaces them, all lie beyond that side.
-// The last point stays, so the pen ends where it would. `last` is the pixel
-// before the first. Returns the count kept. Zoomed 8 times into a wing, a
-// view of 10^6 points drew in 13.6 ms of CPU time instead of 26.8 (view_bench).
-std::size_t Compact(TPoint* points, std::size_t n, TPoint& last, std::int32_t width,
-                    std::int32_t height) {
-    std::size_t kept = 0;
-    unsigned lastBeyond = Beyond(last, width, height);
-    for (std::size_t i = 0; i < n; ++i) {
-        const TPoint p = points[i];
-        if (p.x == last.x && p.y == last.y)
-            continue;
-        const unsigned beyond = Beyond(p, width, height);
-        if (i + 1 < n && (lastBeyond & beyond & Beyond(points[i + 1], width, height)) != 0)
-            continue;
-        points[kept++] = p;
-        last = p;
-        lastBeyond = beyond;
-    }
-    return kept;
-}
-
-// Against time many points in a row keep to a column: the surface has a loop
-// for that (the hint changes no pixel). Taken where fewer than one point in
-// four changes column; the phase views, which loop back to where they were,
-// drew 8 % slower with a guess from the first and last column (view_bench).
-TPolylineHint HintFor(std::span<const TPoint> points) {
-    std::size_t changes = 0;
-    for (std::size_t i = 1; i < points.size(); ++i)
-        changes += points[i].x != points[i - 1].x ? 1 : 0;
-    return points.size() >= 64 && changes * 4 < points.size() ? TPolylineHint::kColumnRuns
-                                                              : TPolylineHint::kAnyCourse;
-}
-
-// Hands a curve's points to the surface batch by batch: the pen moves to
-// the first, and after a break to the next that maps.
-class TCurvePen {
-public:
-    TCurvePen(TSurface& surface, const TViewCurve& curve) : surface_(surface), curve_(curve) {}
-
-    void Draw(TPoint* points, std::size_t n) {
-        std::size_t from = 0;
-        if (!started_ && n > 0) {
-            last_ = points[0];
-            surface_.MoveTo(last_.x, last_.y);
-            if (curve_.dots)
-                surface_.SetPixel(last_.x, last_.y, curve_.color);
-            started_ = true;
-            from = 1;
-        }
-        const std::size_t kept =
-            Compact(points + from, n - from, last_, surface_.Width(), surface_.Height());
-        const std::span<const TPoint> rest{points + from, kept};
-        if (curve_.dots) {
-            for (const TPoint p : rest)
-                surface_.SetPixel(p.x, p.y, curve_.color);
-        } else {
-            surface_.PolylineTo(rest, curve_.color, HintFor(rest));
-        }
-    }
-    void Break() { started_ = false; }
-
-private:
-    TSurface& surface_;
-    const TViewCurve& curve_;
-    bool started_ = false;  // whether the pen stands on the last point
-    TPoint last_{};
-};
-
-void DrawCurve(TSurface& surface, const TViewFrame& f, const TViewCurve& c,
-               std::vector<TPoint>& buffer) {
-    TCurvePen pen(surface, c);
-    for (std::int64_t first = 0; first < c.n; first += kBatch) {
-        const auto n = static_cast<std::size_t>(std::min(kBatch, c.n - first));
-        buffer.resize(n);
-        if (MapCurvePoints(c, first, n, f.columns, f.rows, buffer.data())) {
-            pen.Draw(buffer.data(), n);
-            continue;
-        }
-        // Point by point, exactly; a point that does not map breaks the
-        // curve, which goes on from the next one that does.
-        std::size_t count = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            if (MapCurvePointExactly(c, first + static_cast<std::int64_t>(k), f.columns, f.rows,
-                                     buffer[count])) {
-                ++count;
-                continue;
-            }
-            pen.Draw(buffer.data(), count);
-            pen.Break();
-            count = 0;
-        }
-        pen.Draw(buffer.data(), count);
-    }
 }
 
 void DrawGrid(TSurface& s, const TViewFrame& f, const std::vector<TTick>& across,
@@ -257,15 +147,6 @@ TColor FadedColor(TColor color, std::int64_t age, std::int64_t length) {
         out |= mixed << shift;
     }
     return out;
-}
-
-void DrawViewCurves(TSurface& surface, const TViewFrame& frame,
-                    std::span<const TViewCurve> curves) {
-    std::vector<TPoint> buffer;
-    for (const TViewCurve& c : curves) {
-        if (!DrawTimeColumns(surface, frame, c))
-            DrawCurve(surface, frame, c, buffer);
-    }
 }
 
 void DrawViewBase(TSurface& surface, const TViewPicture& picture) {

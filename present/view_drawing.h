@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "present/curve_drawing.h"
 #include "present/surface.h"
 #include "present/view_curve.h"
 #include "present/view_frame.h"
@@ -38,13 +39,6 @@ void DrawView(TSurface& surface, const TViewPicture& picture);
 // a window can keep the first and redraw only the second as the replay moves.
 void DrawViewBase(TSurface& surface, const TViewPicture& picture);
 void DrawViewReplay(TSurface& surface, const TViewPicture& picture);
-
-// The curves alone, in order, each through its points as the main window
-// draws a plot's curve: the pen moves to the first point, then takes each
-// next point as TSurface::PolylineTo does. Points that add no pixel are left
-// out (one that repeats the pixel before it, one beyond the surface on the
-// same side as its neighbours). Dots get their pixel each.
-void DrawViewCurves(TSurface& surface, const TViewFrame& frame, std::span<const TViewCurve> curves);
 
 // The index of the curve's point at a step; -1 when it has none there.
 std::int64_t PointAtStep(const TViewCurve& curve, std::int64_t step);
