@@ -2,13 +2,16 @@
 // the time view (three curves against T) of 10^6 and 10^7 steps, fitted, and
 // zoomed 8 times into a wing; the same on the move, from the preview the
 // window draws of a frame that follows the pointer (present/preview_curves.h);
-// and the nearest sample under the pointer.
+// the phase view's curve in two halves on two threads against one; and the
+// nearest sample under the pointer.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "present/curve_drawing.h"
 #include "present/nearest_sample.h"
 #include "present/plot_row_source.h"
 #include "present/preview_curves.h"
@@ -102,6 +105,31 @@ BENCHMARK(BM_DrawView)
     ->Args({1000000, 0, 0, 1, 0})
     ->Args({10000000, 1, 0, 1, 0})
     ->Args({10000000, 0, 0, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The phase view's curve alone, in two halves on two threads (halved: 1) or
+// in one, back to back in one process: what the second thread gives on the
+// machine as it is.
+void BM_DrawPhaseCurve(benchmark::State& state) {
+    const TViewRun& run = Run(state.range(0));
+    const TPlotRowSource source(kPlotRows[1]);
+    const std::vector<TViewCurve> curves = source.Curves(run);
+    const TViewFrame frame = source.Fit(run, kWidth, kHeight);
+    const std::int64_t halvedFrom =
+        state.range(1) != 0 ? kHalvedPoints : std::numeric_limits<std::int64_t>::max();
+    TRasterSurface surface(kWidth, kHeight);
+    for (auto _ : state) {
+        DrawViewCurves(surface, frame, curves, halvedFrom);
+        benchmark::DoNotOptimize(surface.Pixels().data());
+    }
+}
+BENCHMARK(BM_DrawPhaseCurve)
+    ->ArgNames({"steps", "halved"})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({10000000, 0})
+    ->Args({10000000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

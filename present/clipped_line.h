@@ -7,8 +7,8 @@
 // from 0 to major - 1; the minor offset of step i is i * minor / major rounded
 // to nearest, halves away from the start: floor((2 i minor + major) / (2 major)).
 //
-// WalkSteps below is the one walker that puts those pixels, for a clipped line
-// and for a whole one alike.
+// WalkSteps below puts those pixels in order, for a clipped line and a whole
+// one alike; WalkFromBothEnds puts a whole line's from both of its ends.
 #pragma once
 
 #include <cstddef>
@@ -63,7 +63,7 @@ TLineSteps StepsOf(const TClippedLine& line, std::ptrdiff_t stride);
             xMajor ? yStep : xStep};
 }
 
-// The one walker of the raster: calls put(at) for each pixel of the line, in
+// The raster's walker: calls put(at) for each pixel of the line, in
 // order, at moving from first by the steps (a pointer into the pixels, or an
 // offset from the first one). The minor step is taken without a branch, as it
 // comes at random along a curve. A pointer walks a 618-pixel line in 265 ns,
@@ -80,4 +80,40 @@ template <class TAt, class TPut>
         error -= carry ? steps.errorSpan : 0;
         at += carry ? steps.minorStep : 0;
     }
+}
+
+// A whole line, as WalkSteps walks it, from both ends at once: the pixels
+// from the start on and those from the end back meet in the middle. Two
+// chains of steps that do not wait on each other take a long segment of a
+// curve in fewer cycles than one: a 617-pixel line in 205 ns instead of 305,
+// a phase view of 10^6 default steps at 1600 x 1000 in 20 ms instead of 26
+// (plots_bench BM_Segment/617; view_bench BM_DrawPhaseCurve halved:0; pairs
+// of builds run in turn). The pixels are the same, in another order:
+// only for a put that does not depend on it. From the end, step j back has
+// the minor offset minor + floor((major - 2 j minor) / (2 major)): its error
+// starts at major as the start's does and goes down by errorStep, borrowing
+// a minor step back where it drops below zero.
+template <class TAt, class TPut>
+[[gnu::always_inline]] inline void WalkFromBothEnds(const TLineSteps& steps, TAt first, TPut put) {
+    const std::int64_t minor = steps.errorStep / 2;
+    TAt front = first;
+    TAt back = first + steps.count * steps.majorStep + minor * steps.minorStep;
+    std::int64_t frontError = steps.error;
+    std::int64_t backError = steps.error;
+    for (std::int64_t n = steps.count / 2; n > 0; --n) {
+        put(front);
+        front += steps.majorStep;
+        frontError += steps.errorStep;
+        const bool carry = frontError >= steps.errorSpan;
+        frontError -= carry ? steps.errorSpan : 0;
+        front += carry ? steps.minorStep : 0;
+        back -= steps.majorStep;
+        backError -= steps.errorStep;
+        const bool borrow = backError < 0;
+        backError += borrow ? steps.errorSpan : 0;
+        back -= borrow ? steps.minorStep : 0;
+        put(back);
+    }
+    if (steps.count % 2 != 0)
+        put(front);
 }

@@ -113,7 +113,8 @@ TRasterSurface::TCanvas TRasterSurface::CanvasFor(TColor color) {
             start[offsets[k]] = color;
         }
     } else {
-        WalkSteps(StepsOver(dx, dy, canvas.stride), start, [color](TColor* at) { *at = color; });
+        WalkFromBothEnds(StepsOver(dx, dy, canvas.stride), start,
+                         [color](TColor* at) { *at = color; });
     }
 }
 

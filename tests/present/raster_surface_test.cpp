@@ -264,6 +264,36 @@ TEST(LineSweep, RandomSegmentsMatchTheReferences) {
     }
 }
 
+// From both ends at once, every whole line of up to 70 pixels each way, and
+// a few long ones, puts the pixels the walk from its start puts, each once.
+TEST(LineWalk, FromBothEndsPutsThePixelsOfTheWalkFromTheStart) {
+    constexpr std::ptrdiff_t kStride = 10007;
+    const auto offsets = [](auto walk, std::int32_t dx, std::int32_t dy) {
+        std::vector<std::ptrdiff_t> at;
+        walk(StepsOver(dx, dy, kStride), std::ptrdiff_t{0},
+             [&](std::ptrdiff_t offset) { at.push_back(offset); });
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    const auto fromStart = [](const TLineSteps& steps, std::ptrdiff_t first, auto put) {
+        WalkSteps(steps, first, put);
+    };
+    const auto fromBothEnds = [](const TLineSteps& steps, std::ptrdiff_t first, auto put) {
+        WalkFromBothEnds(steps, first, put);
+    };
+    std::vector<std::pair<std::int32_t, std::int32_t>> lines;
+    for (std::int32_t dx = -70; dx <= 70; ++dx) {
+        for (std::int32_t dy = -70; dy <= 70; ++dy)
+            lines.emplace_back(dx, dy);
+    }
+    lines.insert(lines.end(), {{4999, 1}, {-4999, 2500}, {3333, -3332}, {7, 9998}, {-1, -9999}});
+    for (const auto& [dx, dy] : lines) {
+        const std::vector<std::ptrdiff_t> expected = offsets(fromStart, dx, dy);
+        ASSERT_EQ(offsets(fromBothEnds, dx, dy), expected) << "(" << dx << ", " << dy << ")";
+        ASSERT_EQ(std::adjacent_find(expected.begin(), expected.end()), expected.end());
+    }
+}
+
 // Where the plane is crossed, the walk over the visible part alone is short.
 TEST(LineClip, WalksOnlyThePixelsThatShow) {
     const TClippedLine line = ClipLine(0, 0, kMax, 5, kW, kH);
