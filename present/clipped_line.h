@@ -68,17 +68,24 @@ TLineSteps StepsOf(const TClippedLine& line, std::ptrdiff_t stride);
 // offset from the first one). The minor step is taken without a branch, as it
 // comes at random along a curve. A pointer walks a 618-pixel line in 265 ns,
 // an offset added to the first pixel in 450-800 ns.
+// One pixel on along the line: the major step, and the minor step where the
+// error reaches its span.
+template <class TAt>
+[[gnu::always_inline]] inline void StepOn(const TLineSteps& steps, TAt& at, std::int64_t& error) {
+    at += steps.majorStep;
+    error += steps.errorStep;
+    const bool carry = error >= steps.errorSpan;
+    error -= carry ? steps.errorSpan : 0;
+    at += carry ? steps.minorStep : 0;
+}
+
 template <class TAt, class TPut>
 [[gnu::always_inline]] inline void WalkSteps(const TLineSteps& steps, TAt first, TPut put) {
     TAt at = first;
     std::int64_t error = steps.error;
     for (std::int64_t n = 0; n < steps.count; ++n) {
         put(at);
-        at += steps.majorStep;
-        error += steps.errorStep;
-        const bool carry = error >= steps.errorSpan;
-        error -= carry ? steps.errorSpan : 0;
-        at += carry ? steps.minorStep : 0;
+        StepOn(steps, at, error);
     }
 }
 
@@ -102,11 +109,7 @@ template <class TAt, class TPut>
     std::int64_t backError = steps.error;
     for (std::int64_t n = steps.count / 2; n > 0; --n) {
         put(front);
-        front += steps.majorStep;
-        frontError += steps.errorStep;
-        const bool carry = frontError >= steps.errorSpan;
-        frontError -= carry ? steps.errorSpan : 0;
-        front += carry ? steps.minorStep : 0;
+        StepOn(steps, front, frontError);
         back -= steps.majorStep;
         backError -= steps.errorStep;
         const bool borrow = backError < 0;
