@@ -24,8 +24,9 @@ inline constexpr std::int64_t kHalvedPoints = 1 << 18;
 // A long line or set of dots on a TRasterSurface is drawn in two halves at
 // once, the later half on a layer laid over the surface: one colour's pixels
 // are the same in any order, so the picture is the same pixel for pixel
-// (10^6 default steps of a phase view at 1600 x 1000 in 13 ms instead of 22
-// with a free core; view_bench). halvedFrom: the points from which a curve
-// is halved (tests set it low).
+// (10^6 default steps of a phase view at 1600 x 1000 in 16.5 ms instead of
+// 26.4, 10^7 in 140 instead of 260, with the second core free; view_bench
+// BM_DrawPhaseCurve, medians of 5 interleaved). halvedFrom: the points from
+// which a curve is halved (tests set it low).
 void DrawViewCurves(TSurface& surface, const TViewFrame& frame, std::span<const TViewCurve> curves,
                     std::int64_t halvedFrom = kHalvedPoints);

@@ -1,3 +1,4 @@
+// The stretches of a moving frame's preview, cut out of the lines in place.
 #include "present/preview_curves.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "present/view_curve.h"
 
 // Points of lines a moving frame draws point by point at most: 400,000
-// points of a phase view take about 9 ms at 1600 x 1000 (view_bench,
+// points of a phase view take about 11 ms at 1600 x 1000 (view_bench,
 // BM_DrawView moving:1).
 inline constexpr std::int64_t kPreviewPoints = 400'000;
 // Stretches of consecutive points kept of each line that is cut.
@@ -23,7 +23,7 @@ inline constexpr std::int64_t kPreviewStretches = 64;
 // points stay as close as in the whole line, so the stretches draw about as
 // many pixels a point as it does and look like it, where every k-th point
 // would join points k steps apart by long chords (10^7 default steps thinned
-// so drew in 95 ms, in stretches in 9). Dots and curves picked by step stay
+// so drew in 95 ms, in stretches in 11.5). Dots and curves picked by step stay
 // whole. False, and preview untouched, when no line is cut.
 bool PreviewCurves(const std::vector<TViewCurve>& curves, std::int64_t limit,
                    std::vector<TViewCurve>& preview);
