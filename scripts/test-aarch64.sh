@@ -16,7 +16,8 @@ cmake -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVITRELL
     -DVITRELL_BUILD_UI=OFF -DVITRELL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-aarch64 --parallel "${VITRELL_JOBS:-2}"
 # Under qemu-user a process that has started a thread never ends, so the
-# suites of the run's helper thread stay on the build machine; the timeout
-# turns any other such hang into a failure instead of a stalled stage.
-threaded='PlotsAhead|PlotsAside|PlotsCancelled|RunWithHelper|RunCancelled|RunKeepsArrays|BlocksAside|TrajectoryPages|AJobThatFitsOnlyAlone'
+# suites of the run's helper thread, and the explorer's curves drawn in halves
+# on two threads, stay on the build machine; the timeout turns any other such
+# hang into a failure instead of a stalled stage.
+threaded='PlotsAhead|PlotsAside|PlotsCancelled|RunWithHelper|RunCancelled|RunKeepsArrays|BlocksAside|TrajectoryPages|AJobThatFitsOnlyAlone|InHalves'
 ctest --test-dir build-aarch64 --output-on-failure -j2 --timeout 900 -E "$threaded"
