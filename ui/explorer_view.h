@@ -34,6 +34,12 @@ public:
     virtual void ShowReplay(std::int64_t step) = 0;
 
 protected:
+    // A press that moves less than this (logical pixels) is a click.
+    static constexpr double kClickSlack = 3.0;
+    // How near (logical pixels) a sample or mark must be to count as under
+    // the pointer.
+    static constexpr double kPickRadius = 12.0;
+
     double Scale() const { return devicePixelRatioF(); }  // device pixels per logical one
     std::int32_t DeviceWidth() const;
     std::int32_t DeviceHeight() const;

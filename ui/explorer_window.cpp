@@ -12,14 +12,11 @@
 #include "ui/explorer_views.h"
 #include "ui/plot_view.h"
 #include "ui/replay_bar.h"
+#include "ui/utf8_text.h"
 #include "ui/view3d_widget.h"
 #include "ui/view_export.h"
 
 namespace {
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* MakeStatusLabel(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* label = new QLabel(parent);

@@ -19,18 +19,11 @@
 #include "present/nearest_sample.h"
 #include "present/preview_curves.h"
 #include "present/view_texts.h"
+#include "ui/utf8_text.h"
 
 namespace {
 
 constexpr double kZoomStep = 1.25;
-// A press that moves less than this (logical pixels) is a click.
-constexpr double kClickSlack = 3.0;
-// How near (logical pixels) a sample or mark must be to count as under the pointer.
-constexpr double kPickRadius = 12.0;
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 

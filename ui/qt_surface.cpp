@@ -8,11 +8,9 @@
 #include <QPainter>
 #include <QString>
 
-namespace {
+#include "ui/utf8_text.h"
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 // Qt's 0xAARRGGBB to TColor's 0x00BBGGRR.
 TColor ToColor(QRgb rgb) {

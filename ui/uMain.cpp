@@ -260,10 +260,7 @@ void TfMain::bOkClick() {
         run_ = &progress;
         const std::unique_ptr<TRunProgressDialog*, void (*)(TRunProgressDialog**)> forget(
             &run_, [](TRunProgressDialog** run) { *run = nullptr; });
-        TFitsInMemory budget = runBudget_;
-        if (!budget)
-            budget = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
-        TRunSupport support{explorer_->Budget(budget), &progress, HelperHasACore()};
+        TRunSupport support{explorer_->Budget(runBudget_), &progress, HelperHasACore()};
         support.detailedSettled = true;
         support.keptArrays = &keptArrays_;
         const std::string separator(separator_.Current());
@@ -300,10 +297,7 @@ void TfMain::ExploreClick(int view) {
         run_ = &progress;
         const std::unique_ptr<TRunProgressDialog*, void (*)(TRunProgressDialog**)> forget(
             &run_, [](TRunProgressDialog** run) { *run = nullptr; });
-        TFitsInMemory budget = runBudget_;
-        if (!budget)
-            budget = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
-        TRunSupport support{budget, &progress, HelperHasACore()};
+        TRunSupport support{runBudget_, &progress, HelperHasACore()};
         support.keptArrays = &keptArrays_;
         explorer_->Open(view, separator_.Current(), support);
     });

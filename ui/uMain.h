@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/memory_budget.h"
 #include "core/trajectory.h"
 #include "ui/locale_separator.h"
 
@@ -100,7 +101,7 @@ private:
     // The run in progress, if any, and whether the window is to close after it.
     TRunProgressDialog* run_ = nullptr;
     bool closeAfterRun_ = false;
-    TFitsInMemory runBudget_;
+    TFitsInMemory runBudget_ = [](std::uint64_t bytes) { return FitsInMemory(bytes); };
     // A run that ends well keeps its arrays aside for the next run of the
     // same length; after a while without one they go back to the system.
     TKeptArrays keptArrays_;

@@ -16,20 +16,13 @@
 
 #include "present/format_real.h"
 #include "ui/qt_surface.h"
+#include "ui/utf8_text.h"
 
 namespace {
 
 // Degrees of turn per logical pixel of a drag, and per arrow key.
 constexpr double kDragDegrees = 0.5;
 constexpr double kKeyDegrees = 5.0;
-// A press that moves less than this (logical pixels) is a click.
-constexpr double kClickSlack = 3.0;
-// How near (logical pixels) a sample or an equilibrium must be to count.
-constexpr double kPickRadius = 12.0;
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
