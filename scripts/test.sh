@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: the formatting check;
 # the unit, window and end-to-end suites; the package's own build (Release,
 # GCC, Debian's hardening flags) and its unit and window suites; the same
-# suites under AddressSanitizer and UndefinedBehaviorSanitizer; a short
+# suites under AddressSanitizer and UndefinedBehaviorSanitizer; the window's
+# menus, dialogs and explorer under valgrind's memcheck; a short
 # fuzzing smoke; the core and listing suites cross-built for 64-bit ARM under
 # qemu; and the package's checks, install and purge. Stops when the build
 # fails (every later stage would test a stale build); otherwise runs every
@@ -81,6 +82,7 @@ stage "tests" ctest --test-dir build --output-on-failure -j2
 # package stage checks the .deb it made.
 stage "release" bash scripts/test-release.sh
 stage "sanitizers" bash scripts/test-sanitizers.sh
+stage "memcheck" bash scripts/test-memcheck.sh
 stage "fuzzing" bash scripts/fuzz-smoke.sh
 stage "aarch64" bash scripts/test-aarch64.sh
 stage "slurm" bash scripts/test-slurm.sh

@@ -71,15 +71,20 @@ void ShowErrorBox(std::string_view message) {
     }
     const TErrorBoxContent content = ErrorBoxContent(message);
     // Parented to the active window so that focus returns there afterwards.
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Vitrell"), content.text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Vitrell"), content.text,
+                                QMessageBox::Ok, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
     if (!content.details.isEmpty()) {
-        box.setDetailedText(content.details);
+        box->setDetailedText(content.details);
     }
     // A typed text such as "<b>" comes back in the message; it is shown as typed.
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    // Shown, not run in an event loop of its own: a failure can come from
+    // inside any handler, a paint or a key, and a loop spun there could
+    // delete the widget that handler runs in. Modal, it blocks the input
+    // all the same until it is dismissed.
+    box->show();
 }
 
 void SetErrorSink(TErrorSink sink) {

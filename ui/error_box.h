@@ -22,8 +22,8 @@ struct TErrorBoxContent {
 TErrorBoxContent ErrorBoxContent(std::string_view message);
 
 // Shows the box: caption "Vitrell", the error icon, one OK button (and the
-// details button when the text was shortened), modal to the whole application. The window stays
-// usable once it is dismissed.
+// details button when the text was shortened), modal to the whole application, and returns
+// at once: the box stays until dismissed, and the window is usable again then.
 void ShowErrorBox(std::string_view message);
 
 // Where the box text goes instead of a box; tests record it. An empty sink

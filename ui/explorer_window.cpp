@@ -11,6 +11,7 @@
 #include "present/view_texts.h"
 #include "ui/explorer_views.h"
 #include "ui/plot_view.h"
+#include "ui/posted_work.h"
 #include "ui/replay_bar.h"
 #include "ui/utf8_text.h"
 #include "ui/view3d_widget.h"
@@ -142,10 +143,12 @@ void TExplorerWindow::AddViewActions() {
     });
     aexport = add(QStringLiteral("Экспорт…"), QStringLiteral("aexport"),
                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    connect(aexport, &QAction::triggered, this, [this] {
-        if (TExplorerView* view = CurrentView())
-            ExportView(this, *view);
-    });
+    // The export's dialogs run loops of their own: they open once the
+    // toolbar's (or the key's) handler has returned.
+    connect(aexport, &QAction::triggered, this, Posted(this, [this] {
+                if (TExplorerView* view = CurrentView())
+                    ExportView(this, *view);
+            }));
     // The 3D view's own switches, with their keys P and T there.
     for (TExplorerView* view : views_) {
         if (auto* view3d = qobject_cast<TView3dWidget*>(view))

@@ -58,6 +58,8 @@ public:
 
     void ShieldUp() { ++shields_; }
 
+    bool Holding() const { return shields_ > 0 || !queue_.empty(); }
+
     // Until the queue is empty, the input that comes meanwhile joins its end.
     void ShieldDown() {
         --shields_;
@@ -161,6 +163,10 @@ TInputShield::TInputShield(QWidget* window, TMode mode, std::function<void()> on
 TInputShield::~TInputShield() {
     QCoreApplication::instance()->removeEventFilter(this);
     THeldInput::Instance().ShieldDown();
+}
+
+bool InputHeld() {
+    return THeldInput::Instance().Holding();
 }
 
 void TInputShield::Drop() {

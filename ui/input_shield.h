@@ -44,3 +44,7 @@ private:
     std::function<void()> onEscape_;
     std::function<void()> onClose_;
 };
+
+// Whether input is held now: a shield is up, or what one held is still
+// being handed on.
+bool InputHeld();

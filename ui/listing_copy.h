@@ -18,6 +18,12 @@ class QWidget;
 // made in one go, in some 30 ms at most, with the input queued meanwhile.
 inline constexpr std::uint64_t kCopyInOneGoBytes = std::uint64_t{32} << 20;
 
+// Whether a copy of [from, to) shows its dialog and looks at the events.
+inline bool CopyLooksAtEvents(const TListingStore& store, TTextPos from, TTextPos to) {
+    return store.Lines().TotalBytes(from.line, to.line + 1) + (to.line - from.line) >
+           kCopyInOneGoBytes;
+}
+
 // The bytes of [from, to), or nothing when the copy was cancelled: by its
 // dialog, Esc, the window closing or the text changing meanwhile. Throws
 // EOutOfMemory when they would not fit. window: the dialog's parent, whose

@@ -12,9 +12,11 @@
 #include <utility>
 
 #include "ui/error_box.h"
+#include "ui/listing_copy.h"
 #include "ui/listing_text.h"
 #include "ui/listing_view.h"
 #include "ui/listing_words.h"
+#include "ui/posted_work.h"
 
 namespace {
 
@@ -91,10 +93,16 @@ void TListingView::DoKey(TListingKey key, const QString& keyText) {
     // Left and Right without Shift first collapse a selection to its side.
     const bool collapse = !select && HasSelection();
     switch (key.action) {
+        // A long copy looks at the events: it starts once the key's handler
+        // has returned.
         case A::kCopy:
+            if (CopyLooksAtEvents(store_, SelectionStart(), SelectionEnd()))
+                return PostWork(this, [this] { Copy(); });
             Copy();
             return;
         case A::kCut:
+            if (CopyLooksAtEvents(store_, SelectionStart(), SelectionEnd()))
+                return PostWork(this, [this] { Cut(); });
             return Cut();
         case A::kPaste:
             return Paste();
@@ -182,8 +190,9 @@ void TListingView::contextMenuEvent(QContextMenuEvent* e) {
         QAction* item = menu.addAction(text);
         item->setShortcut(QKeySequence(key));
         item->setEnabled(enabled);
-        connect(item, &QAction::triggered, this,
-                [action = std::move(action)] { ShowFailures(action); });
+        // Each entry acts once the menu's loop has ended: a long copy looks
+        // at the events, and must not start inside the menu's handler.
+        connect(item, &QAction::triggered, this, Posted(this, std::move(action)));
     };
     const bool selection = HasSelection();
     add(QStringLiteral("&Отменить"), QKeySequence::Undo, edits_.CanUndo(), [this] { Undo(); });

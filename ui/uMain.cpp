@@ -35,6 +35,7 @@
 #include "ui/plot_clipboard.h"
 #include "ui/plot_image.h"
 #include "ui/plot_menu.h"
+#include "ui/posted_work.h"
 #include "ui/run_progress.h"
 #include "ui/view_listing.h"
 #include "ui/window_fonts.h"
@@ -215,7 +216,9 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     releaseKeptArrays_.setInterval(kKeepArraysMs);
     connect(&releaseKeptArrays_, &QTimer::timeout, this, [this] { keptArrays_.Release(); });
 
-    connect(bOk, &QPushButton::clicked, this, &TfMain::bOkClick);
+    // A run looks at the events while it goes: it starts once the click's
+    // (or Enter's) handler has returned.
+    connect(bOk, &QPushButton::clicked, this, Posted(this, [this] { bOkClick(); }));
     connect(bclose, &QPushButton::clicked, this, &QWidget::close);
     connect(bhelp, &QPushButton::clicked, this, &TfMain::bhelpClick);
     for (std::size_t i = 0; i < plots_.size(); ++i) {
@@ -226,7 +229,7 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
                        [this, i] { ExploreClick(static_cast<int>(i)); });
     }
     auto* explore = new QShortcut(QKeySequence(kExploreKey), this);
-    connect(explore, &QShortcut::activated, this, [this] { ExploreClick(0); });
+    connect(explore, &QShortcut::activated, this, Posted(this, [this] { ExploreClick(0); }));
 
     bOk->setFocus();
     if (const QScreen* screen = this->screen()) {

@@ -27,7 +27,7 @@ TEST(AboutText, ReplacesTheListingWithFiveLines) {
 TEST(AboutText, TheButtonWritesItIntoTheWindowAndTouchesNoPlot) {
     TErrorRecorder errors;
     auto window = ShowWindow();
-    window->bOk->click();
+    ClickButton(window->bOk);
     const QImage plot = window->iimg2->Picture();
     window->bhelp->click();
     window->bhelp->click();

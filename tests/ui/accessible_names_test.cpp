@@ -112,7 +112,7 @@ TEST_F(AccessibleNames, EachEditIsLabelledByTheLabelBesideIt) {
 }
 
 TEST_F(AccessibleNames, APlotIsAPictureWhosePressCopiesIt) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     for (TPlotImage* image : {window->iimg, window->iimg2, window->iimg3}) {
         SCOPED_TRACE(image->objectName().toStdString());
         QAccessibleInterface* accessible = Accessible(image);

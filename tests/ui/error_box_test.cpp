@@ -8,9 +8,9 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include "core/exceptions.h"
 #include "tests/support/rows.h"
@@ -75,40 +75,29 @@ TEST(ErrorBox, NothingIsShownWhenTheActionSucceeds) {
     EXPECT_TRUE(errors.texts.isEmpty());
 }
 
-TEST(ErrorBox, TheBoxHasTheTitleTheStopIconAndOneOkButton) {
-    struct {
-        bool seen = false;
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int buttons = 0;
-        bool ok = false;
-        Qt::WindowModality modality = Qt::NonModal;
-        Qt::TextFormat format = Qt::AutoText;
-    } box;
-    QTimer::singleShot(0, [&] {
-        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (shown == nullptr) {
-            return;
-        }
-        box.seen = true;
-        box.title = shown->windowTitle();
-        box.text = shown->text();
-        box.icon = shown->icon();
-        box.buttons = static_cast<int>(shown->buttons().size());
-        box.ok = shown->button(QMessageBox::Ok) != nullptr;
-        box.modality = shown->windowModality();
-        box.format = shown->textFormat();
-        shown->accept();
-    });
+// The box ShowErrorBox left up, or null. It returns at once with the box
+// shown: a failure can come from inside any handler, and a loop of the box's
+// own spun there could delete the widget that handler runs in.
+QMessageBox* ShownBox() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+TEST(ErrorBox, TheBoxHasTheTitleTheStopIconAndOneOkButtonAndGoesOnceDismissed) {
     ShowErrorBox("'<b>1</b>' is not a valid floating point value");
-    ASSERT_TRUE(box.seen);
-    EXPECT_EQ(box.title, QStringLiteral("Vitrell"));
-    EXPECT_EQ(box.text, QStringLiteral("'<b>1</b>' is not a valid floating point value."));
-    EXPECT_EQ(box.format, Qt::PlainText);
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_EQ(box.buttons, 1);
-    EXPECT_TRUE(box.ok);
-    EXPECT_EQ(box.modality, Qt::ApplicationModal);
+    QPointer<QMessageBox> shown = ShownBox();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Vitrell"));
+    EXPECT_EQ(shown->text(), QStringLiteral("'<b>1</b>' is not a valid floating point value."));
+    EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shown->icon(), QMessageBox::Critical);
+    EXPECT_EQ(shown->buttons().size(), 1);
+    EXPECT_NE(shown->button(QMessageBox::Ok), nullptr);
+    EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
+    shown->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(ShownBox(), nullptr);
+    // Dismissed, it deletes itself: a program that fails often keeps no boxes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }));
 }
 
 // A quote of n copies of a character (UTF-8) inside the conversion message.
@@ -171,31 +160,20 @@ INSTANTIATE_TEST_SUITE_P(ErrorBox, LongQuote, ::testing::ValuesIn(kShortenCases)
                          [](const auto& rowInfo) { return std::string(rowInfo.param.name); });
 
 TEST(ErrorBox, AFiftyThousandWordQuoteGivesABoxThatFitsTheScreen) {
-    struct {
-        bool seen = false;
-        QString text, details;
-        QSize size;
-    } box;
-    QTimer::singleShot(0, [&] {
-        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (shown == nullptr) {
-            return;
-        }
-        box.seen = true;
-        box.text = shown->text();
-        box.details = shown->detailedText();
-        box.size = shown->size().expandedTo(shown->sizeHint());
-        shown->accept();
-    });
     const std::string message = Quoting("слово ", 50000);
     ShowErrorBox(message);
-    ASSERT_TRUE(box.seen);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("'слово слово")));
-    EXPECT_TRUE(box.text.contains(QChar(0x2026)));
-    EXPECT_EQ(box.details, ErrorBoxText(message));
+    QMessageBox* shown = ShownBox();
+    ASSERT_NE(shown, nullptr);
+    const QString text = shown->text();
+    const QString details = shown->detailedText();
+    const QSize size = shown->size().expandedTo(shown->sizeHint());
+    shown->accept();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("'слово слово")));
+    EXPECT_TRUE(text.contains(QChar(0x2026)));
+    EXPECT_EQ(details, ErrorBoxText(message));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE(box.size.width(), screen.width());
-    EXPECT_LE(box.size.height(), screen.height());
+    EXPECT_LE(size.width(), screen.width());
+    EXPECT_LE(size.height(), screen.height());
 }
 
 }  // namespace

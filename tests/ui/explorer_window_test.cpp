@@ -40,6 +40,7 @@ protected:
         ASSERT_NE(explore, nullptr);
         menu->close();
         explore->trigger();
+        RunPostedWork();
     }
 
     TExplorerWindow* Opened() const { return window->Explorer().Window(); }
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_F(Explorer, OpensFromThePlotMenuOnThatViewWithTheRunsOwnDigits) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     ExploreFromMenu(window->iimg2);
     ASSERT_NE(Opened(), nullptr);
     EXPECT_TRUE(Opened()->isVisible());
@@ -72,11 +73,12 @@ TEST_F(Explorer, OpensFromThePlotMenuOnThatViewWithTheRunsOwnDigits) {
 
 TEST_F(Explorer, KeyOpensItOnTheTimeViewAndWithoutARunItShowsNone) {
     QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    RunPostedWork();
     ASSERT_NE(Opened(), nullptr);
     EXPECT_EQ(Opened()->tviews->currentIndex(), 0);
     EXPECT_EQ(Opened()->Run(), nullptr);
     // The first run shows in the open explorer.
-    window->bOk->click();
+    ClickButton(window->bOk);
     ASSERT_NE(Opened()->Run(), nullptr);
     EXPECT_EQ(Opened()->Run()->lastStep, 1500);
     EXPECT_TRUE(errors.texts.isEmpty());
@@ -88,7 +90,7 @@ TEST_F(Explorer, CopyCarriesTheRunsParameters) {
     window->ef1->setText(QStringLiteral("0,5"));
     window->ef2->setText(QStringLiteral("-2"));
     window->ef3->setText(QStringLiteral("30"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     window->ExploreClick(2);
     ASSERT_NE(Opened(), nullptr);
     const TRunParams params = Opened()->Run()->Params();
@@ -101,12 +103,12 @@ TEST_F(Explorer, CopyCarriesTheRunsParameters) {
 }
 
 TEST_F(Explorer, NewRunUpdatesItAndFailedRunLeavesItWithTheNote) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     window->ExploreClick(1);
     ASSERT_NE(Opened(), nullptr);
     window->ea2->setText(QStringLiteral("20"));
     window->ei->setText(QStringLiteral("700"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     const auto good = Opened()->Run();
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(good->r, 20.0);
@@ -114,7 +116,7 @@ TEST_F(Explorer, NewRunUpdatesItAndFailedRunLeavesItWithTheNote) {
     EXPECT_TRUE(Opened()->lhopf->text().startsWith(QStringLiteral("r = 20; ")));
 
     window->eh->setText(QStringLiteral("x"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     ASSERT_EQ(errors.texts.size(), 1);
     EXPECT_EQ(Opened()->Run(), good);
     EXPECT_TRUE(Opened()->lnote->isVisibleTo(Opened()));
@@ -122,7 +124,7 @@ TEST_F(Explorer, NewRunUpdatesItAndFailedRunLeavesItWithTheNote) {
               QStringLiteral("Последний расчёт не удался: показан последний удачный."));
 
     window->eh->setText(QStringLiteral("0,007"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_NE(Opened()->Run(), good);
     EXPECT_FALSE(Opened()->lnote->isVisibleTo(Opened()));
 }
@@ -132,7 +134,7 @@ TEST_F(Explorer, BudgetCountsTheCopyItKeeps) {
     const std::uint64_t room = TrajectoryBytes(100000) * 3 / 2;
     window->SetRunBudget([room](std::uint64_t bytes) { return bytes <= room; });
     window->ei->setText(QStringLiteral("100000"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_TRUE(errors.texts.isEmpty());
     // Opening makes the run again with its copy: that no longer fits.
     window->ExploreClick(0);
@@ -142,13 +144,13 @@ TEST_F(Explorer, BudgetCountsTheCopyItKeeps) {
     // A run that fits with its copy, then one that does not: "Out of memory"
     // and the explorer stays on the one before.
     window->ei->setText(QStringLiteral("50000"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     window->ExploreClick(0);
     ASSERT_NE(Opened(), nullptr);
     // The copy, and the 3D view's samples in floats.
     EXPECT_EQ(window->Explorer().KeptBytes(), 3 * 50001 * (sizeof(TSample) + sizeof(float)));
     window->ei->setText(QStringLiteral("100000"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(errors.texts.size(), 2);
     EXPECT_EQ(errors.texts.back(), QStringLiteral("Out of memory."));
     EXPECT_EQ(Opened()->Run()->lastStep, 50000);
@@ -156,7 +158,7 @@ TEST_F(Explorer, BudgetCountsTheCopyItKeeps) {
 }
 
 TEST_F(Explorer, ClosingItLetsGoOfTheRun) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     window->ExploreClick(0);
     ASSERT_NE(Opened(), nullptr);
     std::weak_ptr<const TViewRun> kept = Opened()->Run();
@@ -170,7 +172,7 @@ TEST_F(Explorer, ClosingItLetsGoOfTheRun) {
 TEST_F(Explorer, StatusLineShowsTheSampleUnderThePointerAndThePinnedOne) {
     window->cdat->setChecked(true);
     window->ei->setText(QStringLiteral("300"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     window->ExploreClick(1);
     ASSERT_NE(Opened(), nullptr);
     Opened()->resize(900, 700);
@@ -208,7 +210,7 @@ TEST_F(Explorer, StatusLineShowsTheSampleUnderThePointerAndThePinnedOne) {
 }
 
 TEST_F(Explorer, EveryControlHasANameAndTheToolbarFollowsTheView) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     window->ExploreClick(1);
     ASSERT_NE(Opened(), nullptr);
     for (QWidget* w : Opened()->findChildren<QWidget*>()) {

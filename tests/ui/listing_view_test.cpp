@@ -622,6 +622,9 @@ TEST_F(TListingViewTest, InputGivenDuringALargeCopyDoesNotActAfterIt) {
         view.Clear();
         Append(lines);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(row.cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+        // The copy is posted by the key; what is posted now comes during it.
         bool dialogShown = false;
         QMetaObject::invokeMethod(
             &view,
@@ -632,8 +635,6 @@ TEST_F(TListingViewTest, InputGivenDuringALargeCopyDoesNotActAfterIt) {
             },
             Qt::QueuedConnection);
         row.during(view);
-        Key(Qt::Key_A, Qt::ControlModifier);
-        Key(row.cut ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
         QCoreApplication::processEvents();
         EXPECT_TRUE(dialogShown);
         // Compared as a whole, not printed: the texts are 32 MB.

@@ -189,6 +189,7 @@ TEST_F(MainWindow, EnterInAnEditOrOnTheCheckBoxRunsACalculation) {
             control->setFocus();
             QTest::keyClick(control, key,
                             key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            RunPostedWork();
             EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
             EXPECT_EQ(QApplication::focusWidget(), control);
         }
@@ -202,6 +203,7 @@ TEST_F(MainWindow, EnterOrSpaceRightAfterStartRunsACalculation) {
         window = ShowWindow();
         ASSERT_EQ(QApplication::focusWidget(), window->bOk);
         QTest::keyClick(QApplication::focusWidget(), key);
+        RunPostedWork();
         EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
     }
 }
@@ -210,7 +212,7 @@ TEST_F(MainWindow, EnterOrSpaceOnAFocusedButtonClicksThatButton) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         SCOPED_TRACE(QTest::toString(key));
         window->bhelp->setFocus();
-        window->bOk->click();
+        ClickButton(window->bOk);
         QTest::keyClick(window->bhelp, key);
         EXPECT_EQ(ListingLines(*window->mmemo).size(), 5);
         EXPECT_EQ(window->mmemo->LineText(0),
@@ -293,14 +295,14 @@ TEST_F(MainWindow, AnAcceleratorClicksAtOnceAndAKeyAfterItActsAfter) {
         window->ef1->setFocus();
         QTest::sendKeyEvent(QTest::Click, window->ef1, Qt::Key(row.letter),
                             QString(QChar(row.letter)), Qt::AltModifier);
-        row.check(*window);
         if (window->isVisible()) {
-            // The digit typed next lands in the edit after the click, not in
-            // the texts the run read.
+            // The digit typed next, even before the run has started, lands
+            // in the edit after the run, not in the texts the run read.
             QTest::keyClick(window->ef1, Qt::Key_2, Qt::NoModifier);
+            RunPostedWork();
             EXPECT_EQ(window->ef1->text(), QStringLiteral("0,12"));
-            row.check(*window);
         }
+        row.check(*window);
     }
     EXPECT_TRUE(errors.texts.isEmpty());
 }
@@ -335,7 +337,7 @@ TEST_F(MainWindow, AnEditTakesATextOfAnyLengthWhole) {
         edit->paste();
         EXPECT_EQ(edit->text().size(), text.size());
         errors.texts.clear();
-        window->bOk->click();
+        ClickButton(window->bOk);
         EXPECT_EQ(
             errors.texts,
             QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(text)});
@@ -353,7 +355,7 @@ TEST_F(MainWindow, CloseButtonEndsWithoutAsking) {
 TEST_F(MainWindow, DetailedRunOfTwoStepsListsEveryBlock) {
     window->cdat->setChecked(true);
     window->ei->setText(QStringLiteral("2"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     const QStringList lines = ListingLines(*window->mmemo);
     ASSERT_EQ(lines.size(), 3 + 5 + 5 + 5 + 8);
     EXPECT_EQ(lines.mid(0, 8),
@@ -379,7 +381,7 @@ TEST_F(MainWindow, TheListingPaintsOnceAfterTheRunNotPerLine) {
     TPaintCounter counter;
     window->mmemo->viewport()->installEventFilter(&counter);
     window->cdat->setChecked(true);
-    window->bOk->click();
+    ClickButton(window->bOk);
     // A run that outlasts 50 ms looks at its events every 10 ms and may paint
     // then, on a slow or loaded machine; a paint per line would be 7,516.
     EXPECT_LT(counter.paints, 100);
@@ -391,7 +393,7 @@ TEST_F(MainWindow, TheListingPaintsOnceAfterTheRunNotPerLine) {
 
 TEST_F(MainWindow, FailedRunShowsTheBoxAndTheNextRunRecovers) {
     window->ef2->setText(QStringLiteral("abc"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(errors.texts,
               QStringList{QStringLiteral("'abc' is not a valid floating point value.")});
     EXPECT_EQ(window->mmemo->LineCount(), 1u);
@@ -402,7 +404,7 @@ TEST_F(MainWindow, FailedRunShowsTheBoxAndTheNextRunRecovers) {
         EXPECT_EQ(image->Picture(), white);
     }
     window->ef2->setText(QStringLiteral("0,1"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
     EXPECT_EQ(errors.texts.size(), 1);
 }
@@ -430,19 +432,19 @@ TEST_F(MainWindow, FailedRunsShowTheirMessageAndTheWindowGoesOn) {
         ASSERT_NE(edit, nullptr);
         const QString before = edit->text();
         edit->setText(QString::fromUtf8(row.text));
-        window->bOk->click();
+        ClickButton(window->bOk);
         EXPECT_EQ(errors.texts, QStringList{QString::fromUtf8(row.shown)});
         EXPECT_EQ(edit->text(), QString::fromUtf8(row.text));
         errors.texts.clear();
         edit->setText(before);
-        window->bOk->click();
+        ClickButton(window->bOk);
         EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
         EXPECT_TRUE(errors.texts.isEmpty());
     }
 }
 
 TEST_F(MainWindow, TheBoxOpensBesideWhatTheFailedRunLeft) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     QImage white(618, 337, QImage::Format_RGB32);
     white.fill(Qt::white);
     ASSERT_NE(window->iimg2->grab().toImage().convertToFormat(QImage::Format_RGB32), white);
@@ -453,14 +455,14 @@ TEST_F(MainWindow, TheBoxOpensBesideWhatTheFailedRunLeft) {
         shownWhenBoxOpened = window->iimg2->grab().toImage().convertToFormat(QImage::Format_RGB32);
     });
     window->ef1->setText(QStringLiteral("?"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(shownWhenBoxOpened, white);
 }
 
 TEST_F(MainWindow, RunFailingInThePlotsKeepsTheListing) {
     // h = 0: the steps complete, then the time scale divides by zero.
     window->eh->setText(QStringLiteral("0"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(errors.texts, QStringList{QStringLiteral("Floating point division by zero.")});
     const QStringList lines = ListingLines(*window->mmemo);
     ASSERT_EQ(lines.size(), 5);
@@ -470,7 +472,7 @@ TEST_F(MainWindow, RunFailingInThePlotsKeepsTheListing) {
 TEST_F(MainWindow, TextsAreReadAsTheyStand) {
     // Blanks are not trimmed, so a number between blanks fails as typed.
     window->ea1->setText(QStringLiteral("1 0"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(errors.texts,
               QStringList{QStringLiteral("'1 0' is not a valid floating point value.")});
 }
@@ -478,22 +480,22 @@ TEST_F(MainWindow, TextsAreReadAsTheyStand) {
 TEST_F(MainWindow, ALocaleChangeSwitchesTheSeparatorOfTheNextRun) {
     QString point = QStringLiteral(",");
     window = std::make_unique<TfMain>(nullptr, [&] { return point; });
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
     // The setting changes; the window reads it when it is told.
     point = QStringLiteral(".");
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(window.get(), &change);
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(errors.texts,
               QStringList{QStringLiteral("'0,007' is not a valid floating point value.")});
     for (QLineEdit* edit : {window->ef1, window->ef2, window->ef3}) {
         edit->setText(QStringLiteral("0.1"));
     }
     window->eh->setText(QStringLiteral("0.007"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     QStringList withPoints = kDefaultRunLines;
     withPoints.replaceInStrings(QStringLiteral(","), QStringLiteral("."));
     EXPECT_EQ(ListingLines(*window->mmemo), withPoints);

@@ -40,7 +40,7 @@ TEST_F(PlotClick, BeforeTheFirstRunEmptiesTheClipboard) {
 }
 
 TEST_F(PlotClick, AfterARunCopiesThePlotAtFullSize) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     struct {
         TPlotImage* image;
         QSize size;
@@ -70,7 +70,7 @@ TEST_F(PlotClick, AfterARunCopiesThePlotAtFullSize) {
 }
 
 TEST_F(PlotClick, PlotTwoCarriesItsAxesInBlack) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     Click(window->iimg2);
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(618, 337));
@@ -88,18 +88,18 @@ TEST_F(PlotClick, PlotTwoCarriesItsAxesInBlack) {
 }
 
 TEST_F(PlotClick, TheCopyIsTakenAtTheClick) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     Click(window->iimg3);
     const QImage first = QGuiApplication::clipboard()->image();
     window->ea2->setText(QStringLiteral("20"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_NE(window->iimg3->Picture(), first.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(QGuiApplication::clipboard()->image(), first);
 }
 
 TEST_F(PlotClick, AfterAFailedTextCopiesABlankPlot) {
     window->ef2->setText(QStringLiteral("x"));
-    window->bOk->click();
+    ClickButton(window->bOk);
     ASSERT_EQ(errors.texts.size(), 1);
     Click(window->iimg2);
     QImage white(618, 337, QImage::Format_RGB32);
@@ -108,7 +108,7 @@ TEST_F(PlotClick, AfterAFailedTextCopiesABlankPlot) {
 }
 
 TEST_F(PlotClick, LeavesTheListingAlone) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     Click(window->iimg);
     Click(window->iimg2);
     Click(window->iimg3);
@@ -117,7 +117,7 @@ TEST_F(PlotClick, LeavesTheListingAlone) {
 
 // The fault: a click copied the plot with no sign that anything happened.
 TEST_F(PlotClick, ACopySaysSoForAboutASecond) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     for (TPlotImage* image : {window->iimg, window->iimg2, window->iimg3}) {
         SCOPED_TRACE(image->objectName().toStdString());
         QToolTip::hideText();
@@ -139,7 +139,7 @@ TEST_F(PlotClick, NothingCopiedSaysNothing) {
 }
 
 TEST_F(PlotClick, OnlyALeftClickCopies) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::mouseClick(window->iimg2, Qt::RightButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));

@@ -71,6 +71,7 @@ protected:
         });
         poll->start(10);
         Entry(menu, 1)->trigger();
+        RunPostedWork();
         EXPECT_TRUE(answered);
     }
 
@@ -96,7 +97,7 @@ TEST_F(PlotMenu, OffersCopySaveAndExploreTheSaveOnceThereIsAPicture) {
     for (bool afterRun : {false, true}) {
         SCOPED_TRACE(afterRun ? "after a run" : "before the first run");
         if (afterRun) {
-            window->bOk->click();
+            ClickButton(window->bOk);
         }
         for (TPlotImage* image : {window->iimg, window->iimg2, window->iimg3}) {
             SCOPED_TRACE(image->objectName().toStdString());
@@ -121,19 +122,21 @@ TEST_F(PlotMenu, CopyDoesWhatTheLeftClickDoes) {
     QMenu* menu = OpenMenu(window->iimg2);
     ASSERT_NE(menu, nullptr);
     Entry(menu, 0)->trigger();
+    RunPostedWork();
     const QMimeData* emptied = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(emptied == nullptr || emptied->formats().isEmpty());
-    window->bOk->click();
+    ClickButton(window->bOk);
     menu = OpenMenu(window->iimg2);
     ASSERT_NE(menu, nullptr);
     Entry(menu, 0)->trigger();
+    RunPostedWork();
     EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
               window->iimg2->Picture());
     EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
 }
 
 TEST_F(PlotMenu, SaveWritesTheClipboardsPictureAsPng) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     struct {
         TPlotImage* image;
         const char* defaultName;
@@ -177,7 +180,7 @@ TEST_F(PlotMenu, SaveWritesTheClipboardsPictureAsPng) {
 }
 
 TEST_F(PlotMenu, CancelledSaveWritesNothingAndSaysNothing) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     const TState before = State();
     Save(window->iimg2, [](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_TRUE(State() == before);
@@ -186,7 +189,7 @@ TEST_F(PlotMenu, CancelledSaveWritesNothingAndSaysNothing) {
 }
 
 TEST_F(PlotMenu, AFileThatCannotBeWrittenShowsTheReasonAndChangesNothingElse) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     QTest::mouseClick(window->iimg, Qt::LeftButton);
     QFile plain(folder.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -230,7 +233,7 @@ const TUnwritableCase kUnwritable[] = {
 };
 
 TEST_F(PlotMenu, UnwritablePathsFailWithThePathInTheMessage) {
-    window->bOk->click();
+    ClickButton(window->bOk);
     QFile plain(folder.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();

@@ -49,7 +49,7 @@ bool RunWhileDialog(TfMain& window, const std::function<void(QProgressDialog&)>&
         }
     });
     look.start();
-    window.bOk->click();
+    ClickButton(window.bOk);
     look.stop();
     return shown;
 }
@@ -71,7 +71,7 @@ protected:
     // The default run after: the window is ready for the next one.
     void ExpectDefaultRunWorks() {
         Start("1500", false);
-        window->bOk->click();
+        ClickButton(window->bOk);
         EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
         EXPECT_EQ(ShownProgress(), nullptr);
     }
@@ -142,7 +142,7 @@ TEST_F(RunProgress, NoInputReachesTheControlsDuringTheRun) {
         QTest::keyClicks(window->ei, QStringLiteral("9"));
         QTest::mouseClick(window->cdat, Qt::LeftButton);
         QTest::keyClick(window->ea1, Qt::Key_Return);
-        window->bOk->click();
+        ClickButton(window->bOk);
         runs = static_cast<int>(box.texts.size());
         Cancel(dialog);
     }));
@@ -172,7 +172,7 @@ TTypedInRun TypeDuringRun(TfMain& window, const std::function<void()>& type) {
         }
     });
     look.start();
-    window.bOk->click();
+    window.bOkClick();
     look.stop();
     return result;
 }
@@ -214,7 +214,7 @@ TEST_F(RunProgress, InputGivenBeforeTheDialogActsAfterTheRunInOrder) {
     // as that run started by hand.
     const QStringList second = ListingLines(*window->mmemo);
     EXPECT_NE(second, first);
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(second, ListingLines(*window->mmemo));
     EXPECT_TRUE(box.texts.isEmpty()) << box.texts.join(QStringLiteral("|")).toStdString();
 }
@@ -248,7 +248,7 @@ TEST_F(RunProgress, TheBarShowsTheShareOfTheStepsTheTextCounts) {
             Cancel(*dialog);
     });
     look.start();
-    window->bOk->click();
+    ClickButton(window->bOk);
     look.stop();
     EXPECT_EQ(looks, 5);
     EXPECT_EQ(box.texts, QStringList{kCancelled});

@@ -91,7 +91,8 @@ TEST_P(TBusyPointer, IsUpDuringTheRunAndBackBeforeTheBox) {
     timer.start(0);
     QElapsedTimer clock;
     clock.start();
-    window->bOk->click();
+    // The handler itself: the posted click would meet the timer first.
+    window->bOkClick();
     const qint64 runMs = clock.elapsed();
     const bool firedInRun = shapeInTimer != -2;
     QCoreApplication::processEvents();
@@ -114,7 +115,7 @@ TEST_P(TBusyPointer, IsUpDuringTheRunAndBackBeforeTheBox) {
     window->ei->setText(QStringLiteral("1500"));
     window->ef2->setText(QStringLiteral("0,1"));
     window->cdat->setChecked(false);
-    window->bOk->click();
+    ClickButton(window->bOk);
     EXPECT_EQ(ListingLines(*window->mmemo), kDefaultRunLines);
     EXPECT_EQ(OverrideShape(), -1);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -22,7 +23,9 @@
 #include "tests/support/qstring_print.h"
 #include "tests/support/recording_listing.h"
 #include "ui/error_box.h"
+#include "ui/input_shield.h"
 #include "ui/listing_view.h"
+#include "ui/posted_work.h"
 #include "ui/uMain.h"
 
 using vitrell_test::TRecordingListing;
@@ -49,6 +52,21 @@ inline std::unique_ptr<TfMain> ShowWindow() {
         ADD_FAILURE() << "the window did not become active";
     }
     return window;
+}
+
+// Runs the work that the last click, key or menu entry posted (a run, a
+// long copy, a dialog), as the event loop does once the handler that asked
+// for it has returned, and hands on the input held meanwhile.
+inline void RunPostedWork() {
+    // One held event a pass; no test holds a thousand.
+    for (int pass = 0; pass < 1000 && (PostedWorkWaiting() || InputHeld()); ++pass)
+        QCoreApplication::processEvents();
+}
+
+// A click on the button, and what it started.
+inline void ClickButton(QAbstractButton* button) {
+    button->click();
+    RunPostedWork();
 }
 
 // The listing's lines as the user sees them, the trailing empty editor line
