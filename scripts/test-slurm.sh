@@ -56,10 +56,12 @@ readme_command() {
         }' README.md
 }
 
+# The first block so begun is the sweep with its diagram.
+sweep_line=$(readme_command "    vitrell-cli --separator . --h 0.007 --x0 0.1 --y0 0.1 --z0 0.1 --steps 30000")
 parallel_line=$(readme_command "    parallel vitrell-cli")
 sbatch_script=$(readme_command "    #!/bin/sh" block)
 merge_line=$(readme_command "    sort -g part-")
-for text in parallel_line sbatch_script merge_line; do
+for text in sweep_line parallel_line sbatch_script merge_line; do
     if [ -z "${!text}" ]; then
         echo "test-slurm: the README's $text is not where this script looks for it" >&2
         exit 1
@@ -82,6 +84,11 @@ same_as_one_process() {
         return 1
     fi
 }
+
+# The README's sweep with its diagram, which the spread sweeps below repeat.
+mkdir -p "$scratch/readme"
+(cd "$scratch/readme" && eval "$(printf '%s\n' "$sweep_line" | tr -d '\\\n')")
+same_as_one_process "$scratch/readme/sweep.tsv" "the README's sweep with its diagram"
 
 # GNU parallel, as the README has it.
 mkdir -p "$scratch/parallel"
