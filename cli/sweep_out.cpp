@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -91,7 +93,39 @@ EUsage OtherSweep(const std::string& path, const std::string& found, const TSwee
                   "); it is left as it is: give another file, or this file's options to resume it");
 }
 
-std::string ReadAll(int fd, const std::string& path) {
+// What a file that is not a regular one is, for the message that refuses it.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+// The file's bytes, when they are no more than limit: a device such as
+// /dev/zero never ends, and a file that grows while it is read could outgrow
+// the memory, so neither is read beyond what a record of this sweep can hold.
+std::string ReadAll(int fd, const std::string& path, std::size_t limit) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        throw EUsage("--out: cannot read " + path + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) {
+        throw EUsage("--out: " + path + " is " + KindOf(info.st_mode) +
+                     "; a sweep's record must be a regular file");
+    }
+    const auto tooLong = [&](const std::string& size) {
+        return EUsage("--out: " + path + " " + size +
+                      " more than a record of this sweep can hold; it is left as it is: give "
+                      "another file");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > limit)
+        throw tooLong("is " + std::to_string(info.st_size) + " bytes,");
     std::string content;
     char buffer[1 << 16];
     for (;;) {
@@ -103,6 +137,8 @@ std::string ReadAll(int fd, const std::string& path) {
                 continue;
             throw EUsage("--out: cannot read " + path + ": " + std::strerror(errno));
         }
+        if (content.size() + static_cast<std::size_t>(n) > limit)
+            throw tooLong("grew, while it was read, to");
         content.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -146,8 +182,11 @@ TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
             throw EUsage("--out: " + path_ +
                          " is being written by another sweep; wait for it or give another file");
         }
-        const std::string content = ReadAll(fd_, path_);
         const std::string headerLine = header.Line() + "\n";
+        // The header, each value's line once and a line cut short.
+        const std::size_t limit =
+            headerLine.size() + (values.size() + 1) * (kLongestRecordLine + 1);
+        const std::string content = ReadAll(fd_, path_, limit);
         // An empty file, or one whose header was cut short, starts afresh.
         std::size_t kept = 0;
         if (content.size() < headerLine.size() && headerLine.starts_with(content)) {

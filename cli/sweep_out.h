@@ -11,6 +11,11 @@
 
 #include "cli/sweep_values.h"
 
+// More than any line of values a sweep writes: the longest, a failure's or
+// a result's with lambda1, with the longest value text, numbers and a
+// four-byte separator, is under 250 bytes.
+inline constexpr std::size_t kLongestRecordLine = 1024;
+
 // The header's fields, in the order written: every option that changes a
 // line or which values run.
 struct TSweepHeader {
@@ -27,11 +32,13 @@ struct TSweepHeader {
 class TSweepOut {
 public:
     // EUsage (naming path) when the file cannot be read or written, when it
-    // does not begin with a sweep's header, when the header is another
-    // sweep's (naming the first field that differs), and for a line that is
-    // no line of values: a value not in this sweep (or shard), a value given
-    // twice, or a shape neither a result (fields result fields) nor a failure
-    // (value, tab, message).
+    // is no regular file (a device, a pipe) or longer than the header and a
+    // line of kLongestRecordLine for each value and one more make, before any
+    // of it is read, when it does not begin with a sweep's header, when the
+    // header is another sweep's (naming the first field that differs), and
+    // for a line that is no line of values: a value not in this sweep (or
+    // shard), a value given twice, or a shape neither a result (fields result
+    // fields) nor a failure (value, tab, message).
     TSweepOut(std::string path, const TSweepHeader& header, const std::vector<TSweepValue>& values,
               std::size_t resultFields);
     ~TSweepOut();

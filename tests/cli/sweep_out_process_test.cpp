@@ -1,0 +1,107 @@
+// A sweep's record (--out) named by a path that is no file of its own: a
+// device, a pipe, the program's own standard output, or a file far longer
+// than a record. Each is refused before any of it is read, so these run the
+// program as a child held to a memory limit and an alarm: a fault that came
+// back would read /dev/zero until the limit or wait on a pipe until the
+// alarm, and the test fails instead of taking the machine down with it.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_child.h"
+#include "tests/cli/cli_test_support.h"
+#include "tests/support/rows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using vitrell_test::PrintTo;
+using vitrell_test::ReadFile;
+using vitrell_test::TScratchDir;
+using vitrell_test::TStdout;
+
+const std::vector<std::string> kSweep = {"--separator", ".",         "--steps", "500",
+                                         "--sweep",     "r=20:22:1", "--jobs",  "1"};
+
+struct TTargetCase {
+    const char* name;
+    std::string record;  // "{dir}" is the scratch folder
+    // Makes what the record names in the scratch folder, when not null.
+    void (*make)(const fs::path& record);
+    TStdout stdoutKind;   // kPipe, or kFile: {dir}/out.txt
+    std::string message;  // after "vitrell-cli: --out: RECORD "
+};
+
+// A record of this sweep, then 2 GiB of holes after it: no disk space taken,
+// and more than the memory limit if it were read.
+void MakeHugeRecord(const fs::path& record) {
+    std::vector<std::string> args = kSweep;
+    args.insert(args.end(), {"--out", record.string()});
+    ASSERT_EQ(vitrell_test::RunCli(args).status, 0);
+    fs::resize_file(record, std::uintmax_t{2} << 30);
+}
+
+const std::string kCharacterDevice =
+    "is a character device; a sweep's record must be a regular file";
+
+const TTargetCase kTargetCases[] = {
+    {"dev_zero_read_into_memory", "/dev/zero", nullptr, TStdout::kPipe, kCharacterDevice},
+    {"dev_full_read_into_memory", "/dev/full", nullptr, TStdout::kPipe, kCharacterDevice},
+    {"file_longer_than_a_record_read_into_memory", "{dir}/sweep.rec", MakeHugeRecord,
+     TStdout::kPipe,
+     "is 2147483648 bytes, more than a record of this sweep can hold; it is left as it is: give "
+     "another file"},
+};
+
+class SweepOutTarget : public testing::TestWithParam<TTargetCase> {};
+
+TEST_P(SweepOutTarget, IsRefusedBeforeAnyOfItIsRead) {
+    const TTargetCase& row = GetParam();
+    const TScratchDir dir;
+    std::string record = row.record;
+    if (record.starts_with("{dir}"))
+        record = dir.Path().string() + record.substr(5);
+    if (row.make != nullptr)
+        row.make(record);
+    if (HasFatalFailure())
+        return;
+    struct stat before {};
+    ASSERT_EQ(stat(record.c_str(), &before), 0);
+
+    std::vector<std::string> args = kSweep;
+    args.insert(args.end(), {"--out", record});
+    vitrell_test::TChildSetup setup;
+    setup.stdoutKind = row.stdoutKind;
+    setup.stdoutFile = dir.Path() / "out.txt";
+    setup.errPath = dir.Path() / "err.txt";
+    setup.guarded = true;
+    const vitrell_test::TProcess child = vitrell_test::StartChild(VITRELL_CLI, args, setup);
+    ASSERT_GT(child.pid, 0);
+    const std::string out =
+        row.stdoutKind == TStdout::kPipe ? vitrell_test::ReadToEnd(child.reader) : std::string();
+    const int status = vitrell_test::WaitChild(child.pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status)
+                                   << (WTERMSIG(status) == SIGALRM ? " (the alarm: it hung)" : "");
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile(dir.Path() / "err.txt"),
+              "vitrell-cli: --out: " + record + " " + row.message + "\n");
+    EXPECT_EQ(row.stdoutKind == TStdout::kPipe ? out : ReadFile(setup.stdoutFile), "");
+    // Left as it was.
+    struct stat after {};
+    ASSERT_EQ(stat(record.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SweepOutTarget, testing::ValuesIn(kTargetCases),
+                         vitrell_test::TRowName{});
+
+}  // namespace
