@@ -95,8 +95,6 @@ EUsage OtherSweep(const std::string& path, const std::string& found, const TSwee
 
 // What a file that is not a regular one is, for the message that refuses it.
 const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "a folder";
     if (S_ISFIFO(mode))
         return "a pipe";
     if (S_ISCHR(mode))
@@ -108,24 +106,39 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
-// The file's bytes, when they are no more than limit: a device such as
-// /dev/zero never ends, and a file that grows while it is read could outgrow
-// the memory, so neither is read beyond what a record of this sweep can hold.
-std::string ReadAll(int fd, const std::string& path, std::size_t limit) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        throw EUsage("--out: cannot read " + path + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) {
-        throw EUsage("--out: " + path + " is " + KindOf(info.st_mode) +
-                     "; a sweep's record must be a regular file");
+EUsage NotARegularFile(const std::string& path, mode_t mode) {
+    // As every output file refuses one.
+    if (S_ISDIR(mode))
+        return WriteFailure(path, EISDIR);
+    return EUsage("--out: " + path + " is " + KindOf(mode) +
+                  "; a sweep's record must be a regular file");
+}
+
+// Throws, naming the stream, when the file on fd (whose fstat is info) is one
+// of streams.
+void CheckNotAStream(int fd, const std::string& path, const struct stat& info,
+                     const std::vector<TOwnStream>& streams) {
+    for (const TOwnStream& stream : streams) {
+        struct stat theirs {};
+        if (stream.fd != fd && fstat(stream.fd, &theirs) == 0 && theirs.st_dev == info.st_dev &&
+            theirs.st_ino == info.st_ino) {
+            throw EUsage("--out: " + path + " is " + stream.name +
+                         " too; a sweep's record must be a file of its own: give another file");
+        }
     }
-    const auto tooLong = [&](const std::string& size) {
-        return EUsage("--out: " + path + " " + size +
+}
+
+// The file's bytes, when they are no more than limit: a file that grows
+// while it is read could outgrow the memory, so it is not read beyond what a
+// record of this sweep can hold.
+std::string ReadAll(int fd, const std::string& path, std::uintmax_t size, std::size_t limit) {
+    const auto tooLong = [&](const std::string& length) {
+        return EUsage("--out: " + path + " " + length +
                       " more than a record of this sweep can hold; it is left as it is: give "
                       "another file");
     };
-    if (static_cast<std::uintmax_t>(info.st_size) > limit)
-        throw tooLong("is " + std::to_string(info.st_size) + " bytes,");
+    if (size > limit)
+        throw tooLong("is " + std::to_string(size) + " bytes,");
     std::string content;
     char buffer[1 << 16];
     for (;;) {
@@ -171,12 +184,28 @@ bool IsFailureLine(const std::string& line) {
 }
 
 TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
-                     const std::vector<TSweepValue>& values, std::size_t resultFields)
+                     const std::vector<TSweepValue>& values, std::size_t resultFields,
+                     const std::vector<TOwnStream>& streams)
     : path_(std::move(path)) {
-    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A device or a pipe is refused unopened: opening one can wait (a FIFO
+    // without a writer), have effects (a tape) or give bytes without end
+    // (/dev/zero). A name that does not exist yet becomes a regular file.
+    struct stat info {};
+    if (stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw NotARegularFile(path_, info.st_mode);
+    // Without waiting, and checked again on what was opened, in case the
+    // name was given to something else in between.
+    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd_ < 0)
         throw WriteFailure(path_, errno);
     try {
+        if (fstat(fd_, &info) != 0)
+            throw EUsage("--out: cannot read " + path_ + ": " + std::strerror(errno));
+        if (!S_ISREG(info.st_mode))
+            throw NotARegularFile(path_, info.st_mode);
+        // Lines written to standard output at its own offset would overwrite
+        // the record's, and the record's would land among the listing.
+        CheckNotAStream(fd_, path_, info, streams);
         // Two processes appending to one record would run values twice.
         if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             throw EUsage("--out: " + path_ +
@@ -186,7 +215,8 @@ TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
         // The header, each value's line once and a line cut short.
         const std::size_t limit =
             headerLine.size() + (values.size() + 1) * (kLongestRecordLine + 1);
-        const std::string content = ReadAll(fd_, path_, limit);
+        const std::string content =
+            ReadAll(fd_, path_, static_cast<std::uintmax_t>(info.st_size), limit);
         // An empty file, or one whose header was cut short, starts afresh.
         std::size_t kept = 0;
         if (content.size() < headerLine.size() && headerLine.starts_with(content)) {
@@ -230,6 +260,7 @@ TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
             if (ftruncate(fd_, static_cast<off_t>(kept)) != 0)
                 throw WriteFailure(path_, errno);
         }
+        // Which also ends O_NONBLOCK, which a regular file never heeded.
         if (fcntl(fd_, F_SETFL, O_APPEND) != 0)
             throw WriteFailure(path_, errno);
         if (kept == 0) {

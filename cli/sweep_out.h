@@ -25,6 +25,13 @@ struct TSweepHeader {
     std::string Line() const;
 };
 
+// A stream the program writes besides the record, which the record must not
+// be.
+struct TOwnStream {
+    int fd;
+    std::string name;  // as messages name it: "standard output"
+};
+
 // The record of a sweep in one file. Opening it creates the file with its
 // header, or reads back the lines of the same sweep that it holds; a last
 // line without its line break (a write cut short) is cut off, so its value
@@ -32,7 +39,8 @@ struct TSweepHeader {
 class TSweepOut {
 public:
     // EUsage (naming path) when the file cannot be read or written, when it
-    // is no regular file (a device, a pipe) or longer than the header and a
+    // is no regular file (a device, a pipe; not opened then) or one of
+    // streams (standard output given to it), or longer than the header and a
     // line of kLongestRecordLine for each value and one more make, before any
     // of it is read, when it does not begin with a sweep's header, when the
     // header is another sweep's (naming the first field that differs), and
@@ -40,7 +48,7 @@ public:
     // shard), a value given twice, or a shape neither a result (fields result
     // fields) nor a failure (value, tab, message).
     TSweepOut(std::string path, const TSweepHeader& header, const std::vector<TSweepValue>& values,
-              std::size_t resultFields);
+              std::size_t resultFields, const std::vector<TOwnStream>& streams);
     ~TSweepOut();
     TSweepOut(const TSweepOut&) = delete;
     TSweepOut& operator=(const TSweepOut&) = delete;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +53,14 @@ void MakeHugeRecord(const fs::path& record) {
 const std::string kCharacterDevice =
     "is a character device; a sweep's record must be a regular file";
 
+void MakeFifo(const fs::path& record) {
+    ASSERT_EQ(mkfifo(record.c_str(), 0600), 0) << std::strerror(errno);
+}
+
+const std::string kPipe = "is a pipe; a sweep's record must be a regular file";
+const std::string kStandardOutput =
+    "is standard output too; a sweep's record must be a file of its own: give another file";
+
 const TTargetCase kTargetCases[] = {
     {"dev_zero_read_into_memory", "/dev/zero", nullptr, TStdout::kPipe, kCharacterDevice},
     {"dev_full_read_into_memory", "/dev/full", nullptr, TStdout::kPipe, kCharacterDevice},
@@ -58,6 +68,13 @@ const TTargetCase kTargetCases[] = {
      TStdout::kPipe,
      "is 2147483648 bytes, more than a record of this sweep can hold; it is left as it is: give "
      "another file"},
+    {"fifo_waits_in_read", "{dir}/sweep.fifo", MakeFifo, TStdout::kPipe, kPipe},
+    {"standard_output_pipe_waits_in_read", "/dev/stdout", nullptr, TStdout::kPipe, kPipe},
+    {"standard_output_file_gets_the_header_overwritten", "/dev/stdout", nullptr, TStdout::kFile,
+     kStandardOutput},
+    {"standard_output_redirected_to_the_record", "{dir}/out.txt", nullptr, TStdout::kFile,
+     kStandardOutput},
+    {"dev_null_says_invalid_argument", "/dev/null", nullptr, TStdout::kPipe, kCharacterDevice},
 };
 
 class SweepOutTarget : public testing::TestWithParam<TTargetCase> {};
@@ -72,8 +89,11 @@ TEST_P(SweepOutTarget, IsRefusedBeforeAnyOfItIsRead) {
         row.make(record);
     if (HasFatalFailure())
         return;
+    // The child's /dev/stdout is not the test's, and the file given as its
+    // standard output is made afresh: either is checked as standard output.
+    const bool ownStdout = record == "/dev/stdout" || row.stdoutKind == TStdout::kFile;
     struct stat before {};
-    ASSERT_EQ(stat(record.c_str(), &before), 0);
+    ASSERT_TRUE(ownStdout || stat(record.c_str(), &before) == 0);
 
     std::vector<std::string> args = kSweep;
     args.insert(args.end(), {"--out", record});
@@ -93,6 +113,8 @@ TEST_P(SweepOutTarget, IsRefusedBeforeAnyOfItIsRead) {
     EXPECT_EQ(ReadFile(dir.Path() / "err.txt"),
               "vitrell-cli: --out: " + record + " " + row.message + "\n");
     EXPECT_EQ(row.stdoutKind == TStdout::kPipe ? out : ReadFile(setup.stdoutFile), "");
+    if (ownStdout)
+        return;
     // Left as it was.
     struct stat after {};
     ASSERT_EQ(stat(record.c_str(), &after), 0);

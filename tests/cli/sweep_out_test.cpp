@@ -64,6 +64,24 @@ TEST(SweepOut, TheRecordHoldsTheHeaderAndEveryLineAndStandardOutputIsUnchanged) 
     EXPECT_EQ(lines, Lines(plain.out));
 }
 
+// A record reached through a symbolic link is the file it leads to: made
+// there on the first sweep, resumed from there on the next, the link kept.
+TEST(SweepOut, ThroughASymbolicLinkIsTheFileItLeadsTo) {
+    const TScratchDir dir;
+    const fs::path record = dir.Path() / "sweep.rec";
+    const fs::path link = dir.Path() / "link.rec";
+    fs::create_symlink(record.filename(), link);
+    const TCliOutcome first = RunCli(With(kSweep, {"--out", link.string()}));
+    EXPECT_EQ(first.status, 1) << first.err;
+    const std::string written = ReadFile(record);
+    EXPECT_EQ(Lines(written).size(), 9U);
+    const TCliOutcome resumed = RunCli(With(kSweep, {"--out", link.string()}));
+    EXPECT_EQ(resumed.status, 1) << resumed.err;
+    EXPECT_EQ(resumed.out, first.out);
+    EXPECT_EQ(ReadFile(record), written);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 // What a record holds before the sweep resumes, as a change of the one-go
 // record: its first lines only, a line cut short, and so on.
 struct TResumeCase {
