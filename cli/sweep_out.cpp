@@ -14,6 +14,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "cli/record_line.h"
 #include "cli/usage_error.h"
 #include "cli/write_failure.h"
 
@@ -185,7 +186,7 @@ bool IsFailureLine(const std::string& line) {
 
 TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
                      const std::vector<TSweepValue>& values, std::size_t resultFields,
-                     const std::vector<TOwnStream>& streams)
+                     std::string_view separator, const std::vector<TOwnStream>& streams)
     : path_(std::move(path)) {
     // A device or a pipe is refused unopened: opening one can wait (a FIFO
     // without a writer), have effects (a tape) or give bytes without end
@@ -247,9 +248,15 @@ TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
                     static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
                 if (tabs != 1 && tabs + 1 != resultFields)
                     throw bad("is no line of this sweep");
-                const auto place = places.find(line.substr(0, line.find('\t')));
+                std::vector<std::string> fields = Split(line, '\t');
+                const auto place = places.find(fields.front());
                 if (place == places.end())
                     throw bad("holds a value that is not in this sweep");
+                // Taken as its value's result, so nothing but what the
+                // sweep writes: a line changed on disk would pass for one.
+                fields.erase(fields.begin());
+                if (const auto problem = RecordFieldsProblem(fields, separator))
+                    throw bad("is no line of this sweep: " + *problem);
                 if (!done_.emplace(place->second, std::move(line)).second)
                     throw bad("repeats a value");
             }

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/sweep_values.h"
@@ -45,10 +46,12 @@ public:
     // of it is read, when it does not begin with a sweep's header, when the
     // header is another sweep's (naming the first field that differs), and
     // for a line that is no line of values: a value not in this sweep (or
-    // shard), a value given twice, or a shape neither a result (fields result
-    // fields) nor a failure (value, tab, message).
+    // shard), a value given twice, a shape neither a result (fields result
+    // fields) nor a failure (value, tab, message), or fields other than the
+    // sweep writes with separator (RecordFieldsProblem).
     TSweepOut(std::string path, const TSweepHeader& header, const std::vector<TSweepValue>& values,
-              std::size_t resultFields, const std::vector<TOwnStream>& streams);
+              std::size_t resultFields, std::string_view separator,
+              const std::vector<TOwnStream>& streams);
     ~TSweepOut();
     TSweepOut(const TSweepOut&) = delete;
     TSweepOut& operator=(const TSweepOut&) = delete;
