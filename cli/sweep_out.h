@@ -34,9 +34,9 @@ struct TOwnStream {
 };
 
 // The record of a sweep in one file. Opening it creates the file with its
-// header, or reads back the lines of the same sweep that it holds; a last
-// line without its line break (a write cut short) is cut off, so its value
-// runs again.
+// header, or reads back the lines of the same sweep that it holds, a line at
+// a time; a last line without its line break (a write cut short) is cut off,
+// so its value runs again.
 class TSweepOut {
 public:
     // EUsage (naming path) when the file cannot be read or written, when it
@@ -45,10 +45,12 @@ public:
     // line of kLongestRecordLine for each value and one more make, before any
     // of it is read, when it does not begin with a sweep's header, when the
     // header is another sweep's (naming the first field that differs), and
-    // for a line that is no line of values: a value not in this sweep (or
-    // shard), a value given twice, a shape neither a result (fields result
-    // fields) nor a failure (value, tab, message), or fields other than the
-    // sweep writes with separator (RecordFieldsProblem).
+    // for a line that is no line of values: one longer than
+    // kLongestRecordLine (the last one too, which is then no write cut
+    // short), a value not in this sweep (or shard), a value given twice, a
+    // shape neither a result (fields result fields) nor a failure (value,
+    // tab, message), or fields other than the sweep writes with separator
+    // (RecordFieldsProblem).
     TSweepOut(std::string path, const TSweepHeader& header, const std::vector<TSweepValue>& values,
               std::size_t resultFields, std::string_view separator,
               const std::vector<TOwnStream>& streams);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -125,5 +126,46 @@ TEST_P(SweepOutTarget, IsRefusedBeforeAnyOfItIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SweepOutTarget, testing::ValuesIn(kTargetCases),
                          vitrell_test::TRowName{});
+
+// A sweep of a million values may have a record of a gigabyte, so a record
+// of its header and one line of 700 MiB is not refused for its size: the
+// line is, once more than the longest line of a sweep has been read of it.
+TEST(SweepOutLines, AHugeLineIsRefusedWithoutReadingItWhole) {
+    const TScratchDir dir;
+    const fs::path record = dir.Path() / "sweep.rec";
+    const std::vector<std::string> sweep = {
+        "--separator",         ".",      "--steps", "1",     "--sweep",
+        "r=20:1019.999:0.001", "--jobs", "1",       "--out", record.string()};
+    // The record's header as the program writes it: a sweep whose standard
+    // output is closed writes the header and stops at its first line.
+    vitrell_test::TChildSetup setup;
+    setup.stdoutKind = TStdout::kClosed;
+    setup.errPath = dir.Path() / "err.txt";
+    setup.guarded = true;
+    const vitrell_test::TProcess maker = vitrell_test::StartChild(VITRELL_CLI, sweep, setup);
+    ASSERT_GT(maker.pid, 0);
+    const int made = vitrell_test::WaitChild(maker.pid);
+    ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 2) << ReadFile(setup.errPath);
+    const std::string written = ReadFile(record);
+    const std::string header = written.substr(0, written.find('\n') + 1);
+    ASSERT_TRUE(header.starts_with("#vitrell-cli sweep\t")) << written.substr(0, 200);
+    // The line is holes after its value: no disk space taken.
+    std::ofstream(record, std::ios::binary | std::ios::trunc) << header << "20\t";
+    fs::resize_file(record, std::uintmax_t{700} << 20);
+
+    setup.stdoutKind = TStdout::kPipe;
+    const vitrell_test::TProcess child = vitrell_test::StartChild(VITRELL_CLI, sweep, setup);
+    ASSERT_GT(child.pid, 0);
+    const std::string out = vitrell_test::ReadToEnd(child.reader);
+    const int status = vitrell_test::WaitChild(child.pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile(setup.errPath),
+              "vitrell-cli: --out: " + record.string() +
+                  " line 2 is longer than any line of this sweep (1024 bytes); the file is left "
+                  "as it is\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(fs::file_size(record), std::uintmax_t{700} << 20);
+}
 
 }  // namespace

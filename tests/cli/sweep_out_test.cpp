@@ -361,6 +361,23 @@ const TRefusedCase kRefusedCases[] = {
          return WithField(record, "0.001", 1, [](std::string) { return std::string("inf"); });
      },
      kNotWritten + "its x is not a number as the sweep writes one" + kLeftAsItIs},
+    {"line_longer_than_any_line_of_this_sweep", kSweep,
+     [](const std::string& record) {
+         return Replaced(record, "0.001\t1\t2\t3\t" + std::string(4000, 'a'));
+     },
+     "line 9 is longer than any line of this sweep (1024 bytes); the file is left as it is"},
+    // A line cut short is the start of a line the sweep writes, so no
+    // longer than one: anything longer is no write cut short, and is kept.
+    {"last_line_longer_than_any_line_of_this_sweep_cut_off", kSweep,
+     [](const std::string& record) { return record + "0.001\t" + std::string(2000, 'a'); },
+     "line 10 is longer than any line of this sweep (1024 bytes); the file is left as it is"},
+    {"header_longer_than_is_read", kSweep,
+     [](const std::string& record) {
+         std::string text = record;
+         text.replace(text.find("x0=0.1"), 6, "x0=0.1" + std::string(5000, '0'));
+         return text;
+     },
+     kHeld + "its header is not this sweep's" + kLeft},
     {"lambda1_not_its_shortest_text_taken_as_a_result", kChaosSweep,
      [](const std::string& record) { return WithField(record, "60", 5, TrailingZero); },
      "line 4 is no line of this sweep: its lambda1 is not a number as the sweep writes one" +
