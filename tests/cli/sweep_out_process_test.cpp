@@ -1,9 +1,10 @@
 // A sweep's record (--out) named by a path that is no file of its own: a
 // device, a pipe, the program's own standard output, or a file far longer
-// than a record. Each is refused before any of it is read, so these run the
-// program as a child held to a memory limit and an alarm: a fault that came
-// back would read /dev/zero until the limit or wait on a pipe until the
-// alarm, and the test fails instead of taking the machine down with it.
+// than a record, each refused before any of it is read; and a record whose
+// one line is hundreds of megabytes, refused once a line's worth is read.
+// These run the program as a child held to a memory limit and an alarm: a
+// fault that came back would read until the limit or wait on a pipe until
+// the alarm, and the test fails instead of taking the machine down with it.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
