@@ -269,7 +269,11 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     std::unique_ptr<TSweepOut> record;
     if (options.out) {
         record = std::make_unique<TSweepOut>(*options.out, SweepHeaderOf(options, separator),
-                                             values, options.chaos.lyapunov ? 6 : 5);
+                                             values, options.chaos.lyapunov ? 6 : 5, separator,
+                                             std::vector<TOwnStream>{
+                                                 {fileno(out), kStandardOutput},
+                                                 {fileno(err), "standard error"},
+                                             });
     }
     // The values the record lacks run; the lines it holds go out in their
     // places among them.

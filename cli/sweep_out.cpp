@@ -5,13 +5,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
+#include "cli/record_line.h"
 #include "cli/usage_error.h"
 #include "cli/write_failure.h"
 
@@ -67,10 +70,14 @@ std::vector<std::pair<std::string, std::string>> HeaderFields(const std::string&
     return fields;
 }
 
-// Why the file's header is not this sweep's, naming the first field that
-// differs.
-EUsage OtherSweep(const std::string& path, const std::string& found, const TSweepHeader& header) {
-    const auto theirs = HeaderFields(found);
+// Why the file's header, found, is not this sweep's, naming the first field
+// that differs. A header too long to read whole (not whole) names only a
+// field that it holds whole and that differs.
+EUsage OtherSweep(const std::string& path, const std::string& found, bool whole,
+                  const TSweepHeader& header) {
+    auto theirs = HeaderFields(found);
+    if (!whole && !theirs.empty())
+        theirs.pop_back();
     std::string difference = "its header is not this sweep's";
     for (const auto& field : header.fields) {
         const std::string& name = field.first;
@@ -78,6 +85,8 @@ EUsage OtherSweep(const std::string& path, const std::string& found, const TSwee
         const auto it = std::find_if(theirs.begin(), theirs.end(),
                                      [&](const auto& their) { return their.first == name; });
         if (it == theirs.end()) {
+            if (!whole)
+                continue;
             difference = "its header has no " + name;
             break;
         }
@@ -91,21 +100,99 @@ EUsage OtherSweep(const std::string& path, const std::string& found, const TSwee
                   "); it is left as it is: give another file, or this file's options to resume it");
 }
 
-std::string ReadAll(int fd, const std::string& path) {
-    std::string content;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return content;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EUsage("--out: cannot read " + path + ": " + std::strerror(errno));
+// What a file that is not a regular one is, for the message that refuses it.
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+EUsage NotARegularFile(const std::string& path, mode_t mode) {
+    // As every output file refuses one.
+    if (S_ISDIR(mode))
+        return WriteFailure(path, EISDIR);
+    return EUsage("--out: " + path + " is " + KindOf(mode) +
+                  "; a sweep's record must be a regular file");
+}
+
+// Throws, naming the stream, when the file on fd (whose fstat is info) is one
+// of streams.
+void CheckNotAStream(int fd, const std::string& path, const struct stat& info,
+                     const std::vector<TOwnStream>& streams) {
+    for (const TOwnStream& stream : streams) {
+        struct stat theirs {};
+        if (stream.fd != fd && fstat(stream.fd, &theirs) == 0 && theirs.st_dev == info.st_dev &&
+            theirs.st_ino == info.st_ino) {
+            throw EUsage("--out: " + path + " is " + stream.name +
+                         " too; a sweep's record must be a file of its own: give another file");
         }
-        content.append(buffer, static_cast<std::size_t>(n));
     }
 }
+
+// A file's lines one at a time, each at most a given length, so that a
+// line without end costs no more memory than the longest line allowed.
+class TLineReader {
+public:
+    TLineReader(int fd, const std::string& path) : fd_(fd), path_(path) {}
+
+    enum class TRead {
+        kLine,      // a line and its line break
+        kCutShort,  // the bytes after the last line break, none after them
+        kEnd,       // no byte after the last line break
+        kTooLong,   // a line longer than longest: its first longest + 1 bytes
+    };
+    // The next line, without its line break, into line.
+    TRead Next(std::string& line, std::size_t longest) {
+        line.clear();
+        for (;;) {
+            const char* start = buffer_ + at_;
+            const char* stop = buffer_ + filled_;
+            const char* lineBreak = std::find(start, stop, '\n');
+            const auto taken = static_cast<std::size_t>(lineBreak - start);
+            if (line.size() + taken > longest) {
+                line.append(start, longest + 1 - line.size());
+                return TRead::kTooLong;
+            }
+            line.append(start, taken);
+            if (lineBreak != stop) {
+                at_ += taken + 1;
+                offset_ += line.size() + 1;
+                return TRead::kLine;
+            }
+            at_ = filled_ = 0;
+            if (!Fill())
+                return line.empty() ? TRead::kEnd : TRead::kCutShort;
+        }
+    }
+    // The bytes up to the end of the last whole line returned.
+    std::size_t Offset() const { return offset_; }
+
+private:
+    bool Fill() {
+        for (;;) {
+            const ssize_t n = read(fd_, buffer_, sizeof buffer_);
+            if (n >= 0) {
+                filled_ = static_cast<std::size_t>(n);
+                return n > 0;
+            }
+            if (errno != EINTR)
+                throw EUsage("--out: cannot read " + path_ + ": " + std::strerror(errno));
+        }
+    }
+
+    int fd_;
+    const std::string& path_;
+    char buffer_[1 << 16] = {};
+    std::size_t at_ = 0;
+    std::size_t filled_ = 0;
+    std::size_t offset_ = 0;
+};
 
 int WriteAll(int fd, const std::string& text) {
     std::size_t written = 0;
@@ -135,62 +222,101 @@ bool IsFailureLine(const std::string& line) {
 }
 
 TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
-                     const std::vector<TSweepValue>& values, std::size_t resultFields)
+                     const std::vector<TSweepValue>& values, std::size_t resultFields,
+                     std::string_view separator, const std::vector<TOwnStream>& streams)
     : path_(std::move(path)) {
-    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A device or a pipe is refused unopened: opening one can wait (a FIFO
+    // without a writer), have effects (a tape) or give bytes without end
+    // (/dev/zero). A name that does not exist yet becomes a regular file.
+    struct stat info {};
+    if (stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw NotARegularFile(path_, info.st_mode);
+    // Without waiting, and checked again on what was opened, in case the
+    // name was given to something else in between.
+    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd_ < 0)
         throw WriteFailure(path_, errno);
     try {
+        if (fstat(fd_, &info) != 0)
+            throw EUsage("--out: cannot read " + path_ + ": " + std::strerror(errno));
+        if (!S_ISREG(info.st_mode))
+            throw NotARegularFile(path_, info.st_mode);
+        // Lines written to standard output at its own offset would overwrite
+        // the record's, and the record's would land among the listing.
+        CheckNotAStream(fd_, path_, info, streams);
         // Two processes appending to one record would run values twice.
         if (flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             throw EUsage("--out: " + path_ +
                          " is being written by another sweep; wait for it or give another file");
         }
-        const std::string content = ReadAll(fd_, path_);
         const std::string headerLine = header.Line() + "\n";
+        // The header, each value's line once and a line cut short: a longer
+        // file is refused unread. Read a line at a time, each checked before
+        // the next, a record costs no more memory than the lines it keeps,
+        // one per value at most, of kLongestRecordLine at most.
+        const std::size_t limit =
+            headerLine.size() + (values.size() + 1) * (kLongestRecordLine + 1);
+        if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+            throw EUsage("--out: " + path_ + " is " + std::to_string(info.st_size) +
+                         " bytes, more than a record of this sweep can hold; it is left as it "
+                         "is: give another file");
+        }
+        using TRead = TLineReader::TRead;
+        TLineReader reader(fd_, path_);
+        std::string line;
+        // Another sweep's header may be somewhat longer than this one's and
+        // still be shown.
+        TRead read = reader.Next(line, headerLine.size() + kLongestRecordLine);
         // An empty file, or one whose header was cut short, starts afresh.
-        std::size_t kept = 0;
-        if (content.size() < headerLine.size() && headerLine.starts_with(content)) {
-            kept = 0;
-        } else {
-            const std::size_t headerEnd = content.find('\n');
-            const std::string found = content.substr(0, headerEnd);
-            if (!found.starts_with(kHeaderStart)) {
+        const bool afresh =
+            read == TRead::kEnd || (read == TRead::kCutShort && headerLine.starts_with(line));
+        if (!afresh) {
+            if (!line.starts_with(kHeaderStart)) {
                 throw EUsage("--out: " + path_ + " does not begin with a sweep's header ('" +
                              kHeaderStart + "'); it is left as it is: give another file");
             }
-            if (found + "\n" != headerLine)
-                throw OtherSweep(path_, found, header);
+            if (read != TRead::kLine || line + "\n" != headerLine)
+                throw OtherSweep(path_, line, read != TRead::kTooLong, header);
             std::unordered_map<std::string, std::size_t> places;
             for (std::size_t i = 0; i < values.size(); ++i)
                 places.emplace(values[i].text, i);
-            kept = headerEnd + 1;
             std::size_t lineNumber = 1;
-            for (std::size_t end; (end = content.find('\n', kept)) != std::string::npos;
-                 kept = end + 1) {
+            while ((read = reader.Next(line, kLongestRecordLine)) == TRead::kLine ||
+                   read == TRead::kTooLong) {
                 ++lineNumber;
-                std::string line = content.substr(kept, end - kept);
                 const auto bad = [&](const std::string& why) {
                     return EUsage("--out: " + path_ + " line " + std::to_string(lineNumber) + " " +
                                   why + "; the file is left as it is");
                 };
+                if (read == TRead::kTooLong) {
+                    throw bad("is longer than any line of this sweep (" +
+                              std::to_string(kLongestRecordLine) + " bytes)");
+                }
                 const std::size_t tabs =
                     static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
                 if (tabs != 1 && tabs + 1 != resultFields)
                     throw bad("is no line of this sweep");
-                const auto place = places.find(line.substr(0, line.find('\t')));
+                std::vector<std::string> fields = Split(line, '\t');
+                const auto place = places.find(fields.front());
                 if (place == places.end())
                     throw bad("holds a value that is not in this sweep");
+                // Taken as its value's result, so nothing but what the
+                // sweep writes: a line changed on disk would pass for one.
+                fields.erase(fields.begin());
+                if (const auto problem = RecordFieldsProblem(fields, separator))
+                    throw bad("is no line of this sweep: " + *problem);
                 if (!done_.emplace(place->second, std::move(line)).second)
                     throw bad("repeats a value");
             }
         }
         // A line cut short (or a header) is dropped, and what follows is
         // appended after the last whole line.
-        if (kept < content.size() || kept == 0) {
+        const std::size_t kept = afresh ? 0 : reader.Offset();
+        if (read == TRead::kCutShort || kept == 0) {
             if (ftruncate(fd_, static_cast<off_t>(kept)) != 0)
                 throw WriteFailure(path_, errno);
         }
+        // Which also ends O_NONBLOCK, which a regular file never heeded.
         if (fcntl(fd_, F_SETFL, O_APPEND) != 0)
             throw WriteFailure(path_, errno);
         if (kept == 0) {

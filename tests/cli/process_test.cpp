@@ -1,11 +1,8 @@
 // vitrell-cli as a process, for what only a process shows: the signals that
 // end it, and a standard output that the caller closed or pointed at a full
 // device.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/cli/cli_child.h"
 #include "tests/cli/cli_test_support.h"
 #include "tests/support/rows.h"
 
@@ -24,66 +22,23 @@ namespace {
 namespace fs = std::filesystem;
 
 using vitrell_test::PrintTo;
-
 using vitrell_test::ReadFile;
+using vitrell_test::ReadToEnd;
+using vitrell_test::TProcess;
 using vitrell_test::TScratchDir;
+using vitrell_test::TStdout;
 
-enum class TStdout { kPipe, kClosed, kDevFull };
-
-struct TProcess {
-    pid_t pid = -1;
-    int reader = -1;  // standard output's other end, for kPipe
-};
-
-// Starts the program with every signal at its default action and unblocked,
-// whatever the test runner set, and no core file.
+// The program with "--separator ," first, standard error to errPath.
 TProcess Start(std::vector<std::string> args, TStdout stdoutKind, const fs::path& errPath) {
-    args.insert(args.begin(), VITRELL_CLI);
-    args.insert(args.begin() + 1, {"--separator", ","});
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int pipeEnds[2] = {-1, -1};
-    if (stdoutKind == TStdout::kPipe && pipe(pipeEnds) != 0)
-        return {};
-    const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        for (int signal = 1; signal < NSIG; ++signal)
-            ::signal(signal, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        dup2(errFd, STDERR_FILENO);
-        if (stdoutKind == TStdout::kPipe) {
-            dup2(pipeEnds[1], STDOUT_FILENO);
-            close(pipeEnds[0]);
-            close(pipeEnds[1]);
-        } else if (stdoutKind == TStdout::kClosed) {
-            close(STDOUT_FILENO);
-        } else {
-            const int full = open("/dev/full", O_WRONLY);
-            dup2(full, STDOUT_FILENO);
-            close(full);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(errFd);
-    if (stdoutKind == TStdout::kPipe)
-        close(pipeEnds[1]);
-    return {pid, pipeEnds[0]};
+    args.insert(args.begin(), {"--separator", ","});
+    vitrell_test::TChildSetup setup;
+    setup.stdoutKind = stdoutKind;
+    setup.errPath = errPath;
+    return vitrell_test::StartChild(VITRELL_CLI, args, setup);
 }
 
 int Wait(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
+    return vitrell_test::WaitChild(pid);
 }
 
 // Whether the folder holds a file whose name has part in it, within 60 s.
@@ -193,19 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
             "sweep_to_dev_full", {"--sweep", "r=20:22:1", "--jobs", "2"}, TStdout::kDevFull, kFull},
         TStdoutCase{"help_to_dev_full", {"--help"}, TStdout::kDevFull, kFull}),
     vitrell_test::TRowName{});
-
-std::string ReadToEnd(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n > 0)
-            text.append(buffer, static_cast<std::size_t>(n));
-        else if (errno != EINTR)
-            break;
-    }
-    close(fd);
-    return text;
-}
 
 // Whether the file holds at least count line breaks, within 60 s.
 bool HoldsLines(const fs::path& path, std::size_t count) {

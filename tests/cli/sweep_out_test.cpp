@@ -64,6 +64,24 @@ TEST(SweepOut, TheRecordHoldsTheHeaderAndEveryLineAndStandardOutputIsUnchanged) 
     EXPECT_EQ(lines, Lines(plain.out));
 }
 
+// A record reached through a symbolic link is the file it leads to: made
+// there on the first sweep, resumed from there on the next, the link kept.
+TEST(SweepOut, ThroughASymbolicLinkIsTheFileItLeadsTo) {
+    const TScratchDir dir;
+    const fs::path record = dir.Path() / "sweep.rec";
+    const fs::path link = dir.Path() / "link.rec";
+    fs::create_symlink(record.filename(), link);
+    const TCliOutcome first = RunCli(With(kSweep, {"--out", link.string()}));
+    EXPECT_EQ(first.status, 1) << first.err;
+    const std::string written = ReadFile(record);
+    EXPECT_EQ(Lines(written).size(), 9U);
+    const TCliOutcome resumed = RunCli(With(kSweep, {"--out", link.string()}));
+    EXPECT_EQ(resumed.status, 1) << resumed.err;
+    EXPECT_EQ(resumed.out, first.out);
+    EXPECT_EQ(ReadFile(record), written);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
 // What a record holds before the sweep resumes, as a change of the one-go
 // record: its first lines only, a line cut short, and so on.
 struct TResumeCase {
@@ -139,14 +157,58 @@ TEST_P(SweepResume, GivesTheOneGoSweepsLinesAndRecord) {
 INSTANTIATE_TEST_SUITE_P(Rows, SweepResume, testing::ValuesIn(kResumeCases),
                          vitrell_test::TRowName{});
 
+// A sweep whose record holds each kind of line a sweep writes: every line
+// is read back as it is, none runs again and the record is left as it was.
+struct TWholeRecordCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+const TWholeRecordCase kWholeRecordCases[] = {
+    {"division_by_zero", kSweep},
+    {"overflow",
+     {"--separator", ".", "--steps", "2000", "--sweep", "h=0.1:0.2:0.05", "--jobs", "1"}},
+    {"exponents_and_negative_zeros",
+     {"--separator", ".", "--steps", "500", "--sweep", "r=1e10:1e11:3e10"}},
+    {"comma_separator", {"--separator", ",", "--steps", "500", "--sweep", "r=20:22:1"}},
+    {"two_byte_separator",
+     {"--separator", "\xC2\xB7", "--steps", "500", "--sweep",
+      "r=20:21\xC2\xB7"
+      "5:0\xC2\xB7"
+      "5"}},
+    {"lyapunov_and_a_transient_longer_than_the_run",
+     {"--separator", ".", "--lyapunov", "--transient", "50", "--sweep", "steps=40:60:10"}},
+};
+
+class SweepOutWholeRecord : public testing::TestWithParam<TWholeRecordCase> {};
+
+TEST_P(SweepOutWholeRecord, ResumesWithEveryLineAsItIs) {
+    const TWholeRecordCase& row = GetParam();
+    const TScratchDir dir;
+    const fs::path record = dir.Path() / "sweep.rec";
+    const TCliOutcome oneGo = RunCli(With(row.args, {"--out", record.string()}));
+    ASSERT_NE(oneGo.status, 2) << oneGo.err;
+    const std::string written = ReadFile(record);
+    ASSERT_EQ(Lines(written).size(), Lines(oneGo.out).size() + 1);
+    const TCliOutcome resumed = RunCli(With(row.args, {"--out", record.string()}));
+    EXPECT_EQ(resumed.status, oneGo.status) << resumed.err;
+    EXPECT_EQ(resumed.out, oneGo.out);
+    EXPECT_EQ(resumed.err, oneGo.err);
+    EXPECT_EQ(ReadFile(record), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SweepOutWholeRecord, testing::ValuesIn(kWholeRecordCases),
+                         vitrell_test::TRowName{});
+
 // A record the sweep cannot resume into: exit 2 with the reason, no line on
 // standard output, the file as it was.
 struct TRefusedCase {
     const char* name;
-    std::vector<std::string> args;  // the sweep after the record of kSweep
+    std::vector<std::string> args;  // the sweep after the record of made
     // Changes the record of kSweep before the second sweep, when not null.
     std::string (*edit)(const std::string& record);
-    std::string message;  // after "vitrell-cli: --out: FILE "
+    std::string message;                 // after "vitrell-cli: --out: FILE "
+    std::vector<std::string> made = {};  // the first sweep, kSweep when empty
 };
 
 const std::string kHeld = "holds another sweep (";
@@ -165,6 +227,57 @@ std::vector<std::string> Changed(const std::string& option, const std::string& t
     }
     return args;
 }
+
+// The record's line for value.
+std::string LineOf(const std::string& record, const std::string& value) {
+    for (const std::string& line : Lines(record)) {
+        if (line.starts_with(value + "\t"))
+            return line;
+    }
+    ADD_FAILURE() << "no line for " << value;
+    return {};
+}
+
+// The record with the line of line's value moved to its end as line, so that
+// the line's number is the record's count of lines, whichever order the runs
+// ended in.
+std::string Replaced(const std::string& record, const std::string& line) {
+    const std::string value = line.substr(0, line.find('\t'));
+    std::string text;
+    for (const std::string& each : Lines(record)) {
+        if (!each.starts_with(value + "\t"))
+            text += each + "\n";
+    }
+    return text + line + "\n";
+}
+
+// The line of value with its field at place (from 0, the value) changed.
+std::string WithField(const std::string& record, const std::string& value, std::size_t place,
+                      std::string (*change)(std::string field)) {
+    std::vector<std::string> fields;
+    std::istringstream in(LineOf(record, value));
+    for (std::string field; std::getline(in, field, '\t');)
+        fields.push_back(field);
+    EXPECT_LT(place, fields.size());
+    fields[place] = change(fields[place]);
+    std::string line = fields[0];
+    for (std::size_t i = 1; i < fields.size(); ++i)
+        line += "\t" + fields[i];
+    return Replaced(record, line);
+}
+
+// A number written with one digit more: the same value, no longer its
+// shortest text.
+std::string TrailingZero(std::string number) {
+    EXPECT_NE(number.find('.'), std::string::npos) << number;
+    return number + "0";
+}
+
+const std::vector<std::string> kChaosSweep = {
+    "--separator", ".", "--lyapunov", "--transient", "50", "--sweep", "steps=40:60:10"};
+
+const std::string kNotWritten = "line 9 is no line of this sweep: ";
+const std::string kLeftAsItIs = "; the file is left as it is";
 
 const TRefusedCase kRefusedCases[] = {
     {"another_range", Changed("--sweep", "h=-0.003:0.005:0.001"), nullptr,
@@ -202,6 +315,82 @@ const TRefusedCase kRefusedCases[] = {
      "line 10 repeats a value; the file is left as it is"},
     {"no_line_of_values", kSweep, [](const std::string& record) { return record + "0.001\n"; },
      "line 10 is no line of this sweep; the file is left as it is"},
+    {"fingerprint_not_one_taken_as_a_result", kSweep,
+     [](const std::string& record) {
+         return Replaced(record, "0.001\t1\t2\t3\tnot-a-fingerprint");
+     },
+     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs},
+    {"fingerprint_in_capitals_taken_as_a_result", kSweep,
+     [](const std::string& record) {
+         return WithField(record, "0.001", 4, [](std::string fingerprint) {
+             std::transform(fingerprint.begin(), fingerprint.end(), fingerprint.begin(),
+                            [](char c) { return static_cast<char>(std::toupper(c)); });
+             return fingerprint;
+         });
+     },
+     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs},
+    {"carriage_return_copied_to_standard_output", kSweep,
+     [](const std::string& record) { return Replaced(record, LineOf(record, "0.001") + "\r"); },
+     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs},
+    {"garbage_taken_as_a_failure", kSweep,
+     [](const std::string& record) { return Replaced(record, "0.001\tthis is garbage"); },
+     kNotWritten + "its failure is none that a run reports" + kLeftAsItIs},
+    {"failure_without_its_full_stop_taken_as_a_failure", kSweep,
+     [](const std::string& record) {
+         return Replaced(record, "0\tFloating point division by zero");
+     },
+     kNotWritten + "its failure is none that a run reports" + kLeftAsItIs},
+    {"number_not_its_shortest_text_taken_as_a_result", kSweep,
+     [](const std::string& record) { return WithField(record, "0.001", 1, TrailingZero); },
+     kNotWritten + "its x is not a number as the sweep writes one" + kLeftAsItIs},
+    {"number_with_another_separator_taken_as_a_result", kSweep,
+     [](const std::string& record) {
+         return WithField(record, "0.001", 2, [](std::string number) {
+             number.replace(number.find('.'), 1, ",");
+             return number;
+         });
+     },
+     kNotWritten + "its y is not a number as the sweep writes one" + kLeftAsItIs},
+    {"number_beyond_the_double_range_taken_as_a_result", kSweep,
+     [](const std::string& record) {
+         return WithField(record, "0.001", 3, [](std::string) { return std::string("1e999"); });
+     },
+     kNotWritten + "its z is not a number as the sweep writes one" + kLeftAsItIs},
+    {"infinity_taken_as_a_result", kSweep,
+     [](const std::string& record) {
+         return WithField(record, "0.001", 1, [](std::string) { return std::string("inf"); });
+     },
+     kNotWritten + "its x is not a number as the sweep writes one" + kLeftAsItIs},
+    {"line_longer_than_any_line_of_this_sweep", kSweep,
+     [](const std::string& record) {
+         return Replaced(record, "0.001\t1\t2\t3\t" + std::string(4000, 'a'));
+     },
+     "line 9 is longer than any line of this sweep (1024 bytes); the file is left as it is"},
+    // A line cut short is the start of a line the sweep writes, so no
+    // longer than one: anything longer is no write cut short, and is kept.
+    {"last_line_longer_than_any_line_of_this_sweep_cut_off", kSweep,
+     [](const std::string& record) { return record + "0.001\t" + std::string(2000, 'a'); },
+     "line 10 is longer than any line of this sweep (1024 bytes); the file is left as it is"},
+    {"header_longer_than_is_read", kSweep,
+     [](const std::string& record) {
+         std::string text = record;
+         text.replace(text.find("x0=0.1"), 6, "x0=0.1" + std::string(5000, '0'));
+         return text;
+     },
+     kHeld + "its header is not this sweep's" + kLeft},
+    {"lambda1_not_its_shortest_text_taken_as_a_result", kChaosSweep,
+     [](const std::string& record) { return WithField(record, "60", 5, TrailingZero); },
+     "line 4 is no line of this sweep: its lambda1 is not a number as the sweep writes one" +
+         kLeftAsItIs,
+     kChaosSweep},
+    {"transient_failure_reworded_taken_as_a_failure", kChaosSweep,
+     [](const std::string& record) {
+         return WithField(record, "40", 1, [](std::string failure) {
+             return failure.replace(failure.find("leaves none"), 11, "leaves no");
+         });
+     },
+     "line 4 is no line of this sweep: its failure is none that a run reports" + kLeftAsItIs,
+     kChaosSweep},
 };
 
 class SweepOutRefused : public testing::TestWithParam<TRefusedCase> {};
@@ -210,7 +399,8 @@ TEST_P(SweepOutRefused, LeavesTheRecordAsItWas) {
     const TRefusedCase& row = GetParam();
     const TScratchDir dir;
     const fs::path record = dir.Path() / "sweep.rec";
-    ASSERT_EQ(RunCli(With(kSweep, {"--out", record.string()})).status, 1);
+    ASSERT_EQ(RunCli(With(row.made.empty() ? kSweep : row.made, {"--out", record.string()})).status,
+              1);
     if (row.edit != nullptr)
         WriteText(record, row.edit(ReadFile(record)));
     const std::string before = ReadFile(record);
