@@ -14,11 +14,11 @@
 #include <QTest>
 
 #include "shown_window.h"
-#include "ui/error_box.h"
-#include "ui/explorer_link.h"
-#include "ui/explorer_view.h"
-#include "ui/explorer_window.h"
-#include "ui/uMain.h"
+#include "ui/explorer/explorer_link.h"
+#include "ui/explorer/explorer_view.h"
+#include "ui/explorer/explorer_window.h"
+#include "ui/window/error_box.h"
+#include "ui/window/uMain.h"
 
 namespace {
 

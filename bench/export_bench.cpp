@@ -15,11 +15,11 @@
 
 #include "bench_support.h"
 #include "core/extremes.h"
-#include "present/plots.h"
-#include "present/view3d.h"
-#include "ui/painter_surface.h"
-#include "ui/picture_export.h"
-#include "ui/window_fonts.h"
+#include "present/explorer/view3d.h"
+#include "present/plots/plots.h"
+#include "qtgui/painter_surface.h"
+#include "qtgui/picture_export.h"
+#include "qtgui/window_fonts.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string_view>
 
 #include "core/decimal_separator.h"
-#include "present/row_rasters.h"
+#include "present/plots/row_rasters.h"
 #include "run/run_calculation.h"
-#include "ui/listing_view.h"
-#include "ui/view_listing.h"
+#include "ui/listing/listing_view.h"
+#include "ui/listing/view_listing.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "core/extremes.h"
 #include "core/sample.h"
-#include "present/plots.h"
-#include "present/raster_surface.h"
+#include "present/plots/plots.h"
+#include "present/raster/raster_surface.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "bench_support.h"
 #include "core/decimal_separator.h"
 #include "core/extremes.h"
-#include "present/listing.h"
-#include "present/plots.h"
-#include "present/raster_surface.h"
-#include "present/row_rasters.h"
+#include "present/listing/listing.h"
+#include "present/plots/plots.h"
+#include "present/plots/row_rasters.h"
+#include "present/raster/raster_surface.h"
 #include "run/run_calculation.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#include "ui/error_box.h"
-#include "ui/uMain.h"
+#include "ui/window/error_box.h"
+#include "ui/window/uMain.h"
 
 inline TfMain* ShowWindowOffscreen() {
     SetErrorSink([](const QString& text) {

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "bench_support.h"
-#include "present/raster_surface.h"
-#include "present/view3d.h"
+#include "present/explorer/view3d.h"
+#include "present/raster/raster_surface.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
-#include "present/curve_drawing.h"
-#include "present/nearest_sample.h"
-#include "present/plot_row_source.h"
-#include "present/preview_curves.h"
-#include "present/raster_surface.h"
-#include "present/view_curve.h"
-#include "present/view_drawing.h"
+#include "present/explorer/curve_drawing.h"
+#include "present/explorer/nearest_sample.h"
+#include "present/explorer/plot_row_source.h"
+#include "present/explorer/preview_curves.h"
+#include "present/explorer/view_curve.h"
+#include "present/explorer/view_drawing.h"
+#include "present/raster/raster_surface.h"
 
 namespace {
 

@@ -61,9 +61,9 @@
 #include "bench_support.h"
 #include "core/run_params.h"
 #include "shown_window.h"
-#include "ui/error_box.h"
-#include "ui/listing_view.h"
-#include "ui/uMain.h"
+#include "ui/listing/listing_view.h"
+#include "ui/window/error_box.h"
+#include "ui/window/uMain.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/chaos_options.h"
+#include "cli/chaos/chaos_options.h"
 #include "cli/picture_options.h"
 #include "cli/usage_error.h"
 #include "run/start_texts.h"

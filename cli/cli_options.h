@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/chaos_options.h"
-#include "cli/sweep_values.h"
-#include "present/picture_format.h"
-#include "present/plot_rows.h"
-#include "present/view3d_projection.h"
+#include "cli/chaos/chaos_options.h"
+#include "cli/sweep/sweep_values.h"
+#include "present/explorer/view3d_projection.h"
+#include "present/plots/plot_rows.h"
+#include "present/raster/picture_format.h"
 #include "run/run_calculation.h"
 
 struct TCliOptions {

@@ -19,7 +19,7 @@
 #include <QGuiApplication>
 
 #include "cli/qt_pictures.h"
-#include "ui/locale_separator.h"
+#include "qtgui/locale_separator.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "cli/usage_error.h"
 #include "core/exceptions.h"
 #include "core/run_params.h"
-#include "present/failure_text.h"
+#include "present/listing/failure_text.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "present/picture_format.h"
-#include "present/plot_rows.h"
-#include "present/view3d_projection.h"
+#include "present/explorer/view3d_projection.h"
+#include "present/plots/plot_rows.h"
+#include "present/raster/picture_format.h"
 
 // WIDTHxHEIGHT in pixels, each 1 to kMaxPictureSide: "1600x1000".
 TPlotSize ParsePlotsSize(const std::string& text);

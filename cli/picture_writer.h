@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "cli/atomic_file.h"
-#include "present/picture_format.h"
-#include "present/surface.h"
+#include "cli/files/atomic_file.h"
+#include "present/raster/picture_format.h"
+#include "present/raster/surface.h"
 
 class TPictureWriter {
 public:

@@ -8,11 +8,11 @@
 #include <QImageWriter>
 #include <QPalette>
 
-#include "cli/atomic_file.h"
+#include "cli/files/atomic_file.h"
 #include "cli/usage_error.h"
-#include "ui/picture_export.h"
-#include "ui/qt_surface.h"
-#include "ui/window_fonts.h"
+#include "qtgui/picture_export.h"
+#include "qtgui/qt_surface.h"
+#include "qtgui/window_fonts.h"
 
 std::unique_ptr<TSurface> TQtPictureWriter::MakeSurface(std::int32_t width, std::int32_t height) {
     // The plots' labels take the window-text colour of the application's palette.

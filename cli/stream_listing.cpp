@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "cli/write_failure.h"
+#include "cli/files/write_failure.h"
 
 void TStreamListing::Append(std::string_view line) {
     // stdio reports a failed flush of its buffer on the call that made it.

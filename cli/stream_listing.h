@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <span>
 
-#include "present/listing.h"
-#include "present/surface.h"
+#include "present/listing/listing.h"
+#include "present/raster/surface.h"
 
 class TStreamListing : public TListing {
 public:

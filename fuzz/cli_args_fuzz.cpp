@@ -10,7 +10,7 @@
 
 #include "cli/cli_main.h"
 #include "cli/cli_options.h"
-#include "cli/sweep_values.h"
+#include "cli/sweep/sweep_values.h"
 #include "cli/usage_error.h"
 #include "core/exceptions.h"
 #include "core/run_params.h"

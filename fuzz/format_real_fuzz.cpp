@@ -11,7 +11,7 @@
 
 #include "core/exceptions.h"
 #include "core/parse_real.h"
-#include "present/format_real.h"
+#include "present/listing/format_real.h"
 
 namespace {
 

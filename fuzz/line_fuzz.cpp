@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "present/raster_surface.h"
+#include "present/raster/raster_surface.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/listing_store.h"
+#include "ui/listing/listing_store.h"
 
 namespace {
 

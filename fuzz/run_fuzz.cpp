@@ -24,7 +24,7 @@
 
 #include "core/exceptions.h"
 #include "core/run_params.h"
-#include "present/row_rasters.h"
+#include "present/plots/row_rasters.h"
 #include "run/run_calculation.h"
 
 namespace {

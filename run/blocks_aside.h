@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "present/listing.h"
+#include "present/listing/listing.h"
 
 // The lines of one batch, kept as one text and the ends of its lines.
 class TLineBuffer : public TListing {

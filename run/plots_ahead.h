@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "core/extremes.h"
-#include "present/plots.h"
-#include "present/raster_surface.h"
+#include "present/plots/plots.h"
+#include "present/raster/raster_surface.h"
 
 class TPlotsAhead {
 public:

@@ -25,7 +25,7 @@
 #include "core/run_params.h"
 #include "core/step_scheme.h"
 #include "core/trajectory.h"
-#include "present/listing_blocks.h"
+#include "present/listing/listing_blocks.h"
 #include "run/blocks_aside.h"
 #include "run/plots_ahead.h"
 #include "run/run_plots.h"

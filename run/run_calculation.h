@@ -11,8 +11,8 @@
 #include "core/decimal_separator.h"
 #include "core/sample.h"
 #include "core/trajectory.h"
-#include "present/listing.h"
-#include "present/plot_rows.h"
+#include "present/listing/listing.h"
+#include "present/plots/plot_rows.h"
 
 // The parameter texts as they stand in the edits, untrimmed.
 struct TRunTexts {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/extremes.h"
-#include "present/plots.h"
+#include "present/plots/plots.h"
 #include "run/run_calculation.h"
 
 class TPlotsAhead;

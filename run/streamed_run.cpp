@@ -11,7 +11,7 @@
 #include "core/run_params.h"
 #include "core/step_lockstep.h"
 #include "core/step_scheme.h"
-#include "present/plots.h"
+#include "present/plots/plots.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "present/surface.h"
+#include "present/raster/surface.h"
 
 class TWatchedSurface final : public TSurface {
 public:

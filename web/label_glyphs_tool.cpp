@@ -9,9 +9,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "present/plot_rows.h"
-#include "ui/qt_surface.h"
-#include "ui/window_fonts.h"
+#include "present/plots/plot_rows.h"
+#include "qtgui/qt_surface.h"
+#include "qtgui/window_fonts.h"
 
 namespace {
 

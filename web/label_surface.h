@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "present/raster_surface.h"
+#include "present/raster/raster_surface.h"
 
 class TLabelSurface : public TRasterSurface {
 public:

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/trajectory_csv.h"
 #include "core/exceptions.h"
-#include "present/failure_text.h"
-#include "present/plot_rows.h"
+#include "present/listing/about_text.h"
+#include "present/listing/failure_text.h"
+#include "present/listing/trajectory_csv.h"
+#include "present/plots/plot_rows.h"
 #include "run/run_calculation.h"
-#include "ui/about_text.h"
 #include "web/label_surface.h"
 
 // Tells the page how far the run has come and the listing's lines written

@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
-#include "cli/atomic_file.h"
 #include "cli/cli_main.h"
+#include "cli/files/atomic_file.h"
 #include "cli/picture_writer.h"
 #include "cli/stream_listing.h"
 #include "tests/support/run_fixtures.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "cli/fingerprint.h"
-#include "cli/trajectory_csv.h"
+#include "present/listing/trajectory_csv.h"
 #include "tests/cli/cli_test_support.h"
 #include "tests/support/run_fixtures.h"
 

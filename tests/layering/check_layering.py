@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Fails when a source file includes across the layers the wrong way.
 
-The layers, bottom up: core/ (no GUI), present/, run/, then ui/ (the only
-folder that knows Qt Widgets), cli/ and web/ (QtCore and QtGui at most). A folder
-may include its own layer and those below it. Qt headers belong to ui/ and
-cli/ alone; tests/<layer>/ follows its layer's Qt rule, and the window's tests
-(tests/ui/), the shared test helpers (tests/support/) and the benchmarks may
-use Qt as the window does.
+The layers, bottom up: core/ (no GUI), present/, run/; qtgui/ (QtGui only:
+the surfaces, fonts and picture files the window, the command line and the
+page's label tool share); then ui/ (the only folder that knows Qt Widgets),
+cli/ and web/. A folder may include its own layer and those below it: every
+crossing follows from the layers, with no file let through by name. Qt
+headers belong to qtgui/, ui/, cli/ and web/; tests/<layer>/ follows its
+layer's Qt rule, and the window's tests (tests/ui/), the shared test helpers
+(tests/support/) and the benchmarks may use Qt as the window does.
 
 Usage: check_layering.py SOURCE_ROOT [QT_WIDGETS_INCLUDE_DIR]
 The Qt Widgets include folder lists the headers that belong to Widgets; without
@@ -21,21 +23,11 @@ ALLOWED = {
     "core": {"core"},
     "present": {"core", "present"},
     "run": {"core", "present", "run"},
-    "cli": {"core", "present", "run", "cli"},
-    "ui": {"core", "present", "run", "ui"},
-    "web": {"core", "present", "run", "web"},
+    "qtgui": {"core", "present", "qtgui"},
+    "cli": {"core", "present", "run", "qtgui", "cli"},
+    "ui": {"core", "present", "run", "qtgui", "ui"},
+    "web": {"core", "present", "run", "qtgui", "web"},
 }
-# The window's QtGui-only pieces (the vitrell_qt_gui library, which links no
-# Widgets): the command line draws the very same pictures with them.
-CLI_MAY_INCLUDE = {
-    "ui/locale_separator.h",
-    "ui/picture_export.h",
-    "ui/qt_surface.h",
-    "ui/window_fonts.h",
-}
-# The page (web/) takes the command line's CSV writer and the window's About
-# text, and its label tool draws with the window's QtGui pieces.
-WEB_MAY_INCLUDE = CLI_MAY_INCLUDE | {"cli/trajectory_csv.h", "ui/about_text.h"}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
@@ -51,7 +43,7 @@ def qt_rule(relative):
     layer = parts[1] if parts[0] == "tests" and len(parts) > 2 else parts[0]
     if layer == "ui":
         return "any"
-    if layer in ("cli", "web"):
+    if layer in ("qtgui", "cli", "web"):
         return "no-widgets"
     return "none"
 
@@ -84,15 +76,12 @@ def problems(root, widgets):
                 for m in INCLUDE.finditer(text)):
             where = f"{relative}:{line_number}: includes {header}"
             top = header.split("/", 1)[0]
-            shared = (layer == "cli" and header in CLI_MAY_INCLUDE) or (
-                layer == "web" and header in WEB_MAY_INCLUDE)
-            if (layer and bracket == '"' and top in ALLOWED and top not in ALLOWED[layer]
-                    and not shared):
+            if layer and bracket == '"' and top in ALLOWED and top not in ALLOWED[layer]:
                 found.append(f"{where}, but {layer}/ sits below {top}/")
             if bracket == "<" and QT_HEADER.match(header):
                 is_widgets = top == "QtWidgets" or header in widgets
                 if rule == "none":
-                    found.append(f"{where}: Qt belongs to ui/ and cli/")
+                    found.append(f"{where}: Qt belongs to qtgui/, ui/, cli/ and web/")
                 elif rule == "no-widgets" and is_widgets:
                     found.append(f"{where}: Qt Widgets belongs to ui/")
     return found

@@ -22,10 +22,10 @@
 #include "core/extended.h"
 #include "core/extremes.h"
 #include "core/sample.h"
-#include "present/listing.h"
-#include "present/plot_rows.h"
-#include "present/plots.h"
-#include "present/raster_surface.h"
+#include "present/listing/listing.h"
+#include "present/plots/plot_rows.h"
+#include "present/plots/plots.h"
+#include "present/raster/raster_surface.h"
 #include "tests/support/recording_listing.h"
 
 using vitrell_test::TRecordingListing;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/extremes.h"
-#include "present/plots.h"
+#include "present/plots/plots.h"
 #include "tests/present/present_fixtures.h"
 #include "tests/support/rows.h"
 

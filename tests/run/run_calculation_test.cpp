@@ -12,7 +12,7 @@
 #include "core/exceptions.h"
 #include "core/run_params.h"
 #include "core/step_scheme.h"
-#include "present/listing_blocks.h"
+#include "present/listing/listing_blocks.h"
 #include "tests/support/run_fixtures.h"
 
 namespace {

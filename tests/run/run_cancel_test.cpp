@@ -11,8 +11,8 @@
 
 #include "core/exceptions.h"
 #include "core/trajectory.h"
-#include "present/raster_surface.h"
-#include "present/row_rasters.h"
+#include "present/plots/row_rasters.h"
+#include "present/raster/raster_surface.h"
 #include "run/run_calculation.h"
 #include "tests/support/run_fixtures.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
-#include "present/plots.h"
+#include "present/plots/plots.h"
 #include "tests/present/present_fixtures.h"
 #include "tests/support/rows.h"
 

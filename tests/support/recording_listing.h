@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "present/listing.h"
+#include "present/listing/listing.h"
 
 namespace vitrell_test {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/decimal_separator.h"
-#include "present/listing.h"
-#include "present/surface.h"
+#include "present/listing/listing.h"
+#include "present/raster/surface.h"
 #include "run/run_calculation.h"
 #include "tests/support/default_texts.h"
 #include "tests/support/recording_listing.h"

@@ -19,14 +19,14 @@
 #include <QStringList>
 #include <QTest>
 
-#include "present/listing.h"
+#include "present/listing/listing.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/recording_listing.h"
-#include "ui/error_box.h"
-#include "ui/input_shield.h"
-#include "ui/listing_view.h"
-#include "ui/posted_work.h"
-#include "ui/uMain.h"
+#include "ui/listing/listing_view.h"
+#include "ui/window/error_box.h"
+#include "ui/window/input_shield.h"
+#include "ui/window/posted_work.h"
+#include "ui/window/uMain.h"
 
 using vitrell_test::TRecordingListing;
 

@@ -1,0 +1,60 @@
+// The chaos options on CLI11, beside the run's own.
+#include "cli/chaos/chaos_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/usage_error.h"
+
+TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
+    app.add_flag("--lyapunov", lyapunov_,
+                 "Print the Lyapunov exponents lambda1 >= lambda2 >= lambda3 per unit time and "
+                 "the Kaplan-Yorke dimension, one per line after a tab: lambda1, lambda2, "
+                 "lambda3, dimension; with --sweep, lambda1 ends each line");
+    app.add_option("--transient", transient_,
+                   "Steps left out at the start of --lyapunov, --section, --maxima and "
+                   "--return-maps (default: the first tenth of the steps)")
+        ->type_name("STEPS")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--lyapunov-trace", lyapunovTrace_,
+                   "With --lyapunov: the running estimates as CSV step,t,lambda1,lambda2,lambda3 "
+                   "to FILE, 1000 rows at most")
+        ->type_name("FILE");
+    app.add_option("--section", section_,
+                   "The Poincare section z = r - 1, crossed upwards, as CSV step,t,x,y to FILE, "
+                   "each point interpolated between its two samples")
+        ->type_name("FILE");
+    app.add_option("--maxima", maxima_,
+                   "The Lorenz map: each local maximum of z against the next, as CSV "
+                   "step,t,z,next to FILE")
+        ->type_name("FILE");
+    app.add_option("--return-maps", returnMaps_,
+                   "The section (x across, y up) and the Lorenz map side by side, as a PNG")
+        ->type_name("FILE.png");
+}
+
+TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
+    const auto given = [&](const char* name) { return app_.count(name) > 0; };
+    TChaosOptions options;
+    options.lyapunov = lyapunov_;
+    if (given("--transient"))
+        options.transient = transient_;
+    if (given("--lyapunov-trace"))
+        options.lyapunovTrace = lyapunovTrace_;
+    if (given("--section"))
+        options.section = section_;
+    if (given("--maxima"))
+        options.maxima = maxima_;
+    if (given("--return-maps"))
+        options.returnMaps = returnMaps_;
+    if (sweep) {
+        for (const char* name : {"--lyapunov-trace", "--section", "--maxima", "--return-maps"}) {
+            if (given(name))
+                throw EUsage(std::string(name) + " is for one run; a sweep takes --lyapunov");
+        }
+    }
+    if (options.lyapunovTrace && !options.lyapunov)
+        throw EUsage("--lyapunov-trace needs --lyapunov");
+    if (options.transient && !options.Any())
+        throw EUsage("--transient needs --lyapunov, --section, --maxima or --return-maps");
+    return options;
+}

@@ -1,0 +1,143 @@
+// The measures read the samples in the run's sink, before the arrays go; the
+// files are written there too and put in place only once the run has ended
+// well, so a failed run leaves every target as it was.
+#include "cli/chaos/chaos_outputs.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "cli/chaos/chaos_csv.h"
+#include "cli/chaos/return_maps_picture.h"
+#include "cli/files/write_failure.h"
+#include "cli/shortest_text.h"
+#include "cli/usage_error.h"
+#include "core/exceptions.h"
+#include "core/measure_span.h"
+#include "core/poincare_section.h"
+#include "core/run_params.h"
+#include "core/z_maxima.h"
+
+namespace {
+
+// The estimates a trace file holds at most.
+constexpr std::int32_t kTraceRows = 1000;
+
+TRunParams ParamsOf(const TRunTexts& texts, const std::string& separator) {
+    TRunParams params{};
+    params.steps = ConvertStepCount(texts.steps, separator);
+    params.q = ConvertReal(texts.q, separator);
+    params.r = ConvertReal(texts.r, separator);
+    params.b = ConvertReal(texts.b, separator);
+    params.h = ConvertReal(texts.h, separator);
+    params.x0 = ConvertReal(texts.x0, separator);
+    params.y0 = ConvertReal(texts.y0, separator);
+    params.z0 = ConvertReal(texts.z0, separator);
+    return params;
+}
+
+std::int32_t TransientOf(std::optional<std::int32_t> transient, std::int32_t lastStep) {
+    const std::int32_t steps = transient ? *transient : DefaultTransient(lastStep);
+    try {
+        CheckTransient(steps, lastStep);
+    } catch (const EMeasureError& e) {
+        throw EUsage("--transient: " + e.Message());
+    }
+    return steps;
+}
+
+void Written(bool ok, const std::string& path) {
+    if (!ok)
+        throw EUsage("cannot write " + path);
+}
+
+}  // namespace
+
+void CheckTransientBeforeRun(const TChaosOptions& options, const TRunTexts& texts,
+                             const std::string& separator) {
+    if (!options.transient)
+        return;
+    std::int32_t steps = 0;
+    try {
+        steps = ConvertStepCount(texts.steps, separator);
+    } catch (const Exception&) {
+        return;
+    }
+    // A count below 1 makes one step.
+    TransientOf(options.transient, std::max(steps, 1));
+}
+
+TLyapunovSpectrum RunSpectrum(const TRunTexts& texts, const std::string& separator,
+                              const TSample* X1, const TSample* X2, const TSample* X3,
+                              std::int32_t lastStep, std::optional<std::int32_t> transient,
+                              std::int32_t estimateCount) {
+    const std::int32_t measuredFrom = TransientOf(transient, lastStep);
+    try {
+        return MeasureLyapunov(ParamsOf(texts, separator), X1, X2, X3, lastStep, measuredFrom,
+                               estimateCount);
+    } catch (const EMeasureError& e) {
+        throw EUsage("--lyapunov: " + e.Message());
+    }
+}
+
+TChaosOutputs::TChaosOutputs(const TChaosOptions& options, const TRunTexts& texts,
+                             std::string separator, TPictureWriter* pictures)
+    : options_(options), texts_(texts), separator_(std::move(separator)), pictures_(pictures) {
+    CheckTransientBeforeRun(options, texts, separator_);
+    if (options.lyapunovTrace)
+        trace_ = std::make_unique<TAtomicFile>(*options.lyapunovTrace);
+    if (options.section)
+        section_ = std::make_unique<TAtomicFile>(*options.section);
+    if (options.maxima)
+        maxima_ = std::make_unique<TAtomicFile>(*options.maxima);
+    if (options.returnMaps) {
+        returnMaps_ = pictures_->MakeSurface(kReturnMapsWidth, kReturnMapsHeight);
+        returnMapsFile_ = std::make_unique<TAtomicFile>(*options.returnMaps);
+    }
+}
+
+void TChaosOutputs::Measure(const TSample* X1, const TSample* X2, const TSample* X3,
+                            std::int32_t lastStep) {
+    if (options_.lyapunov) {
+        spectrum_ = RunSpectrum(texts_, separator_, X1, X2, X3, lastStep, options_.transient,
+                                trace_ ? kTraceRows : 1);
+        if (trace_) {
+            Written(WriteLyapunovCsv(trace_->Stream(), spectrum_->estimates, X1),
+                    *options_.lyapunovTrace);
+        }
+    }
+    if (!section_ && !maxima_ && !returnMaps_)
+        return;
+    const std::int32_t first = FirstMeasuredSample(TransientOf(options_.transient, lastStep));
+    const double level = SectionLevel(ConvertReal(texts_.r, separator_));
+    const std::vector<TSectionPoint> section = PoincareSection(X1, X2, X3, first, lastStep, level);
+    const std::vector<TZMaximum> maxima = ZMaxima(X3, first, lastStep);
+    if (section_)
+        Written(WriteSectionCsv(section_->Stream(), section), *options_.section);
+    if (maxima_)
+        Written(WriteMaximaCsv(maxima_->Stream(), maxima), *options_.maxima);
+    if (returnMaps_)
+        DrawReturnMaps(section, maxima, separator_, *returnMaps_);
+}
+
+void TChaosOutputs::AddFiles(std::vector<TAtomicFile*>& files) {
+    for (TAtomicFile* file : {trace_.get(), section_.get(), maxima_.get()}) {
+        if (file != nullptr)
+            files.push_back(file);
+    }
+    if (returnMaps_) {
+        pictures_->WritePng(*returnMaps_, *returnMapsFile_);
+        files.push_back(returnMapsFile_.get());
+    }
+}
+
+void TChaosOutputs::PrintSpectrum(std::FILE* out) {
+    if (!spectrum_)
+        return;
+    const char* names[] = {"lambda1", "lambda2", "lambda3"};
+    for (int i = 0; i < 3; ++i) {
+        std::fprintf(out, "%s\t%s\n", names[i],
+                     ShortestText(spectrum_->lambda[i], separator_).c_str());
+    }
+    std::fprintf(out, "dimension\t%s\n", ShortestText(spectrum_->dimension, separator_).c_str());
+    FlushWritten(out, kStandardOutput);
+}

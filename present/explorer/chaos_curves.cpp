@@ -1,0 +1,125 @@
+#include "present/explorer/chaos_curves.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/exceptions.h"
+#include "core/lyapunov.h"
+#include "core/measure_span.h"
+#include "core/poincare_section.h"
+#include "core/z_maxima.h"
+#include "present/explorer/equilibria.h"
+#include "present/listing/failure_text.h"
+
+namespace {
+
+// A curve over the set's arrays u and v (and steps, if any), added last.
+void AddCurve(TCurveSet& set, std::size_t u, std::size_t v, TColor color, bool dots,
+              const std::vector<std::int32_t>* steps) {
+    TViewCurve curve;
+    curve.u = set.values[u].data();
+    curve.v = set.values[v].data();
+    curve.n = static_cast<std::int64_t>(set.values[u].size());
+    curve.color = color;
+    curve.dots = dots;
+    curve.steps = steps != nullptr ? steps->data() : nullptr;
+    set.curves.push_back(curve);
+}
+
+// The steps the measures read, or the reason there are none, in the set.
+bool MeasuredSpan(const TViewRun& run, TCurveSet& set, std::int32_t& transient) {
+    transient = DefaultTransient(run.lastStep);
+    try {
+        CheckTransient(transient, run.lastStep);
+    } catch (const EMeasureError& e) {
+        set.note = FailureText(e.Message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
+    auto set = std::make_unique<TCurveSet>();
+    std::int32_t transient = 0;
+    if (!MeasuredSpan(run, *set, transient))
+        return set;
+    const std::vector<TSectionPoint> section =
+        PoincareSection(run.X1.data(), run.X2.data(), run.X3.data(), FirstMeasuredSample(transient),
+                        run.lastStep, SectionLevel(run.r));
+    set->values.resize(2);
+    set->steps.resize(1);
+    for (const TSectionPoint& point : section) {
+        set->values[0].push_back(point.x);
+        set->values[1].push_back(point.y);
+        set->steps[0].push_back(point.step);
+    }
+    AddCurve(*set, 0, 1, clBlue, true, &set->steps[0]);
+    // The fixed points off the origin lie in the plane z = r - 1.
+    for (const TEquilibrium& point : Equilibria(run.r, run.b)) {
+        if (point.z == SectionLevel(run.r))
+            set->marks.push_back({point.x, point.y, false, point, point.name});
+    }
+    return set;
+}
+
+std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run) {
+    auto set = std::make_unique<TCurveSet>();
+    std::int32_t transient = 0;
+    if (!MeasuredSpan(run, *set, transient))
+        return set;
+    const std::vector<TZMaximum> maxima =
+        ZMaxima(run.X3.data(), FirstMeasuredSample(transient), run.lastStep);
+    set->values.resize(4);
+    set->steps.resize(1);
+    for (std::size_t i = 0; i + 1 < maxima.size(); ++i) {
+        set->values[0].push_back(maxima[i].z);
+        set->values[1].push_back(maxima[i + 1].z);
+        set->steps[0].push_back(maxima[i].step);
+    }
+    // The diagonal over the maxima's range: where it meets the map, a
+    // maximum repeats itself.
+    if (!maxima.empty()) {
+        const auto [low, high] =
+            std::minmax_element(maxima.begin(), maxima.end(),
+                                [](const TZMaximum& a, const TZMaximum& b) { return a.z < b.z; });
+        set->values[2] = {low->z, high->z};
+        set->values[3] = {low->z, high->z};
+        AddCurve(*set, 2, 3, clBlack, false, nullptr);
+    }
+    AddCurve(*set, 0, 1, clGreen, true, &set->steps[0]);
+    return set;
+}
+
+std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_t count) {
+    auto set = std::make_unique<TCurveSet>();
+    std::int32_t transient = 0;
+    if (!MeasuredSpan(run, *set, transient))
+        return set;
+    TLyapunovSpectrum spectrum;
+    try {
+        spectrum = MeasureLyapunov(run.Params(), run.X1.data(), run.X2.data(), run.X3.data(),
+                                   run.lastStep, transient, std::max(count, 1));
+    } catch (const EMeasureError& e) {
+        set->note = FailureText(e.Message());
+        return set;
+    }
+    set->values.resize(6);
+    set->steps.resize(1);
+    for (const TLyapunovEstimate& estimate : spectrum.estimates) {
+        set->values[0].push_back(run.X1[static_cast<std::size_t>(estimate.step)].t);
+        for (std::size_t i = 0; i < 3; ++i)
+            set->values[1 + i].push_back(estimate.lambda[i]);
+        set->steps[0].push_back(estimate.step);
+    }
+    // The zero line over the measured time: an exponent that settles on it
+    // belongs to the flow's own direction.
+    set->values[4] = {set->values[0].front(), set->values[0].back()};
+    set->values[5] = {0.0, 0.0};
+    AddCurve(*set, 4, 5, clBlack, false, nullptr);
+    const TColor colors[] = {clRed, clBlue, clGreen};
+    for (std::size_t i = 0; i < 3; ++i)
+        AddCurve(*set, 0, 1 + i, colors[i], false, &set->steps[0]);
+    return set;
+}

@@ -1,0 +1,153 @@
+// The views of chaos on a run made by the scheme: the section's dots lie on
+// the plane between the samples that cross it, the Lorenz map pairs each
+// maximum with the next, the Lyapunov curves end at the spectrum the command
+// line prints, and every measure skips the command line's transient.
+#include "present/explorer/chaos_curves.h"
+#include "present/explorer/chaos_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/lyapunov.h"
+#include "core/measure_span.h"
+#include "core/step_scheme.h"
+
+namespace {
+
+// The run at q = 10, r = 28, b = 8/3 from (1, 1, 1), made straight by the scheme.
+TViewRun SchemeRun(std::int32_t steps, double h) {
+    TViewRun run;
+    run.q = 10;
+    run.r = 28;
+    run.b = 8.0 / 3.0;
+    run.h = h;
+    run.x0 = run.y0 = run.z0 = 1;
+    run.lastStep = steps;
+    run.X1.resize(static_cast<std::size_t>(steps) + 2);
+    run.X2.resize(run.X1.size());
+    run.X3.resize(run.X1.size());
+    const TRunParams params = run.Params();
+    TSchemeState state{};
+    StartScheme(params, run.X1.data(), run.X2.data(), run.X3.data(), state);
+    state.det = StepDeterminant(params.q, params.r, params.b, params.h);
+    AdvanceSteps(1, params.steps, MakeStepFactors(params, state.det), state, run.X1.data(),
+                 run.X2.data(), run.X3.data());
+    return run;
+}
+
+class ChaosCurves : public testing::Test {
+protected:
+    static void SetUpTestSuite() { run_ = new TViewRun(SchemeRun(20000, 0.005)); }
+    static void TearDownTestSuite() { delete run_; }
+    static const TViewRun& Run() { return *run_; }
+    static std::int32_t Transient() { return DefaultTransient(Run().lastStep); }
+
+private:
+    static TViewRun* run_;
+};
+TViewRun* ChaosCurves::run_ = nullptr;
+
+TEST_F(ChaosCurves, SectionDotsLieOnThePlaneBetweenTheCrossingSamples) {
+    const auto set = SectionCurves(Run());
+    ASSERT_EQ(set->curves.size(), 1U);
+    const TViewCurve& dots = set->curves[0];
+    EXPECT_TRUE(dots.dots);
+    ASSERT_GT(dots.n, 20);
+    const double level = Run().r - 1;
+    for (std::int64_t i = 0; i < dots.n; ++i) {
+        const auto k = static_cast<std::size_t>(dots.Step(i));
+        ASSERT_GT(dots.Step(i), Transient()) << i;
+        ASSERT_LT(Run().X3[k - 1].x, level) << i;
+        ASSERT_GE(Run().X3[k].x, level) << i;
+        EXPECT_GE(dots.U(i), std::min(Run().X1[k - 1].x, Run().X1[k].x)) << i;
+        EXPECT_LE(dots.U(i), std::max(Run().X1[k - 1].x, Run().X1[k].x)) << i;
+        EXPECT_GE(dots.V(i), std::min(Run().X2[k - 1].x, Run().X2[k].x)) << i;
+        EXPECT_LE(dots.V(i), std::max(Run().X2[k - 1].x, Run().X2[k].x)) << i;
+    }
+    // Only C+ and C- lie in the plane.
+    const double c = std::sqrt(Run().b * (Run().r - 1));
+    ASSERT_EQ(set->marks.size(), 2U);
+    EXPECT_EQ(set->marks[0].name, "C+");
+    EXPECT_DOUBLE_EQ(set->marks[0].u, c);
+    EXPECT_DOUBLE_EQ(set->marks[1].v, -c);
+    EXPECT_TRUE(set->note.empty());
+}
+
+TEST_F(ChaosCurves, LorenzMapPairsEachMaximumWithTheNext) {
+    const auto set = LorenzMapCurves(Run());
+    ASSERT_EQ(set->curves.size(), 2U);  // the diagonal under the map
+    const TViewCurve& diagonal = set->curves[0];
+    const TViewCurve& map = set->curves[1];
+    EXPECT_TRUE(map.dots);
+    EXPECT_FALSE(diagonal.dots);
+    ASSERT_GT(map.n, 20);
+    double low = map.U(0), high = map.U(0);
+    for (std::int64_t i = 0; i < map.n; ++i) {
+        const auto k = static_cast<std::size_t>(map.Step(i));
+        ASSERT_GT(map.Step(i), Transient()) << i;
+        EXPECT_EQ(map.U(i), Run().X3[k].x) << i;
+        EXPECT_GT(Run().X3[k].x, Run().X3[k - 1].x) << i;
+        EXPECT_GE(Run().X3[k].x, Run().X3[k + 1].x) << i;
+        if (i + 1 < map.n) {
+            EXPECT_EQ(map.V(i), map.U(i + 1)) << i;
+        }
+        low = std::min({low, map.U(i), map.V(i)});
+        high = std::max({high, map.U(i), map.V(i)});
+    }
+    ASSERT_EQ(diagonal.n, 2);
+    EXPECT_EQ(diagonal.U(0), low);
+    EXPECT_EQ(diagonal.V(1), high);
+}
+
+TEST_F(ChaosCurves, LyapunovCurvesEndAtTheSpectrumOfTheCommandLine) {
+    // As many estimates as `--lyapunov-trace` writes: where the estimates
+    // fall changes the last digits of the spectrum.
+    const auto set = LyapunovCurves(Run());
+    ASSERT_EQ(set->curves.size(), 4U);  // the zero line, then lambda1 to lambda3
+    const TLyapunovSpectrum spectrum =
+        MeasureLyapunov(Run().Params(), Run().X1.data(), Run().X2.data(), Run().X3.data(),
+                        Run().lastStep, Transient(), 1000);
+    const TColor colors[] = {clRed, clBlue, clGreen};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TViewCurve& lambda = set->curves[1 + i];
+        EXPECT_EQ(lambda.color, colors[i]);
+        ASSERT_LE(lambda.n, 1000);
+        ASSERT_EQ(lambda.Step(lambda.n - 1), Run().lastStep);
+        EXPECT_EQ(lambda.U(lambda.n - 1), Run().X1[static_cast<std::size_t>(Run().lastStep)].t);
+        EXPECT_EQ(lambda.V(lambda.n - 1), spectrum.lambda[i]) << i;
+    }
+    EXPECT_GT(set->curves[1].V(set->curves[1].n - 1), 0);
+    EXPECT_LT(set->curves[3].V(set->curves[3].n - 1), 0);
+    EXPECT_EQ(set->curves[0].V(0), 0);
+}
+
+TEST(ChaosCurvesOfATooShortRun, SayWhyInsteadOfDrawing) {
+    TViewRun run = SchemeRun(1, 0.01);
+    run.lastStep = 0;
+    for (const auto& set : {SectionCurves(run), LorenzMapCurves(run), LyapunovCurves(run)}) {
+        EXPECT_TRUE(set->curves.empty());
+        EXPECT_NE(set->note.find("leaves none of the run's 0 steps"), std::string::npos)
+            << set->note;
+    }
+}
+
+// A source measures a run once, however often it is drawn, and measures
+// again for another run, also one that took the first one's place.
+TEST(ChaosSource, MeasuresEachRunOnce) {
+    TViewRun first = SchemeRun(4000, 0.01);
+    TViewRun second = first;
+    second.serial = NextViewRunSerial();
+    second.r = 24;  // another plane: other crossings of the same samples
+    const TSectionSource source;
+    const std::vector<TViewCurve> once = source.Curves(first);
+    EXPECT_EQ(source.Curves(first)[0].u, once[0].u) << "measured again";
+    const std::vector<TViewCurve> other = source.Curves(second);
+    EXPECT_EQ(other[0].n, SectionCurves(second)->curves[0].n);
+    EXPECT_NE(other[0].n, once[0].n);
+    EXPECT_EQ(source.Marks(second)[0].v, std::sqrt(second.b * 23));
+}
+
+}  // namespace

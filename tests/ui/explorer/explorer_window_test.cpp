@@ -1,0 +1,231 @@
+// The explorer on the real window, offscreen: opened from a plot's menu and by
+// its key on the last good run (made again, to the same digits), updated by a
+// new run, kept with a note after a failed one, counted in the run's budget;
+// its status line shows the sample under the pointer and the pinned one as
+// the listing writes them, and a pin in a detailed run selects the step's
+// block in the listing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/trajectory.h"
+#include "present/explorer/view_texts.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/explorer/explorer_link.h"
+#include "ui/explorer/explorer_window.h"
+#include "ui/explorer/view2d_widget.h"
+#include "ui/plots/plot_image.h"
+
+namespace {
+
+class Explorer : public ::testing::Test {
+protected:
+    void SetUp() override { window = ShowWindow(); }
+
+    // Chooses «Исследовать…» in the plot's right-click menu.
+    static void ExploreFromMenu(TPlotImage* image) {
+        const QPoint at(40, 30);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, image->mapToGlobal(at));
+        QApplication::sendEvent(image, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* explore = menu->actions().value(2);
+        ASSERT_NE(explore, nullptr);
+        menu->close();
+        explore->trigger();
+        RunPostedWork();
+    }
+
+    TExplorerWindow* Opened() const { return window->Explorer().Window(); }
+    TView2dWidget* ViewOf(int index) const {
+        return qobject_cast<TView2dWidget*>(Opened()->View(index));
+    }
+
+    std::unique_ptr<TfMain> window;
+    TErrorRecorder errors;
+};
+
+TEST_F(Explorer, OpensFromThePlotMenuOnThatViewWithTheRunsOwnDigits) {
+    ClickButton(window->bOk);
+    ExploreFromMenu(window->iimg2);
+    ASSERT_NE(Opened(), nullptr);
+    EXPECT_TRUE(Opened()->isVisible());
+    EXPECT_EQ(Opened()->tviews->currentIndex(), 1);
+    EXPECT_EQ(Opened()->windowTitle(), QStringLiteral("Исследование"));
+    // Opened after the run, it made the run again: the same last sample as
+    // the listing wrote.
+    const auto& run = Opened()->Run();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->lastStep, 1500);
+    EXPECT_EQ(SampleText(*run, 1500, ","),
+              "k = 1500; t = 10,5; x = 4,96650248938901; y = 8,33416779155454; z = "
+              "16,0284253307036");
+    EXPECT_EQ(Opened()->lhopf->text(),
+              QStringLiteral("r = 28; r_H = 26,6666666666667 (q > b + 1)"));
+    EXPECT_FALSE(Opened()->lnote->isVisibleTo(Opened()));
+    EXPECT_TRUE(errors.texts.isEmpty());
+}
+
+TEST_F(Explorer, KeyOpensItOnTheTimeViewAndWithoutARunItShowsNone) {
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    RunPostedWork();
+    ASSERT_NE(Opened(), nullptr);
+    EXPECT_EQ(Opened()->tviews->currentIndex(), 0);
+    EXPECT_EQ(Opened()->Run(), nullptr);
+    // The first run shows in the open explorer.
+    ClickButton(window->bOk);
+    ASSERT_NE(Opened()->Run(), nullptr);
+    EXPECT_EQ(Opened()->Run()->lastStep, 1500);
+    EXPECT_TRUE(errors.texts.isEmpty());
+}
+
+// The explorer's copy carries the run's start, from which the Lyapunov view
+// steps its displacements as the command line's measure does.
+TEST_F(Explorer, CopyCarriesTheRunsParameters) {
+    window->ef1->setText(QStringLiteral("0,5"));
+    window->ef2->setText(QStringLiteral("-2"));
+    window->ef3->setText(QStringLiteral("30"));
+    ClickButton(window->bOk);
+    window->ExploreClick(2);
+    ASSERT_NE(Opened(), nullptr);
+    const TRunParams params = Opened()->Run()->Params();
+    EXPECT_EQ(params.x0, 0.5);
+    EXPECT_EQ(params.y0, -2.0);
+    EXPECT_EQ(params.z0, 30.0);
+    EXPECT_EQ(params.q, 10.0);
+    EXPECT_EQ(params.h, 0.007);
+    EXPECT_EQ(params.steps, 1500);
+}
+
+TEST_F(Explorer, NewRunUpdatesItAndFailedRunLeavesItWithTheNote) {
+    ClickButton(window->bOk);
+    window->ExploreClick(1);
+    ASSERT_NE(Opened(), nullptr);
+    window->ea2->setText(QStringLiteral("20"));
+    window->ei->setText(QStringLiteral("700"));
+    ClickButton(window->bOk);
+    const auto good = Opened()->Run();
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->r, 20.0);
+    EXPECT_EQ(good->lastStep, 700);
+    EXPECT_TRUE(Opened()->lhopf->text().startsWith(QStringLiteral("r = 20; ")));
+
+    window->eh->setText(QStringLiteral("x"));
+    ClickButton(window->bOk);
+    ASSERT_EQ(errors.texts.size(), 1);
+    EXPECT_EQ(Opened()->Run(), good);
+    EXPECT_TRUE(Opened()->lnote->isVisibleTo(Opened()));
+    EXPECT_EQ(Opened()->lnote->text(),
+              QStringLiteral("Последний расчёт не удался: показан последний удачный."));
+
+    window->eh->setText(QStringLiteral("0,007"));
+    ClickButton(window->bOk);
+    EXPECT_NE(Opened()->Run(), good);
+    EXPECT_FALSE(Opened()->lnote->isVisibleTo(Opened()));
+}
+
+TEST_F(Explorer, BudgetCountsTheCopyItKeeps) {
+    // Room for 1.5 times the arrays of 10^5 steps.
+    const std::uint64_t room = TrajectoryBytes(100000) * 3 / 2;
+    window->SetRunBudget([room](std::uint64_t bytes) { return bytes <= room; });
+    window->ei->setText(QStringLiteral("100000"));
+    ClickButton(window->bOk);
+    EXPECT_TRUE(errors.texts.isEmpty());
+    // Opening makes the run again with its copy: that no longer fits.
+    window->ExploreClick(0);
+    EXPECT_EQ(errors.texts, QStringList{QStringLiteral("Out of memory.")});
+    EXPECT_EQ(Opened(), nullptr);
+
+    // A run that fits with its copy, then one that does not: "Out of memory"
+    // and the explorer stays on the one before.
+    window->ei->setText(QStringLiteral("50000"));
+    ClickButton(window->bOk);
+    window->ExploreClick(0);
+    ASSERT_NE(Opened(), nullptr);
+    // The copy, and the 3D view's samples in floats.
+    EXPECT_EQ(window->Explorer().KeptBytes(), 3 * 50001 * (sizeof(TSample) + sizeof(float)));
+    window->ei->setText(QStringLiteral("100000"));
+    ClickButton(window->bOk);
+    EXPECT_EQ(errors.texts.size(), 2);
+    EXPECT_EQ(errors.texts.back(), QStringLiteral("Out of memory."));
+    EXPECT_EQ(Opened()->Run()->lastStep, 50000);
+    EXPECT_TRUE(Opened()->lnote->isVisibleTo(Opened()));
+}
+
+TEST_F(Explorer, ClosingItLetsGoOfTheRun) {
+    ClickButton(window->bOk);
+    window->ExploreClick(0);
+    ASSERT_NE(Opened(), nullptr);
+    std::weak_ptr<const TViewRun> kept = Opened()->Run();
+    Opened()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Opened(), nullptr);
+    EXPECT_TRUE(kept.expired());
+    EXPECT_EQ(window->Explorer().KeptBytes(), 0U);
+}
+
+TEST_F(Explorer, StatusLineShowsTheSampleUnderThePointerAndThePinnedOne) {
+    window->cdat->setChecked(true);
+    window->ei->setText(QStringLiteral("300"));
+    ClickButton(window->bOk);
+    window->ExploreClick(1);
+    ASSERT_NE(Opened(), nullptr);
+    Opened()->resize(900, 700);
+    TView2dWidget* view = ViewOf(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Opened()));
+    const TViewRun& run = *Opened()->Run();
+    const TViewFrame f = view->Frame();
+    const double scale = view->devicePixelRatioF();
+    // Sample 250 of X1 against X2, in logical pixels.
+    const QPoint at(static_cast<int>(f.Column(run.X2[250].x) / scale),
+                    static_cast<int>(f.Row(run.X1[250].x) / scale));
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    const QString hover = Opened()->lhover->text();
+    EXPECT_TRUE(hover.startsWith(QStringLiteral("Под указателем: k = "))) << hover.toStdString();
+    EXPECT_TRUE(hover.contains(QStringLiteral("; x = "))) << hover.toStdString();
+
+    // Ctrl+Right from nothing pins step 0, then step 1; each selects the
+    // step's block in the detailed listing.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(view->PinnedStep(), 1);
+    EXPECT_EQ(Opened()->lpinned->text(),
+              QStringLiteral("Закреплён: ") + QString::fromStdString(SampleText(run, 1, ",")));
+    EXPECT_EQ(
+        window->mmemo->SelectedText(),
+        ListingLines(*window->mmemo).mid(3, 4).join(QStringLiteral("\n")) + QStringLiteral("\n"));
+    // A click pins the sample under it.
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    EXPECT_GE(view->PinnedStep(), 0);
+    EXPECT_TRUE(window->mmemo->SelectedText().startsWith(
+        QStringLiteral("X1.x [ %1 ]= ").arg(view->PinnedStep())));
+}
+
+TEST_F(Explorer, EveryControlHasANameAndTheToolbarFollowsTheView) {
+    ClickButton(window->bOk);
+    window->ExploreClick(1);
+    ASSERT_NE(Opened(), nullptr);
+    for (QWidget* w : Opened()->findChildren<QWidget*>()) {
+        if (qobject_cast<TExplorerView*>(w) || qobject_cast<QLabel*>(w) ||
+            qobject_cast<QTabWidget*>(w) || qobject_cast<QToolBar*>(w)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+    }
+    EXPECT_FALSE(Opened()->aback->isEnabled());
+    Opened()->azoomin->trigger();
+    EXPECT_TRUE(Opened()->aback->isEnabled());
+    Opened()->aback->trigger();
+    EXPECT_FALSE(Opened()->aback->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The explorer window's controls and how they follow the current view.
+#include "ui/explorer/explorer_window.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "present/explorer/view_texts.h"
+#include "qtgui/utf8_text.h"
+#include "ui/explorer/explorer_views.h"
+#include "ui/explorer/replay_bar.h"
+#include "ui/explorer/view2d_widget.h"
+#include "ui/explorer/view3d_widget.h"
+#include "ui/explorer/view_export.h"
+#include "ui/window/posted_work.h"
+
+namespace {
+
+QLabel* MakeStatusLabel(QWidget* parent, const char* name, const QString& accessibleName) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAccessibleName(accessibleName);
+    // Read and copied from the keyboard as well.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::TabFocus);
+    return label;
+}
+
+}  // namespace
+
+TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+    setObjectName(QStringLiteral("fExplorer"));
+    setWindowTitle(QStringLiteral("Исследование"));
+    setAccessibleName(QStringLiteral("Исследование"));
+    resize(1000, 700);
+
+    tviews = new QTabWidget(this);
+    tviews->setObjectName(QStringLiteral("tviews"));
+    tviews->setAccessibleName(QStringLiteral("Виды"));
+    for (const TNamedView& named : MakeExplorerViews(tviews)) {
+        views_.push_back(named.view);
+        tviews->addTab(named.view, named.title);
+        connect(named.view, &TExplorerView::sampleHovered, this,
+                [this](std::int64_t step) { ShowSample(lhover, "Под указателем", step); });
+        connect(named.view, &TExplorerView::samplePinned, this, [this](std::int64_t step) {
+            ShowSample(lpinned, "Закреплён", step);
+            if (run_ && run_->detailed && onPinnedInDetailedRun)
+                onPinnedInDetailedRun(step);
+        });
+        if (auto* plot = qobject_cast<TView2dWidget*>(named.view))
+            connect(plot, &TView2dWidget::historyChanged, this, [this] { UpdateActions(); });
+    }
+    // The views above two lines of status: the sample under the pointer
+    // beside the run's r and r_H, the pinned one beside the failure note.
+    auto* central = new QWidget(this);
+    auto* layout = new QGridLayout(central);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(tviews, 0, 0, 1, 2);
+    // The replay under the views, on the current one.
+    wreplay = new TReplayBar(central);
+    layout->addWidget(wreplay, 1, 0, 1, 2);
+    setCentralWidget(central);
+    connect(wreplay, &TReplayBar::stepChanged, this, [this](std::int64_t step) {
+        if (TExplorerView* view = CurrentView()) {
+            view->ShowReplay(step);
+            replayed_ = view;
+        }
+    });
+    connect(tviews, &QTabWidget::currentChanged, this, [this] {
+        UpdateActions();
+        // The replay's point moves to the view now shown.
+        if (replayed_ != nullptr)
+            replayed_->ShowReplay(-1);
+        replayed_ = CurrentView();
+        if (replayed_ != nullptr)
+            replayed_->ShowReplay(wreplay->Step());
+        if (TExplorerView* view = CurrentView())
+            view->setFocus();
+    });
+
+    tbview = addToolBar(QStringLiteral("Вид"));
+    tbview->setObjectName(QStringLiteral("tbview"));
+    tbview->setAccessibleName(QStringLiteral("Панель вида"));
+    AddViewActions();
+
+    lnote = MakeStatusLabel(this, "lnote", QStringLiteral("Примечание"));
+    lnote->setText(QStringLiteral("Последний расчёт не удался: показан последний удачный."));
+    lnote->setAccessibleDescription(lnote->text());
+    lnote->setStyleSheet(QStringLiteral("color: #a00000"));
+    lnote->hide();
+    lhover = MakeStatusLabel(this, "lhover", QStringLiteral("Отсчёт под указателем"));
+    lpinned = MakeStatusLabel(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
+    lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
+    layout->addWidget(lhover, 2, 0);
+    layout->addWidget(lhopf, 2, 1, Qt::AlignRight);
+    layout->addWidget(lpinned, 3, 0);
+    layout->addWidget(lnote, 3, 1, Qt::AlignRight);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
+    ShowSample(lhover, "Под указателем", -1);
+    ShowSample(lpinned, "Закреплён", -1);
+    UpdateActions();
+}
+
+TExplorerWindow::~TExplorerWindow() = default;
+
+// The view's actions, one line each: a new one is a line more here.
+void TExplorerWindow::AddViewActions() {
+    const auto add = [this](const QString& caption, const QString& name,
+                            const QList<QKeySequence>& keys) {
+        QAction* action = tbview->addAction(caption);
+        action->setObjectName(name);
+        action->setToolTip(caption);
+        action->setShortcuts(keys);
+        // The keys act in the whole window, the view's own keys aside.
+        action->setShortcutContext(Qt::WindowShortcut);
+        return action;
+    };
+    aback = add(QStringLiteral("Назад"), QStringLiteral("aback"),
+                {QKeySequence(Qt::ALT | Qt::Key_Left)});
+    afit = add(QStringLiteral("Весь график"), QStringLiteral("afit"), {});
+    azoomin = add(QStringLiteral("Крупнее"), QStringLiteral("azoomin"), {QKeySequence::ZoomIn});
+    azoomout = add(QStringLiteral("Мельче"), QStringLiteral("azoomout"), {QKeySequence::ZoomOut});
+    connect(aback, &QAction::triggered, this, [this] {
+        if (TView2dWidget* view = CurrentPlotView())
+            view->Back();
+    });
+    connect(afit, &QAction::triggered, this, [this] {
+        if (TView2dWidget* view = CurrentPlotView())
+            view->Fit();
+    });
+    connect(azoomin, &QAction::triggered, this, [this] {
+        if (TView2dWidget* view = CurrentPlotView())
+            view->ZoomIn();
+    });
+    connect(azoomout, &QAction::triggered, this, [this] {
+        if (TView2dWidget* view = CurrentPlotView())
+            view->ZoomOut();
+    });
+    aexport = add(QStringLiteral("Экспорт…"), QStringLiteral("aexport"),
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    // The export's dialogs run loops of their own: they open once the
+    // toolbar's (or the key's) handler has returned.
+    connect(aexport, &QAction::triggered, this, Posted(this, [this] {
+                if (TExplorerView* view = CurrentView())
+                    ExportView(this, *view);
+            }));
+    // The 3D view's own switches, with their keys P and T there.
+    for (TExplorerView* view : views_) {
+        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
+            tbview->addActions({view3d->aperspective, view3d->atimecolours});
+    }
+}
+
+TExplorerView* TExplorerWindow::CurrentView() const {
+    return qobject_cast<TExplorerView*>(tviews->currentWidget());
+}
+
+TView2dWidget* TExplorerWindow::CurrentPlotView() const {
+    return qobject_cast<TView2dWidget*>(tviews->currentWidget());
+}
+
+TView3dWidget* TExplorerWindow::CurrentView3d() const {
+    return qobject_cast<TView3dWidget*>(tviews->currentWidget());
+}
+
+std::uint64_t TExplorerWindow::ViewBytes() const {
+    std::uint64_t bytes = 0;
+    for (TExplorerView* view : views_) {
+        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
+            bytes += view3d->Bytes();
+    }
+    return bytes;
+}
+
+void TExplorerWindow::UpdateActions() {
+    TView2dWidget* view = CurrentPlotView();
+    aback->setEnabled(view != nullptr && view->CanGoBack());
+    for (QAction* action : {afit, azoomin, azoomout})
+        action->setEnabled(view != nullptr);
+    // The 3D view's switches show on the toolbar while it is shown.
+    for (TExplorerView* each : views_) {
+        if (auto* view3d = qobject_cast<TView3dWidget*>(each)) {
+            view3d->aperspective->setVisible(each == CurrentView());
+            view3d->atimecolours->setVisible(each == CurrentView());
+        }
+    }
+    aexport->setEnabled(run_ != nullptr);
+}
+
+void TExplorerWindow::ShowRun(std::shared_ptr<const TViewRun> run) {
+    run_ = std::move(run);
+    for (TExplorerView* view : views_)
+        view->ShowRun(run_);
+    lnote->hide();
+    // A new run starts with no replay point.
+    wreplay->SetLastStep(run_ ? run_->lastStep : 0);
+    lhopf->setText(run_ ? FromUtf8(HopfText(*run_, separator_)) : QString());
+    lhopf->setAccessibleDescription(lhopf->text());
+    ShowSample(lhover, "Под указателем", -1);
+    ShowSample(lpinned, "Закреплён", -1);
+    UpdateActions();
+}
+
+void TExplorerWindow::ShowRunFailed() {
+    lnote->show();
+}
+
+void TExplorerWindow::SetSeparator(std::string separator) {
+    separator_ = std::move(separator);
+    for (TExplorerView* view : views_) {
+        if (auto* plot = qobject_cast<TView2dWidget*>(view))
+            plot->SetSeparator(separator_);
+        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
+            view3d->SetSeparator(separator_);
+    }
+    if (run_) {
+        lhopf->setText(FromUtf8(HopfText(*run_, separator_)));
+        lhopf->setAccessibleDescription(lhopf->text());
+    }
+}
+
+void TExplorerWindow::ShowView(int index) {
+    if (index >= 0 && index < ViewCount())
+        tviews->setCurrentIndex(index);
+    if (TExplorerView* view = CurrentView())
+        view->setFocus();
+}
+
+void TExplorerWindow::ShowSample(QLabel* label, const char* caption, std::int64_t step) {
+    const std::string text = run_ ? SampleText(*run_, step, separator_) : std::string();
+    label->setText(QString::fromUtf8(caption) + QStringLiteral(": ") +
+                   (text.empty() ? QStringLiteral("—") : FromUtf8(text)));
+    // A screen reader reads the name, then this: the value itself.
+    label->setAccessibleDescription(label->text());
+}
