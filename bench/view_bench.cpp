@@ -1,7 +1,7 @@
 // An explorer view redrawn at 1600 x 1000: the phase view (X1 against X2) and
 // the time view (three curves against T) of 10^6 and 10^7 steps, fitted, and
 // zoomed 8 times into a wing; the same on the move, from the preview the
-// window draws of a frame that follows the pointer (present/preview_curves.h);
+// window draws of a frame that follows the pointer (present/explorer/preview_curves.h);
 // the phase view's curve in two halves on two threads against one; and the
 // nearest sample under the pointer.
 #include <benchmark/benchmark.h>

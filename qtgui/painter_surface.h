@@ -3,7 +3,7 @@
 // pixel of the surface. Lines run between pixel centres, one pixel wide, with
 // round ends and joins, so the shapes lie where the raster's pixels do. A
 // polyline's points that add nothing at the surface's resolution are merged
-// (present/polyline_merge.h), and single pixels along a row in one colour
+// (present/raster/polyline_merge.h), and single pixels along a row in one colour
 // become one rectangle, so the file's size follows the drawing, not the
 // number of points.
 #pragma once

@@ -1,4 +1,4 @@
-// The main window's plots (present/plot_rows.h) as explorer views: the same
+// The main window's plots (present/plots/plot_rows.h) as explorer views: the same
 // curves in the same colours, and a fit that is the main window's own mapping
 // at the view's size, so that Home at the plot's size gives the plot's pixels.
 #pragma once

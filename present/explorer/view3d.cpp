@@ -24,7 +24,7 @@ constexpr TColor kBoxColor = 0xB4B4B4;
 constexpr TColor kMarkColor = clBlack;
 constexpr TColor kReplayColor = clRed;
 
-// The axes' names, as the plots write them (present/plot_rows.h).
+// The axes' names, as the plots write them (present/plots/plot_rows.h).
 constexpr std::array<std::string_view, 3> kAxisNames = {"X1", "X2", "X3"};
 
 constexpr TColor Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {

@@ -1,5 +1,5 @@
 // The 3D view of a run: the trajectory (x, y, z) turned and projected
-// (present/view3d_projection.h) and drawn by the raster's lines at any
+// (present/explorer/view3d_projection.h) and drawn by the raster's lines at any
 // surface size, inside the edges of the data's box with the axes named as the
 // plots name them, the equilibria marked, and the replay's moving point.
 #pragma once

@@ -23,7 +23,7 @@ struct TViewCurve {
     // The run's step of each point; none: point i is step i.
     const std::int32_t* steps = nullptr;
     // For a long curve against time, the extremes of its blocks of points,
-    // made at the first draw (present/curve_blocks.h); none: every point is
+    // made at the first draw (present/explorer/curve_blocks.h); none: every point is
     // drawn.
     std::shared_ptr<TCurveSummary> summary = nullptr;
 

@@ -1,7 +1,7 @@
 // The plots of a run, one row each: what a plot shows and how, and what it is
 // called. The run, the window, the command line, the benchmarks and the tests
 // read their plots from here; a new view is a new row (and, where its points
-// come another way, a new scale rule with its mapping in present/plots.cpp).
+// come another way, a new scale rule with its mapping in present/plots/plots.cpp).
 #pragma once
 
 #include <array>

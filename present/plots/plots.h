@@ -1,4 +1,4 @@
-// The plots of a run drawn from their rows (present/plot_rows.h): each plot's
+// The plots of a run drawn from their rows (present/plots/plot_rows.h): each plot's
 // scales, then its curves in order, then its axes.
 #pragma once
 

@@ -2,7 +2,7 @@
 // the extended mapping's result (see DecidedInDoubles), in loops the compiler
 // can run in vectors. Mapped in extended arithmetic point by point instead,
 // the plots of 10^6 steps take 1.8 times as long (plots_bench; see the note
-// atop present/plots.cpp).
+// atop present/plots/plots.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Tests that let a raster draw a block of points in a tighter loop: whether
 // every point of a block stays in one column on the surface, or just on it.
 // Without them the plots of 10^6 steps take 1.19 and 1.10 times as long
-// (plots_bench; see the note atop present/plots.cpp).
+// (plots_bench; see the note atop present/plots/plots.cpp).
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // few pixels; with its pixels looked up, a segment is drawn by a fixed run of
 // stores, where walking it takes a loop of a few steps and a mispredicted exit.
 // Without the table the plots of 10^6 steps take 1.6 times as long
-// (plots_bench; see the note atop present/plots.cpp).
+// (plots_bench; see the note atop present/plots/plots.cpp).
 #pragma once
 
 #include <cstddef>

@@ -13,7 +13,7 @@ WIDGETS = {"QWidget", "QApplication"}
 
 # (name, file, its text, flagged)
 ROWS = [
-    ("core_below_present", "core/a.cpp", '#include "present/listing.h"', True),
+    ("core_below_present", "core/a.cpp", '#include "present/listing/listing.h"', True),
     ("core_below_run", "core/a.h", '#include "run/run_calculation.h"', True),
     ("core_below_ui", "core/a.cpp", '#  include "ui/window/uMain.h"', True),
     ("present_below_run", "present/a.cpp", '#include "run/run_calculation.h"', True),
@@ -42,7 +42,7 @@ ROWS = [
     ("widgets_in_window_tests", "tests/ui/a_test.cpp", "#include <QWidget>", False),
     ("widgets_in_bench", "bench/a_bench.cpp", "#include <QWidget>", False),
     ("standard_header_in_core", "core/a.cpp", "#include <queue>", False),
-    ("build_tree_ignored", "build/core/a.cpp", '#include "ui/uMain.h"', False),
+    ("build_tree_ignored", "build/core/a.cpp", '#include "ui/window/uMain.h"', False),
 ]
 
 

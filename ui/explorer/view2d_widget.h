@@ -1,4 +1,4 @@
-// A 2D view of the explorer: any source of curves (present/view_source.h)
+// A 2D view of the explorer: any source of curves (present/explorer/view_source.h)
 // drawn by the project's raster at the widget's size in device pixels, with
 // zoom, pan, a box zoom and a history, and the sample under the pointer.
 //
@@ -10,7 +10,7 @@
 //
 // While a drag or the wheel moves the frame, a view of more than
 // kPreviewPoints points in lines is drawn from stretches of them
-// (present/preview_curves.h), so that it follows the pointer; once the frame
+// (present/explorer/preview_curves.h), so that it follows the pointer; once the frame
 // rests for kSettleMs the exact picture is drawn.
 #pragma once
 
