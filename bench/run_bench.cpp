@@ -43,7 +43,7 @@ void BM_StepLoop(benchmark::State& state) {
 BENCHMARK(BM_StepLoop)->Unit(benchmark::kMillisecond);
 
 // Drops every line; the non-detailed run writes only the final block.
-class TNullListing : public TListing {
+class TDroppingListing : public TListing {
 public:
     void Clear() override {}
     void Append(std::string_view line) override { benchmark::DoNotOptimize(line.data()); }
@@ -54,7 +54,7 @@ public:
 void RunCalculationLoop(benchmark::State& state, bool helper) {
     const TRunTexts texts{"1000000", "10", "28", "3", "0.007", "0.1", "0.1", "0.1"};
     const TFixedSeparator separator(".");
-    TNullListing listing;
+    TDroppingListing listing;
     TRowRasters plots;
     TRunSupport support;
     support.helper = helper;

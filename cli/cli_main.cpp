@@ -34,9 +34,11 @@
 #include "core/run_params.h"
 #include "present/explorer/view3d.h"
 #include "present/listing/failure_text.h"
+#include "present/listing/null_listing.h"
 #include "present/listing/trajectory_csv.h"
 #include "present/plots/plot_rows.h"
 #include "present/plots/plots.h"
+#include "present/raster/blind_surface.h"
 
 namespace {
 

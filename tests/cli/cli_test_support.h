@@ -19,7 +19,7 @@
 #include "cli/cli_main.h"
 #include "cli/files/atomic_file.h"
 #include "cli/picture_writer.h"
-#include "cli/stream_listing.h"
+#include "present/raster/blind_surface.h"
 #include "tests/support/run_fixtures.h"
 
 namespace vitrell_test {

@@ -11,18 +11,12 @@
 #include "core/exceptions.h"
 #include "core/run_params.h"
 #include "present/explorer/view_texts.h"
+#include "present/listing/null_listing.h"
 #include "present/plots/row_rasters.h"
 #include "ui/explorer/explorer_window.h"
 #include "ui/listing/listing_view.h"
 
 namespace {
-
-// A listing that keeps nothing: the remade run lists nowhere.
-class TNoListing : public TListing {
-public:
-    void Clear() override {}
-    void Append(std::string_view /*line*/) override {}
-};
 
 // The budget asked for a run's arrays and the explorer's copy of them, at
 // most the arrays' bytes, with the 3D view's floats (a quarter of them: 12
@@ -103,7 +97,7 @@ void TExplorerLink::Open(int view, std::string_view separator, TRunSupport suppo
             support.fits = WithCopy(support.fits);
             // Surfaces of the plots' sizes: the run fails or not exactly as it did.
             const TRowRasters rasters;
-            TNoListing listing;
+            TNullListing listing;
             RunCalculation(
                 good.texts, [] { return false; }, TFixedSeparator(good.separator), listing,
                 rasters.Surfaces(), support);

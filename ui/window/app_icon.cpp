@@ -13,6 +13,7 @@
 #include "core/decimal_separator.h"
 #include "core/extremes.h"
 #include "present/listing/listing.h"
+#include "present/listing/null_listing.h"
 #include "present/plots/plots.h"
 #include "present/raster/raster_surface.h"
 #include "run/run_calculation.h"
@@ -21,12 +22,6 @@ namespace {
 
 constexpr QRgb kRim = 0xFF909090;
 constexpr QRgb kCurve = 0xFF008000;  // plot 3's own green
-
-class TNoListing : public TListing {
-public:
-    void Clear() override {}
-    void Append(std::string_view) override {}
-};
 
 // What an icon shows of the window's default run: its curve from sample
 // first to sample last, each of the plot's pixels drawn as a square of
@@ -82,7 +77,7 @@ TRasterSurface DrawButterfly(const TStretch& stretch, std::int32_t width, std::i
             }
         });
     support.detailedSettled = true;
-    TNoListing listing;
+    TNullListing listing;
     TRasterSurface unused(1, 1);
     TSurface* const surfaces[] = {&unused, &unused, &unused};
     RunCalculation(

@@ -11,10 +11,11 @@
 
 #include "cli/fingerprint.h"
 #include "cli/shortest_text.h"
-#include "cli/stream_listing.h"
 #include "cli/sweep/sweep_run.h"
 #include "present/listing/failure_text.h"
+#include "present/listing/null_listing.h"
 #include "present/plots/row_rasters.h"
+#include "present/raster/blind_surface.h"
 #include "tests/support/default_texts.h"
 
 namespace {
