@@ -1,6 +1,7 @@
 // Every coordinate comes from IEEE double operations in a fixed order, so the
 // same values give the same pixels on every machine.
 #include "cli/sweep/chart_panel.h"
+#include "present/raster/segment.h"
 
 #include <algorithm>
 #include <array>
@@ -30,13 +31,6 @@ std::string Label(double v, const std::string& separator) {
 }
 
 // Both ends drawn, as the window's axes draw their strokes.
-void Segment(TSurface& surface, std::int32_t ax, std::int32_t ay, std::int32_t bx,
-             std::int32_t by) {
-    surface.MoveTo(ax, ay);
-    surface.SetPixel(bx, by, clBlack);
-    surface.LineTo(bx, by);
-}
-
 // Position of v in the range on pixels first to last.
 std::int32_t Place(double v, TChartRange range, std::int32_t first, std::int32_t last) {
     const double share = (v - range.low) / (range.high - range.low);
@@ -79,9 +73,7 @@ std::int32_t TChartPanel::AxisRow() const {
 void TChartPanel::LineAcross(double up, TColor color) {
     const std::int32_t y = Y(up);
     surface_.SetPenColor(color);
-    surface_.MoveTo(X(across_.low), y);
-    surface_.SetPixel(X(across_.high), y, color);
-    surface_.LineTo(X(across_.high), y);
+    DrawSegment(surface_, X(across_.low), y, X(across_.high), y, color);
 }
 
 void TChartPanel::DrawAxes(const std::string& acrossName, const std::string& upName,
@@ -91,14 +83,14 @@ void TChartPanel::DrawAxes(const std::string& acrossName, const std::string& upN
     surface_.SetPenColor(clBlack);
     const std::int32_t axisY = top_ + height_ - kBottom;
     const std::int32_t axisX = left_ + kLeft;
-    Segment(surface_, axisX, axisY, right, axisY);
-    Segment(surface_, right, axisY, right - 10, axisY - 5);
-    Segment(surface_, right, axisY, right - 10, axisY + 5);
+    DrawSegment(surface_, axisX, axisY, right, axisY, clBlack);
+    DrawSegment(surface_, right, axisY, right - 10, axisY - 5, clBlack);
+    DrawSegment(surface_, right, axisY, right - 10, axisY + 5, clBlack);
     surface_.TextOut(right - 15 - 6 * (static_cast<std::int32_t>(acrossName.size()) - 1),
                      axisY - 20, acrossName);
-    Segment(surface_, axisX, bottom, axisX, top_);
-    Segment(surface_, axisX, top_, axisX + 5, top_ + 10);
-    Segment(surface_, axisX, top_, axisX - 5, top_ + 10);
+    DrawSegment(surface_, axisX, bottom, axisX, top_, clBlack);
+    DrawSegment(surface_, axisX, top_, axisX + 5, top_ + 10, clBlack);
+    DrawSegment(surface_, axisX, top_, axisX - 5, top_ + 10, clBlack);
     surface_.TextOut(axisX + 7, top_, upName);
 
     const std::int32_t xFirst = X(across_.low);

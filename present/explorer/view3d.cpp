@@ -1,6 +1,8 @@
 // DrawView3d and its parts. The trajectory goes to the surface a piece at a
 // time as one polyline, so the raster draws it with its own loops.
 #include "present/explorer/view3d.h"
+#include "present/raster/color_mix.h"
+#include "present/raster/segment.h"
 
 #include <algorithm>
 #include <array>
@@ -32,23 +34,6 @@ constexpr TColor Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 }
 
 // Both ends in, as the plots' axes draw their strokes.
-void Stroke(TSurface& surface, TPoint a, TPoint b, TColor color) {
-    surface.SetPenColor(color);
-    surface.MoveTo(a.x, a.y);
-    surface.SetPixel(b.x, b.y, color);
-    surface.LineTo(b.x, b.y);
-}
-
-TColor Mix(TColor from, TColor to, double share) {
-    TColor mixed = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const double a = (from >> shift) & 0xFF;
-        const double b = (to >> shift) & 0xFF;
-        mixed |= static_cast<TColor>(std::lround(a + (b - a) * share)) << shift;
-    }
-    return mixed;
-}
-
 // Samples [first, end) as one polyline in color, consecutive points on the
 // same pixel merged: a point on the pixel before adds no pixel, as a line of
 // length 0 draws none. last is the pixel drawn before, or kNone.
@@ -126,10 +111,11 @@ void DrawBox(const TView3dScene& scene, const TProjection3d& projection, TSurfac
                                 (bits & 4) ? box.max[2] : box.min[2]);
     };
     // Each edge joins two corners that differ in one coordinate's bit.
+    surface.SetPenColor(kBoxColor);
     for (int bits = 0; bits < 8; ++bits) {
         for (int axis = 0; axis < 3; ++axis) {
             if ((bits & (1 << axis)) == 0)
-                Stroke(surface, corner(bits), corner(bits | (1 << axis)), kBoxColor);
+                DrawSegment(surface, corner(bits), corner(bits | (1 << axis)), kBoxColor);
         }
     }
 }
@@ -173,8 +159,9 @@ void DrawAxisNames(const TView3dScene& scene, const TProjection3d& projection, T
 void DrawEquilibria(const TView3dScene& scene, const TProjection3d& projection, TSurface& surface) {
     for (const TEquilibrium& e : scene.equilibria) {
         const TPoint c = projection.Pixel(e.x, e.y, e.z);
-        Stroke(surface, {c.x - 4, c.y - 4}, {c.x + 4, c.y + 4}, kMarkColor);
-        Stroke(surface, {c.x - 4, c.y + 4}, {c.x + 4, c.y - 4}, kMarkColor);
+        surface.SetPenColor(kMarkColor);
+        DrawSegment(surface, {c.x - 4, c.y - 4}, {c.x + 4, c.y + 4}, kMarkColor);
+        DrawSegment(surface, {c.x - 4, c.y + 4}, {c.x + 4, c.y - 4}, kMarkColor);
     }
 }
 
@@ -216,7 +203,7 @@ TColor TimeRampColor(double share) {
     constexpr int kLast = static_cast<int>(std::size(kStops)) - 1;
     const double at = std::clamp(share, 0.0, 1.0) * kLast;
     const int stop = std::min(static_cast<int>(at), kLast - 1);
-    return Mix(kStops[stop], kStops[stop + 1], at - stop);
+    return MixColor(kStops[stop], kStops[stop + 1], at - stop);
 }
 
 std::int64_t ReplayTailSteps(std::int64_t lastStep) {
@@ -277,13 +264,14 @@ void DrawReplay3d(const TView3dScene& scene, const TView3dLook& look, std::int64
     for (std::int64_t band = 0; band < kTailBands; ++band) {
         const std::int64_t first = tailFirst + span * band / kTailBands;
         const std::int64_t end = tailFirst + span * (band + 1) / kTailBands;
-        const TColor color = Mix(clWhite, kReplayColor, double(band + 1) / kTailBands);
+        const TColor color = MixColor(clWhite, kReplayColor, double(band + 1) / kTailBands);
         DrawSamples(scene, projection, first, end, color, buffer, last, surface);
     }
     // The point itself: a square of 5 x 5 pixels.
     const TPoint p = pixelOf(head);
+    surface.SetPenColor(kReplayColor);
     for (std::int32_t dy = -2; dy <= 2; ++dy)
-        Stroke(surface, {p.x - 2, p.y + dy}, {p.x + 2, p.y + dy}, kReplayColor);
+        DrawSegment(surface, {p.x - 2, p.y + dy}, {p.x + 2, p.y + dy}, kReplayColor);
 }
 
 std::int64_t NearestStep3d(const TView3dScene& scene, const TView3dLook& look, std::int32_t width,

@@ -2,6 +2,8 @@
 // frame is its mapping: the same mapping in doubles with the same extended
 // fallback, handed to the same surface operations.
 #include "present/explorer/view_drawing.h"
+#include "present/raster/color_mix.h"
+#include "present/raster/segment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,29 +23,23 @@ std::int32_t Clamp(double pixel) {
     return static_cast<std::int32_t>(std::clamp(pixel, -0x1p30, 0x1p30));
 }
 
-void Line(TSurface& s, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-          TColor color) {
-    s.SetPenColor(color);
-    s.MoveTo(x0, y0);
-    s.SetPixel(x1, y1, color);
-    s.LineTo(x1, y1);
-}
-
 // A filled square of side 2r + 1 about (x, y).
 void Square(TSurface& s, std::int32_t x, std::int32_t y, std::int32_t r, TColor color) {
+    s.SetPenColor(color);
     for (std::int32_t dy = -r; dy <= r; ++dy)
-        Line(s, x - r, y + dy, x + r, y + dy, color);
+        DrawSegment(s, x - r, y + dy, x + r, y + dy, color);
 }
 
 void DrawGrid(TSurface& s, const TViewFrame& f, const std::vector<TTick>& across,
               const std::vector<TTick>& up) {
+    s.SetPenColor(kGridColor);
     for (const TTick& t : across) {
         const std::int32_t x = Clamp(std::floor(f.Column(t.value)));
-        Line(s, x, 0, x, s.Height() - 1, kGridColor);
+        DrawSegment(s, x, 0, x, s.Height() - 1, kGridColor);
     }
     for (const TTick& t : up) {
         const std::int32_t y = Clamp(std::floor(f.Row(t.value)));
-        Line(s, 0, y, s.Width() - 1, y, kGridColor);
+        DrawSegment(s, 0, y, s.Width() - 1, y, kGridColor);
     }
 }
 
@@ -56,19 +52,20 @@ void DrawMarks(TSurface& s, const TViewFrame& f, std::span<const TViewMark> mark
             // Dotted: 2 pixels on, 3 off.
             s.SetPenColor(kMarkColor);
             for (std::int32_t x = 0; x < s.Width(); x += 5 * scale)
-                Line(s, x, y, x + scale, y, kMarkColor);
+                DrawSegment(s, x, y, x + scale, y, kMarkColor);
             s.TextOut(s.Width() - 8 * scale * static_cast<std::int32_t>(m.name.size()),
                       y - kTextHeight * scale, m.name);
             continue;
         }
         const std::int32_t x = Clamp(std::floor(f.Column(m.u)));
         // A cross in a ring of four strokes: it shows on the curve and off it.
-        Line(s, x - r, y - r, x + r, y + r, kMarkColor);
-        Line(s, x - r, y + r, x + r, y - r, kMarkColor);
-        Line(s, x - r, y - r, x + r, y - r, kMarkColor);
-        Line(s, x + r, y - r, x + r, y + r, kMarkColor);
-        Line(s, x + r, y + r, x - r, y + r, kMarkColor);
-        Line(s, x - r, y + r, x - r, y - r, kMarkColor);
+        s.SetPenColor(kMarkColor);
+        DrawSegment(s, x - r, y - r, x + r, y + r, kMarkColor);
+        DrawSegment(s, x - r, y + r, x + r, y - r, kMarkColor);
+        DrawSegment(s, x - r, y - r, x + r, y - r, kMarkColor);
+        DrawSegment(s, x + r, y - r, x + r, y + r, kMarkColor);
+        DrawSegment(s, x + r, y + r, x - r, y + r, kMarkColor);
+        DrawSegment(s, x - r, y + r, x - r, y - r, kMarkColor);
         s.TextOut(x + r + 2 * scale, y - r - kTextHeight * scale, m.name);
     }
 }
@@ -87,8 +84,10 @@ void DrawReplay(TSurface& s, const TViewFrame& f, std::span<const TViewCurve> cu
         for (std::int64_t i = tail; i < head; ++i) {
             const TPoint a = at(i);
             const TPoint b = at(i + 1);
+            const TColor faded = FadedColor(c.color, head - i, kReplayTail);
+            s.SetPenColor(faded);
             for (std::int32_t w = 0; w < scale; ++w)
-                Line(s, a.x + w, a.y, b.x + w, b.y, FadedColor(c.color, head - i, kReplayTail));
+                DrawSegment(s, a.x + w, a.y, b.x + w, b.y, faded);
         }
         const TPoint p = at(head);
         Square(s, p.x, p.y, 3 * scale, kReplayColor);
@@ -102,9 +101,10 @@ void DrawTicks(TSurface& s, const std::vector<TTick>& across, const std::vector<
     const std::int32_t w = s.Width();
     const std::int32_t h = s.Height();
     const std::int32_t mark = 6 * scale;
+    s.SetPenColor(clBlack);
     for (const TTick& t : across) {
         const std::int32_t x = Clamp(std::floor(f.Column(t.value)));
-        Line(s, x, h - 1, x, h - 1 - mark, clBlack);
+        DrawSegment(s, x, h - 1, x, h - 1 - mark, clBlack);
         s.TextOut(x + 2 * scale, h - 1 - mark - kTextHeight * scale, t.text);
     }
     // A label of the vertical axis stays clear of the axis name at the top
@@ -112,15 +112,15 @@ void DrawTicks(TSurface& s, const std::vector<TTick>& across, const std::vector<
     const std::int32_t text = kTextHeight * scale;
     for (const TTick& t : up) {
         const std::int32_t y = Clamp(std::floor(f.Row(t.value)));
-        Line(s, 0, y, mark, y, clBlack);
+        DrawSegment(s, 0, y, mark, y, clBlack);
         if (y > text && y + scale + text < h - 1 - mark - text)
             s.TextOut(mark + 2 * scale, y + scale, t.text);
     }
     // The frame's border, and the axes' names at their ends.
-    Line(s, 0, 0, w - 1, 0, clBlack);
-    Line(s, w - 1, 0, w - 1, h - 1, clBlack);
-    Line(s, w - 1, h - 1, 0, h - 1, clBlack);
-    Line(s, 0, h - 1, 0, 0, clBlack);
+    DrawSegment(s, 0, 0, w - 1, 0, clBlack);
+    DrawSegment(s, w - 1, 0, w - 1, h - 1, clBlack);
+    DrawSegment(s, w - 1, h - 1, 0, h - 1, clBlack);
+    DrawSegment(s, 0, h - 1, 0, 0, clBlack);
     s.TextOut(w - 12 * scale * static_cast<std::int32_t>(picture.hLabel.size()) - 4 * scale,
               h - 1 - mark - 2 * kTextHeight * scale, picture.hLabel);
     s.TextOut(mark + 2 * scale, 2 * scale, picture.vLabel);
@@ -140,13 +140,7 @@ TColor FadedColor(TColor color, std::int64_t age, std::int64_t length) {
     // White's share grows with the age, to nearly all of it at the tail's end.
     const double white =
         std::clamp(static_cast<double>(age) / static_cast<double>(length + 1), 0.0, 1.0);
-    TColor out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const double c = static_cast<double>(color >> shift & 0xFF);
-        const auto mixed = static_cast<TColor>(std::lround(c + (255.0 - c) * white));
-        out |= mixed << shift;
-    }
-    return out;
+    return MixColor(color, clWhite, white);
 }
 
 void DrawViewBase(TSurface& surface, const TViewPicture& picture) {

@@ -1,5 +1,6 @@
 // DrawAxes: drawn after the curves, so the axes and labels cover them.
 #include "present/plots/axes.h"
+#include "present/raster/segment.h"
 
 namespace {
 
@@ -10,13 +11,6 @@ std::int32_t Offset(std::int32_t base, std::int32_t offset) {
 }
 
 // Both ends in: the line leaves out its end point, the pixel puts it back.
-void Segment(TSurface& surface, std::int32_t ax, std::int32_t ay, std::int32_t bx,
-             std::int32_t by) {
-    surface.MoveTo(ax, ay);
-    surface.SetPixel(bx, by, clBlack);
-    surface.LineTo(bx, by);
-}
-
 }  // namespace
 
 void DrawAxes(TSurface& surface, std::int32_t axisX, std::string_view hLabel,
@@ -28,14 +22,14 @@ void DrawAxes(TSurface& surface, std::int32_t axisX, std::string_view hLabel,
 
     // (w, hh) lies just beyond the right border: the axis fills its row and
     // the tip of the arrow head is clipped.
-    Segment(surface, 0, hh, w, hh);
-    Segment(surface, w, hh, Offset(w, -10), Offset(hh, -5));
-    Segment(surface, w, hh, Offset(w, -10), Offset(hh, 5));
+    DrawSegment(surface, 0, hh, w, hh, clBlack);
+    DrawSegment(surface, w, hh, Offset(w, -10), Offset(hh, -5), clBlack);
+    DrawSegment(surface, w, hh, Offset(w, -10), Offset(hh, 5), clBlack);
     surface.TextOut(Offset(w, -15), Offset(hh, -20), hLabel);
 
-    Segment(surface, axisX, 0, axisX, h);
-    Segment(surface, axisX, 0, Offset(axisX, 5), 10);
-    Segment(surface, axisX, 0, Offset(axisX, -5), 10);
+    DrawSegment(surface, axisX, 0, axisX, h, clBlack);
+    DrawSegment(surface, axisX, 0, Offset(axisX, 5), 10, clBlack);
+    DrawSegment(surface, axisX, 0, Offset(axisX, -5), 10, clBlack);
     // Two columns right of the arrow head's stroke, so the label never covers it.
     surface.TextOut(Offset(axisX, 7), 0, vLabel);
 }
