@@ -1,3 +1,5 @@
+// The curves of the views of chaos made from a run's samples: the section
+// crossed upwards, the maxima of z in order, and the running exponents.
 #include "present/explorer/chaos_curves.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The views of chaos as explorer views: each measures its run once, when the
+// run is first shown, and keeps the curves with the run's serial.
 #include "present/explorer/chaos_sources.h"
 
 const TCurveSet& TChaosSource::Of(const TViewRun& run) const {

@@ -5,7 +5,9 @@
 // the points of a column come one after the other (u never goes back), so
 // their segments cover the rows between their extremes and nothing else, and
 // the row mapping keeps the order of v, so the extremes' rows are the rows'
-// extremes.
+// extremes. It exists for speed: 10^7 steps at 1600x1000 drawn in 25 ms
+// instead of 271, 10^6 in 14.7 instead of 34.0 (view_bench, exact:0 against
+// exact:1, medians of 3).
 #pragma once
 
 #include "present/explorer/view_curve.h"

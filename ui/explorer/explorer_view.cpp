@@ -1,3 +1,5 @@
+// An explorer view's shared part: the picture kept at the device size, the
+// replay drawn over a copy of it, the note without a run and the focus frame.
 #include "ui/explorer/explorer_view.h"
 
 #include <cmath>
