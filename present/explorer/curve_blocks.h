@@ -1,8 +1,8 @@
 // The least and greatest v of each block of a curve's points, made once the
 // first time a long curve against time is drawn, so that a redraw finds the
 // extremes of the points in a pixel column without reading them all. For
-// speed: blocks of 64 points make the column drawing's 25 ms for 10^7 steps
-// at 1600x1000, where reading every point costs 271 (view_bench).
+// speed: with blocks of 64 points the column drawing takes 25 ms for 10^7
+// steps at 1600x1000, against 271 for every point drawn (view_bench).
 #pragma once
 
 #include <cstdint>
