@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/picture_options.h"
 #include "cli/usage_error.h"
 
 TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
@@ -28,7 +29,8 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
                    "step,t,z,next to FILE")
         ->type_name("FILE");
     app.add_option("--return-maps", returnMaps_,
-                   "The section (x across, y up) and the Lorenz map side by side, as a PNG")
+                   "The section (x across, y up) and the Lorenz map side by side, as a PNG "
+                   "(named .png or without an extension)")
         ->type_name("FILE.png");
 }
 
@@ -44,8 +46,11 @@ TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
         options.section = section_;
     if (given("--maxima"))
         options.maxima = maxima_;
-    if (given("--return-maps"))
+    if (given("--return-maps")) {
+        // Drawn on a raster only, so far.
+        CheckPictureFileName("--return-maps", returnMaps_, {TPictureFormat::kPng});
         options.returnMaps = returnMaps_;
+    }
     if (sweep) {
         for (const char* name : {"--lyapunov-trace", "--section", "--maxima", "--return-maps"}) {
             if (given(name))

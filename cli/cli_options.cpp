@@ -182,8 +182,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
     app.add_option("--shard", shard, "Only the K-th of N interleaved slices of the sweep")
         ->type_name("K/N");
     app.add_option("--diagram", diagram,
-                   "With --sweep: the maxima of z over the second half of each run, as a PNG; "
-                   "with --lyapunov, lambda1 below them")
+                   "With --sweep: the maxima of z over the second half of each run, as a PNG "
+                   "(named .png or without an extension); with --lyapunov, lambda1 below them")
         ->type_name("FILE.png");
     app.add_option("--out", out,
                    "With --sweep: append each value's line to FILE as soon as it is done, after a "
@@ -261,6 +261,9 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
         options.plotsFormat = ParsePictureFormat(format);
     if (given("--view3d"))
         options.view3d = ParseView3dTurn(view3d);
+    // Drawn on a raster only, so far.
+    if (given("--diagram"))
+        CheckPictureFileName("--diagram", diagram, {TPictureFormat::kPng});
     if (given("--trajectory"))
         options.trajectory = path("--trajectory", trajectory, "file");
     if (given("--diagram"))
