@@ -1,5 +1,6 @@
 // The chaos options' messages: a transient that is no count of steps quoted
-// as typed, with its range.
+// as typed, with its range; a CSV file that cannot be written named with the
+// system's reason.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,5 +62,33 @@ TEST(CliTransientText, DigitsAreTheStepsLeftOut) {
     EXPECT_NE(section("2000"), hundred);
     EXPECT_EQ(section("0").substr(0, 11), "step,t,x,y\n");
 }
+
+struct TFullDiskCase {
+    std::string name;
+    std::vector<std::string> args;  // the file's option and /dev/full last
+};
+
+class CliChaosCsvOnAFullDisk : public testing::TestWithParam<TFullDiskCase> {};
+
+// The fault: --lyapunov-trace /dev/full said "cannot write /dev/full" and no
+// more. Each file holds more than a stdio buffer, so the write itself fails,
+// not only the flush at the close.
+TEST_P(CliChaosCsvOnAFullDisk, NamesTheSystemsReason) {
+    const TFullDiskCase& row = GetParam();
+    std::vector<std::string> args = {"--separator", ".", "--steps", "100000"};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const TCliOutcome outcome = RunCli(args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "vitrell-cli: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(outcome.out.find("lambda1"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CliChaosCsvOnAFullDisk,
+                         testing::Values(TFullDiskCase{"lyapunov_trace",
+                                                       {"--lyapunov", "--lyapunov-trace",
+                                                        "/dev/full"}},
+                                         TFullDiskCase{"section", {"--section", "/dev/full"}},
+                                         TFullDiskCase{"maxima", {"--maxima", "/dev/full"}}),
+                         vitrell_test::TRowName{});
 
 }  // namespace
