@@ -5,13 +5,13 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 
 #include "cli/chaos/chaos_options.h"
+#include "cli/decimal_separator.h"
 #include "cli/picture_options.h"
 #include "cli/usage_error.h"
 #include "run/start_texts.h"
@@ -23,88 +23,12 @@ std::string VersionText() {
     return std::string("vitrell-cli ") + kVitrellVersion;
 }
 
-// The code point of a text that is exactly one well-formed UTF-8 character:
-// no stray or missing continuation byte, no overlong form, no surrogate,
-// nothing beyond U+10FFFF.
-std::optional<char32_t> OneCodePoint(const std::string& text) {
-    if (text.empty())
-        return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80   ? 1
-                               : lead < 0xC2 ? 0
-                               : lead < 0xE0 ? 2
-                               : lead < 0xF0 ? 3
-                               : lead < 0xF5 ? 4
-                                             : 0;
-    if (length == 0 || length != text.size())
-        return std::nullopt;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80)
-            return std::nullopt;
-        code = (code << 6) | (byte & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return std::nullopt;
-    return code;
-}
-
-// Whether a character can stand between a number's digits without being
-// read as part of the number or breaking the line it is written in: no
-// control, blank or invisible character, no digit, no sign, no letter (the
-// exponent's E, and the INF and NAN the listing writes).
-bool SeparatesDecimals(char32_t c) {
-    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD)
-        return false;
-    if (c < 0x80) {
-        const auto ascii = static_cast<char>(c);
-        return std::isalnum(static_cast<unsigned char>(ascii)) == 0 && ascii != '+' && ascii != '-';
-    }
-    // Unicode's blanks, invisible marks and line breaks, and non-characters.
-    return c != 0x1680 && !(c >= 0x2000 && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202F) &&
-           !(c >= 0x205F && c <= 0x206F) && c != 0x3000 && c != 0xFEFF &&
-           !(c >= 0xFDD0 && c <= 0xFDEF) && !(c >= 0xFFF9 && c <= 0xFFFB) && (c & 0xFFFE) != 0xFFFE;
-}
-
-// The separator as a message can show it: printable ASCII as it is, any
-// other byte as \xNN.
-std::string Shown(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += c;
-        } else {
-            shown += "\\x";
-            shown += kHex[byte >> 4];
-            shown += kHex[byte & 0xF];
-        }
-    }
-    return shown;
-}
-
 // An option that sets one of the run's texts.
 struct TTextOption {
     const char* name;
     std::string TRunTexts::*text;
     const char* description;
 };
-
-// Why text cannot be the decimal separator, or nothing when it can.
-std::optional<std::string> SeparatorProblem(const std::string& text) {
-    const std::optional<char32_t> code = OneCodePoint(text);
-    if (!code)
-        return "--separator: '" + Shown(text) + "' is not one character";
-    if (!SeparatesDecimals(*code)) {
-        return "--separator: '" + Shown(text) +
-               "' cannot separate decimals: give one printable character that is no digit, "
-               "letter, sign or blank, such as . or ,";
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -153,8 +77,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
     app.add_flag("--detailed", options.detailed, "Every step in the listing");
     std::string separator;
     app.add_option("--separator", separator,
-                   "Decimal separator: one printable character that is no digit, letter, sign or "
-                   "blank (default: the locale's)");
+                   "Decimal separator: one punctuation mark or symbol that is no sign, dash or "
+                   "':', such as . or , (default: the locale's)");
     std::string plots, trajectory, diagram, sweep, shard, out, plotsSize, format, view3d;
     app.add_option("--plots", plots, "Write time.png, xy.png, zy.png into DIR, made when missing")
         ->type_name("DIR");
@@ -182,8 +106,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
     app.add_option("--shard", shard, "Only the K-th of N interleaved slices of the sweep")
         ->type_name("K/N");
     app.add_option("--diagram", diagram,
-                   "With --sweep: the maxima of z over the second half of each run, as a PNG; "
-                   "with --lyapunov, lambda1 below them")
+                   "With --sweep: the maxima of z over the second half of each run, as a PNG "
+                   "(named .png or without an extension); with --lyapunov, lambda1 below them")
         ->type_name("FILE.png");
     app.add_option("--out", out,
                    "With --sweep: append each value's line to FILE as soon as it is done, after a "
@@ -261,6 +185,9 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
         options.plotsFormat = ParsePictureFormat(format);
     if (given("--view3d"))
         options.view3d = ParseView3dTurn(view3d);
+    // Drawn on a raster only, so far.
+    if (given("--diagram"))
+        CheckPictureFileName("--diagram", diagram, {TPictureFormat::kPng});
     if (given("--trajectory"))
         options.trajectory = path("--trajectory", trajectory, "file");
     if (given("--diagram"))

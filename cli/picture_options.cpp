@@ -2,8 +2,11 @@
 // character is passed over.
 #include "cli/picture_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -55,6 +58,30 @@ TPictureFormat ParsePictureFormat(const std::string& text) {
     if (const std::optional<TPictureFormat> format = PictureFormatNamed(text))
         return *format;
     throw EUsage("--format: '" + text + "' is not png, svg or pdf");
+}
+
+void CheckPictureFileName(const char* option, const std::string& name,
+                          std::initializer_list<TPictureFormat> formats) {
+    const std::string extension = std::filesystem::path(name).extension().string();
+    if (extension.empty())
+        return;
+    std::string lower = extension.substr(1);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::optional<TPictureFormat> named = PictureFormatNamed(lower);
+    if (named && std::find(formats.begin(), formats.end(), *named) != formats.end())
+        return;
+    // "png only", or "png, svg or pdf".
+    std::string written;
+    for (const TPictureFormat* format = formats.begin(); format != formats.end(); ++format) {
+        if (format != formats.begin())
+            written += format + 1 == formats.end() ? " or " : ", ";
+        written += PictureExtension(*format);
+    }
+    if (formats.size() == 1)
+        written += " only";
+    throw EUsage(std::string(option) + ": '" + name + "' ends in " + extension +
+                 ": this picture is written as " + written);
 }
 
 TView3dTurn ParseView3dTurn(const std::string& text) {

@@ -1,18 +1,39 @@
-// TQtSurface in the window's font and text colour; PNG through QImage, and
-// any picture through WritePicture, into the stream of a file that replaces
-// the target only when committed.
+// TQtSurface in the window's font and text colour; PNG through QImageWriter,
+// and any picture through WritePicture, encoded in memory and then written
+// into the stream of a file that replaces the target only when committed.
 #include "cli/qt_pictures.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPalette>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "cli/files/atomic_file.h"
+#include "cli/files/write_failure.h"
 #include "cli/usage_error.h"
 #include "qtgui/picture_export.h"
 #include "qtgui/qt_surface.h"
 #include "qtgui/window_fonts.h"
+
+namespace {
+
+// Qt's writers get a buffer in memory, never the file: on a short write (a
+// disk filling up mid-picture, a file size limit) Qt's file engine keeps no
+// errno, so a PNG or PDF failed with "Unknown error" (and libpng put a line
+// of its own on standard error), and a cut SVG passed as written. Through
+// stdio the bytes either all arrive or leave the system's reason in errno.
+void WriteBytes(const QByteArray& bytes, TAtomicFile& file) {
+    errno = 0;
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, file.Stream()) != size)
+        throw WriteFailure(file.Path(), errno);
+}
+
+}  // namespace
 
 std::unique_ptr<TSurface> TQtPictureWriter::MakeSurface(std::int32_t width, std::int32_t height) {
     // The plots' labels take the window-text colour of the application's palette.
@@ -26,33 +47,24 @@ void TQtPictureWriter::WritePng(const TSurface& surface, TAtomicFile& file) {
     const std::string& path = file.Path();
     if (picture.isNull())
         throw EUsage("cannot write " + path + ": Out of memory");
-    // Qt writes straight to the descriptor of the file we opened, so a
-    // refused write comes back with the system's reason; the caller closes
-    // and commits the file.
-    QFile target;
-    if (!target.open(fileno(file.Stream()), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
-    QImageWriter writer(&target, "png");
-    const bool written = writer.write(picture) && target.flush();
-    if (target.error() != QFileDevice::NoError)
-        throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
-    if (!written)
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
         throw EUsage("cannot write " + path + ": " + writer.errorString().toStdString());
-    target.close();
+    WriteBytes(bytes, file);
 }
 
 void TQtPictureWriter::WritePicture(TPictureFormat format, std::int32_t width, std::int32_t height,
                                     const std::function<void(TSurface&)>& draw, TAtomicFile& file) {
-    const std::string& path = file.Path();
-    QFile target;
-    if (!target.open(fileno(file.Stream()), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     try {
-        ::WritePicture(format, width, height, draw, target);
+        ::WritePicture(format, width, height, draw, buffer);
     } catch (const EPlotExportError& e) {
-        throw EUsage("cannot write " + path + ": " + e.Message());
+        throw EUsage("cannot write " + file.Path() + ": " + e.Message());
     }
-    if (!target.flush() || target.error() != QFileDevice::NoError)
-        throw EUsage("cannot write " + path + ": " + target.errorString().toStdString());
-    target.close();
+    WriteBytes(bytes, file);
 }

@@ -3,7 +3,31 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "cli/picture_options.h"
 #include "cli/usage_error.h"
+
+namespace {
+
+// Digits alone, as the sides of --plots-size: no sign, blank, point or
+// exponent. Read here rather than by CLI11, whose range check writes the
+// largest double out in its 309 digits.
+std::int32_t TransientSteps(const std::string& text) {
+    std::int32_t steps = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, steps);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        error != std::errc() || stop != end) {
+        throw EUsage("--transient: '" + text + "' is not a number of steps from 0 to " +
+                     std::to_string(std::numeric_limits<std::int32_t>::max()));
+    }
+    return steps;
+}
+
+}  // namespace
 
 TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
     app.add_flag("--lyapunov", lyapunov_,
@@ -13,8 +37,7 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
     app.add_option("--transient", transient_,
                    "Steps left out at the start of --lyapunov, --section, --maxima and "
                    "--return-maps (default: the first tenth of the steps)")
-        ->type_name("STEPS")
-        ->check(CLI::NonNegativeNumber);
+        ->type_name("STEPS");
     app.add_option("--lyapunov-trace", lyapunovTrace_,
                    "With --lyapunov: the running estimates as CSV step,t,lambda1,lambda2,lambda3 "
                    "to FILE, 1000 rows at most")
@@ -28,7 +51,8 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
                    "step,t,z,next to FILE")
         ->type_name("FILE");
     app.add_option("--return-maps", returnMaps_,
-                   "The section (x across, y up) and the Lorenz map side by side, as a PNG")
+                   "The section (x across, y up) and the Lorenz map side by side, as a PNG "
+                   "(named .png or without an extension)")
         ->type_name("FILE.png");
 }
 
@@ -37,15 +61,18 @@ TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
     TChaosOptions options;
     options.lyapunov = lyapunov_;
     if (given("--transient"))
-        options.transient = transient_;
+        options.transient = TransientSteps(transient_);
     if (given("--lyapunov-trace"))
         options.lyapunovTrace = lyapunovTrace_;
     if (given("--section"))
         options.section = section_;
     if (given("--maxima"))
         options.maxima = maxima_;
-    if (given("--return-maps"))
+    if (given("--return-maps")) {
+        // Drawn on a raster only, so far.
+        CheckPictureFileName("--return-maps", returnMaps_, {TPictureFormat::kPng});
         options.returnMaps = returnMaps_;
+    }
     if (sweep) {
         for (const char* name : {"--lyapunov-trace", "--section", "--maxima", "--return-maps"}) {
             if (given(name))

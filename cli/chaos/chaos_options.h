@@ -31,6 +31,5 @@ public:
 private:
     CLI::App& app_;
     bool lyapunov_ = false;
-    std::int32_t transient_ = 0;
-    std::string lyapunovTrace_, section_, maxima_, returnMaps_;
+    std::string transient_, lyapunovTrace_, section_, maxima_, returnMaps_;
 };

@@ -4,6 +4,7 @@
 #include "cli/chaos/chaos_outputs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "cli/chaos/chaos_csv.h"
@@ -45,9 +46,13 @@ std::int32_t TransientOf(std::optional<std::int32_t> transient, std::int32_t las
     return steps;
 }
 
-void Written(bool ok, const std::string& path) {
-    if (!ok)
-        throw EUsage("cannot write " + path);
+// Writes a CSV file with write, which says whether all of it went out; the
+// reason of a write that failed is the errno it left.
+template <class TWrite>
+void WriteCsv(TAtomicFile& file, TWrite&& write) {
+    errno = 0;
+    if (!write(file.Stream()))
+        throw WriteFailure(file.Path(), errno);
 }
 
 }  // namespace
@@ -101,8 +106,9 @@ void TChaosOutputs::Measure(const TSample* X1, const TSample* X2, const TSample*
         spectrum_ = RunSpectrum(texts_, separator_, X1, X2, X3, lastStep, options_.transient,
                                 trace_ ? kTraceRows : 1);
         if (trace_) {
-            Written(WriteLyapunovCsv(trace_->Stream(), spectrum_->estimates, X1),
-                    *options_.lyapunovTrace);
+            WriteCsv(*trace_, [&](std::FILE* out) {
+                return WriteLyapunovCsv(out, spectrum_->estimates, X1);
+            });
         }
     }
     if (!section_ && !maxima_ && !returnMaps_)
@@ -112,9 +118,9 @@ void TChaosOutputs::Measure(const TSample* X1, const TSample* X2, const TSample*
     const std::vector<TSectionPoint> section = PoincareSection(X1, X2, X3, first, lastStep, level);
     const std::vector<TZMaximum> maxima = ZMaxima(X3, first, lastStep);
     if (section_)
-        Written(WriteSectionCsv(section_->Stream(), section), *options_.section);
+        WriteCsv(*section_, [&](std::FILE* out) { return WriteSectionCsv(out, section); });
     if (maxima_)
-        Written(WriteMaximaCsv(maxima_->Stream(), maxima), *options_.maxima);
+        WriteCsv(*maxima_, [&](std::FILE* out) { return WriteMaximaCsv(out, maxima); });
     if (returnMaps_)
         DrawReturnMaps(section, maxima, separator_, *returnMaps_);
 }

@@ -33,6 +33,9 @@ struct TChildSetup {
     // kGuardSeconds, so that the test fails instead of taking the machine's
     // memory or hanging.
     bool guarded = false;
+    // A file size limit, under which SIGXFSZ is ignored, so that a write
+    // beyond it fails with EFBIG: a write cut short by construction.
+    rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
 // Far above what a refused record costs (a few MiB, milliseconds), far below
@@ -121,6 +124,11 @@ inline TProcess StartChild(const std::string& program, std::vector<std::string> 
         }
         for (int signal = 1; signal < NSIG; ++signal)
             ::signal(signal, SIG_DFL);
+        if (setup.fileSizeLimit != RLIM_INFINITY) {
+            const rlimit fileSize{setup.fileSizeLimit, setup.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &fileSize);
+            ::signal(SIGXFSZ, SIG_IGN);
+        }
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

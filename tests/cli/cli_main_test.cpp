@@ -85,13 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "X1.x [ 0 ]= 0,1\nX1.t [ 0 ]= 0\n \n",
                     "Floating point overflow.\n"},
-        TStatusCase{
-            "separator_newline_is_a_usage_error",
-            {"--separator", "\n"},
-            2,
-            "",
-            "vitrell-cli: --separator: '\\x0A' cannot separate decimals: give one "
-            "printable character that is no digit, letter, sign or blank, such as . or ,\n"},
+        TStatusCase{"separator_newline_is_a_usage_error",
+                    {"--separator", "\n"},
+                    2,
+                    "",
+                    "vitrell-cli: --separator: '\\x0A' cannot separate decimals: give one "
+                    "punctuation mark or symbol that is no sign or dash, such as . or ,\n"},
         TStatusCase{"usage_error",
                     {"--nope"},
                     2,

@@ -137,7 +137,7 @@ TEST(CliOptions, HelpAndVersionAreMessagesNotRuns) {
 }
 
 TEST(CliOptions, EachPrintableSeparatorOutsideNumbersIsTaken) {
-    for (const std::string separator : {".", ",", "'", "_", ":", "/",
+    for (const std::string separator : {".", ",", "'", "_", "/",
                                         "\xD9\xAB",             // U+066B Arabic decimal separator
                                         "\xC2\xB7",             // U+00B7 middle dot
                                         "\xE2\x80\xA4",         // U+2024 one dot leader

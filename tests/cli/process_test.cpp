@@ -29,11 +29,13 @@ using vitrell_test::TScratchDir;
 using vitrell_test::TStdout;
 
 // The program with "--separator ," first, standard error to errPath.
-TProcess Start(std::vector<std::string> args, TStdout stdoutKind, const fs::path& errPath) {
+TProcess Start(std::vector<std::string> args, TStdout stdoutKind, const fs::path& errPath,
+               rlim_t fileSizeLimit = RLIM_INFINITY) {
     args.insert(args.begin(), {"--separator", ","});
     vitrell_test::TChildSetup setup;
     setup.stdoutKind = stdoutKind;
     setup.errPath = errPath;
+    setup.fileSizeLimit = fileSizeLimit;
     return vitrell_test::StartChild(VITRELL_CLI, args, setup);
 }
 
@@ -147,6 +149,73 @@ INSTANTIATE_TEST_SUITE_P(
         TStdoutCase{
             "sweep_to_dev_full", {"--sweep", "r=20:22:1", "--jobs", "2"}, TStdout::kDevFull, kFull},
         TStdoutCase{"help_to_dev_full", {"--help"}, TStdout::kDevFull, kFull}),
+    vitrell_test::TRowName{});
+
+struct TCutShortCase {
+    std::string name;
+    std::vector<std::string> args;  // {dir}: the scratch folder
+    std::string err;
+};
+
+class CliPicturesCutShort : public testing::TestWithParam<TCutShortCase> {};
+
+// The fault: a picture that the disk took only in part ("cannot write
+// p/xy.png: Unknown error" on a disk filling up) lost the system's reason,
+// libpng added a line of its own on standard error, and an SVG cut short
+// passed as written. A file size limit of 1 KiB makes the write short by
+// construction: every picture here is larger. /dev/full refuses the first
+// byte.
+TEST_P(CliPicturesCutShort, FailWithTheSystemsReasonAndLeaveNothing) {
+#if !VITRELL_CLI_PICTURES
+    GTEST_SKIP() << "this build of vitrell-cli makes no pictures";
+#endif
+    const TCutShortCase& row = GetParam();
+    const TScratchDir dir;
+    const auto placed = [&](std::string text) {
+        for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+            text.replace(at, 5, dir.Path().string());
+        return text;
+    };
+    std::vector<std::string> args;
+    for (const std::string& arg : row.args)
+        args.push_back(placed(arg));
+    const TProcess process = Start(args, TStdout::kPipe, dir.Path() / "err.txt", 1024);
+    ASSERT_GT(process.pid, 0);
+    // The listing, read so that the program never waits on a full pipe.
+    ReadToEnd(process.reader);
+    const int status = Wait(process.pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile(dir.Path() / "err.txt"), placed(row.err));
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"err.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliPicturesCutShort,
+    testing::Values(
+        TCutShortCase{"plots_png",
+                      {"--steps", "3000", "--plots", "{dir}/p", "--plots-size", "2000x2000"},
+                      "vitrell-cli: cannot write {dir}/p/time.png: File too large\n"},
+        TCutShortCase{"plots_svg",
+                      {"--steps", "3000", "--plots", "{dir}/p", "--format", "svg"},
+                      "vitrell-cli: cannot write {dir}/p/time.svg: File too large\n"},
+        TCutShortCase{"plots_pdf",
+                      {"--steps", "3000", "--plots", "{dir}/p", "--format", "pdf"},
+                      "vitrell-cli: cannot write {dir}/p/time.pdf: File too large\n"},
+        TCutShortCase{
+            "diagram",
+            {"--steps", "3000", "--sweep", "r=20:30:1", "--jobs", "2", "--diagram", "{dir}/d.png"},
+            "vitrell-cli: cannot write {dir}/d.png: File too large\n"},
+        TCutShortCase{"return_maps",
+                      {"--steps", "30000", "--return-maps", "{dir}/rm.png"},
+                      "vitrell-cli: cannot write {dir}/rm.png: File too large\n"},
+        TCutShortCase{
+            "diagram_to_dev_full",
+            {"--steps", "3000", "--sweep", "r=20:30:1", "--jobs", "2", "--diagram", "/dev/full"},
+            "vitrell-cli: cannot write /dev/full: No space left on device\n"},
+        TCutShortCase{"return_maps_to_dev_full",
+                      {"--steps", "30000", "--return-maps", "/dev/full"},
+                      "vitrell-cli: cannot write /dev/full: No space left on device\n"}),
     vitrell_test::TRowName{});
 
 // Whether the file holds at least count line breaks, within 60 s.
