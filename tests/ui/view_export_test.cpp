@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -100,6 +101,36 @@ TEST(ViewExport, DialogStartsAtTheViewsSizeAndRefusesTooLarge) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Choice().format, TPictureFormat::kPdf);
     EXPECT_EQ(errors.texts.size(), 1);
+}
+
+// A caption with a mnemonic shows its letter underlined only with a buddy;
+// without one the "&" is drawn as it is.
+TEST(ViewExport, SizeCaptionShowedALiteralAmpersand) {
+    TViewExportDialog dialog(nullptr, 300, 200);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    int captions = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().contains(u'&'))
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        ++captions;
+        ASSERT_NE(label->buddy(), nullptr);
+        // Its Alt key takes the focus to the field it names. The letter is
+        // Cyrillic: QTest's own key clicks take ASCII alone.
+        const QKeyCombination mnemonic = QKeySequence::mnemonic(label->text())[0];
+        const QString letter = label->text().mid(label->text().indexOf(u'&') + 1, 1).toLower();
+        dialog.bviewsize->setFocus();
+        for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
+            QTest::sendKeyEvent(action, dialog.bviewsize, mnemonic.key(), letter, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), label->buddy());
+    }
+    EXPECT_EQ(captions, 2);
+    auto* size = dialog.findChild<QLabel*>(QStringLiteral("lsize"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->text(), QStringLiteral("&Ширина и высота:"));
+    EXPECT_EQ(size->buddy(), dialog.ewidth);
 }
 
 }  // namespace
