@@ -61,15 +61,12 @@ void TPlotView::ShowRun(std::shared_ptr<const TViewRun> run) {
     }
     fit_.reset();
     bounds_ = run_ ? source_->Bounds(*run_) : ViewBounds(curves_, marks_);
-    // A zoom the new data cannot take gives way to the fit.
-    if (frame_ && !FrameIsUsable(*frame_, bounds_))
-        frame_.reset();
-    history_.erase(std::remove_if(history_.begin(), history_.end(),
-                                  [this](const std::optional<TViewFrame>& f) {
-                                      return f && !FrameIsUsable(*f, bounds_);
-                                  }),
-                   history_.end());
-    emit historyChanged(CanGoBack());
+    // A new run shows all of its data: a zoom made on the run before framed
+    // that run's range (t to 70,000 of a long run left a short one squeezed
+    // at the left), and its history leads back only to that run's frames.
+    frame_.reset();
+    history_.clear();
+    emit historyChanged(false);
     pinned_ = -1;
     hovered_ = -1;
     replay_ = -1;
@@ -92,8 +89,14 @@ TViewFrame TPlotView::Frame() const {
     const std::int32_t h = DeviceHeight();
     if (frame_)
         return frame_->At(w, h);
-    if (!fit_ || fit_->width != w || fit_->height != h)
+    if (!fit_ || fit_->width != w || fit_->height != h) {
         fit_ = run_ ? source_->Fit(*run_, w, h) : FitFrame(bounds_, w, h, kFitMargin);
+        // A source fits its curves; where the marks lie too far off for that
+        // frame to be zoomed or moved (a curve of 10^-9 beside equilibria
+        // at 8), the view fits all it may be moved over.
+        if (!FrameIsUsable(*fit_, bounds_))
+            fit_ = FitFrame(bounds_, w, h, kFitMargin);
+    }
     return *fit_;
 }
 

@@ -13,6 +13,9 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <QSignalSpy>
+
+#include "present/chaos_sources.h"
 #include "present/plot_row_source.h"
 #include "present/preview_curves.h"
 #include "present/raster_surface.h"
@@ -219,6 +222,56 @@ TEST_F(PlotView, NewRunThatCannotTakeTheZoomFitsIt) {
     view->ShowRun(small);
     EXPECT_TRUE(FrameIsUsable(
         view->Frame(), ViewBounds(view->Source().Curves(*small), view->Source().Marks(*small))));
+}
+
+// A zoom belongs to the run it was made on: the Lyapunov view panned over
+// 30,000 steps showed a run of 6,000 squeezed at the left of the old axis.
+// A new run shows all of its data, with a history of its own.
+struct TNewRunCase {
+    const char* name;
+    std::unique_ptr<TViewSource> (*source)();
+};
+const TNewRunCase kNewRunCases[] = {
+    {"phase_plot",
+     []() -> std::unique_ptr<TViewSource> {
+         return std::make_unique<TPlotRowSource>(kPlotRows[1]);
+     }},
+    {"time_plot",
+     []() -> std::unique_ptr<TViewSource> {
+         return std::make_unique<TPlotRowSource>(kPlotRows[0]);
+     }},
+    {"lyapunov",
+     []() -> std::unique_ptr<TViewSource> { return std::make_unique<TLyapunovSource>(); }},
+};
+
+TEST(PlotViewOfANewRun, ZoomedViewKeptItsOldRange) {
+    const auto longRun = MakeLorenzViewRun(30000);
+    const auto shortRun = MakeLorenzViewRun(6000);
+    for (const TNewRunCase& row : kNewRunCases) {
+        SCOPED_TRACE(row.name);
+        TPlotView view(row.source());
+        view.resize(640, 400);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.ShowRun(longRun);
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Minus);
+        QTest::keyClick(&view, Qt::Key_Right);
+        ASSERT_TRUE(view.CanGoBack());
+        QSignalSpy history(&view, &TPlotView::historyChanged);
+        view.ShowRun(shortRun);
+        const TViewFrame fit =
+            view.Source().Fit(*shortRun, view.Frame().width, view.Frame().height);
+        const TViewFrame shown = view.Frame();
+        EXPECT_EQ(shown.columns.scale, fit.columns.scale);
+        EXPECT_EQ(shown.columns.centre, fit.columns.centre);
+        EXPECT_EQ(shown.rows.scale, fit.rows.scale);
+        EXPECT_EQ(shown.rows.centre, fit.rows.centre);
+        EXPECT_FALSE(view.CanGoBack());
+        ASSERT_FALSE(history.isEmpty());
+        EXPECT_EQ(history.last().at(0).toBool(), false);
+        EXPECT_FALSE(view.Back());
+    }
 }
 
 }  // namespace
