@@ -117,6 +117,10 @@ void TPlotView::DrawOn(TSurface& surface) const {
     DrawView(surface, Picture(surface.Width(), surface.Height()));
 }
 
+void TPlotView::DrawExported(TSurface& surface) const {
+    DrawViewBase(surface, Picture(surface.Width(), surface.Height()));
+}
+
 void TPlotView::ShowReplay(std::int64_t step) {
     if (step == replay_)
         return;

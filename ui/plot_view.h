@@ -40,6 +40,7 @@ public:
 
     void ShowRun(std::shared_ptr<const TViewRun> run) override;
     void DrawOn(TSurface& surface) const override;
+    void DrawExported(TSurface& surface) const override;
     void ShowReplay(std::int64_t step) override;
 
     const TViewSource& Source() const { return *source_; }

@@ -78,6 +78,14 @@ void TView3dWidget::DrawOn(TSurface& surface) const {
     DrawView3d(scene_, look_, surface, replay_);
 }
 
+void TView3dWidget::DrawExported(TSurface& surface) const {
+    if (!run_) {
+        Blank(surface);
+        return;
+    }
+    DrawView3d(scene_, look_, surface);
+}
+
 void TView3dWidget::ShowReplay(std::int64_t step) {
     if (step == replay_)
         return;

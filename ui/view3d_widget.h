@@ -31,6 +31,7 @@ public:
 
     void ShowRun(std::shared_ptr<const TViewRun> run) override;
     void DrawOn(TSurface& surface) const override;
+    void DrawExported(TSurface& surface) const override;
     void ShowReplay(std::int64_t step) override;
 
     // The decimal separator of the equilibria's values.

@@ -122,7 +122,7 @@ void SaveViewPicture(const TExplorerView& view, const TViewExport& choice, const
     try {
         WritePicture(
             choice.format, choice.width, choice.height,
-            [&](TSurface& surface) { view.DrawOn(surface); }, file);
+            [&](TSurface& surface) { view.DrawExported(surface); }, file);
     } catch (const EPlotExportError& e) {
         file.cancelWriting();
         fail(QString::fromStdString(e.Message()));

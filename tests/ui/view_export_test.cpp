@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 
 #include "core/exceptions.h"
+#include "present/plot_row_source.h"
+#include "present/raster_surface.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/plot_view.h"
 #include "ui/view3d_widget.h"
 
 namespace {
@@ -101,6 +104,41 @@ TEST(ViewExport, DialogStartsAtTheViewsSizeAndRefusesTooLarge) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Choice().format, TPictureFormat::kPdf);
     EXPECT_EQ(errors.texts.size(), 1);
+}
+
+// The replay's point and its pale tail are the view's moving overlay, not
+// the view: a picture exported mid-replay showed them.
+TEST(ViewExport, ExportShowedTheReplaysPointAndTrail) {
+    struct TViewCase {
+        const char* name;
+        std::unique_ptr<TExplorerView> view;
+    };
+    TViewCase cases[] = {
+        {"view3d", std::make_unique<TView3dWidget>()},
+        {"phase_plot", std::make_unique<TPlotView>(std::make_unique<TPlotRowSource>(kPlotRows[1]))},
+        {"time_plot", std::make_unique<TPlotView>(std::make_unique<TPlotRowSource>(kPlotRows[0]))},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("view.png"));
+    const auto exported = [&](const TExplorerView& view) {
+        SaveViewPicture(view, {TPictureFormat::kPng, 320, 240}, path);
+        return QImage(path);
+    };
+    const auto shown = [](const TExplorerView& view) {
+        TRasterSurface surface(320, 240);
+        view.DrawOn(surface);
+        return surface.Pixels();
+    };
+    for (TViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.view->resize(300, 200);
+        c.view->ShowRun(SmallRun());
+        const QImage plain = exported(*c.view);
+        const std::vector<TColor> plainShown = shown(*c.view);
+        c.view->ShowReplay(120);
+        ASSERT_NE(shown(*c.view), plainShown) << "the replay is on the view";
+        EXPECT_TRUE(exported(*c.view) == plain) << "the replay in the export";
+    }
 }
 
 // A caption with a mnemonic shows its letter underlined only with a buddy;
