@@ -94,6 +94,13 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     lnote->hide();
     lhover = MakeStatusLabel(this, "lhover", QStringLiteral("Отсчёт под указателем"));
     lpinned = MakeStatusLabel(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
+    // A readout takes the width its column has and never asks for more: its
+    // text grows with the numbers under the pointer, and as a minimum width
+    // it widened the window (1000 to 1030 pixels over 10^6 steps), which
+    // then stayed so. A text too long for a narrowed window is cut at the
+    // right; its tooltip and description hold it whole.
+    for (QLabel* readout : {lhover, lpinned})
+        readout->setSizePolicy(QSizePolicy::Ignored, readout->sizePolicy().verticalPolicy());
     lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
     layout->addWidget(lhover, 2, 0);
     layout->addWidget(lhopf, 2, 1, Qt::AlignRight);
@@ -237,4 +244,5 @@ void TExplorerWindow::ShowSample(QLabel* label, const char* caption, std::int64_
                    (text.empty() ? QStringLiteral("—") : FromUtf8(text)));
     // A screen reader reads the name, then this: the value itself.
     label->setAccessibleDescription(label->text());
+    label->setToolTip(label->text());
 }

@@ -226,4 +226,50 @@ TEST_F(Explorer, EveryControlHasANameAndTheToolbarFollowsTheView) {
     EXPECT_FALSE(Opened()->aback->isEnabled());
 }
 
+// A run whose every number is written at its longest: fifteen digits, a
+// sign and a three-digit exponent.
+std::shared_ptr<const TViewRun> LongestTextsRun() {
+    constexpr double kLongest = -8.88888888888888e-300;
+    auto run = std::make_shared<TViewRun>();
+    for (int k = 0; k <= 400; ++k) {
+        const double a = k * 0.03;
+        run->X1.push_back({k == 400 ? kLongest : std::cos(a) * 10, k == 400 ? kLongest : a});
+        run->X2.push_back({k == 400 ? kLongest : std::sin(a) * 10, a});
+        run->X3.push_back({k == 400 ? kLongest : a, a});
+    }
+    run->lastStep = 400;
+    run->q = 18.8888888888888;
+    run->r = kLongest;
+    run->b = 8.88888888888888;
+    run->h = 0.03;
+    return run;
+}
+
+// The readouts grew the window by their text (1000 to 1030 pixels during a
+// drag over 10^6 steps), and it never shrank back.
+TEST(ExplorerStatusLine, ReadoutsWidenedTheWindow) {
+    TExplorerWindow explorer;
+    explorer.resize(1000, 700);
+    explorer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&explorer));
+    explorer.ShowRun(LongestTextsRun());
+    explorer.ShowRunFailed();
+    QCoreApplication::processEvents();
+    const int width = explorer.width();
+    EXPECT_EQ(width, 1000);
+    for (int view = 0; view < explorer.ViewCount(); ++view) {
+        SCOPED_TRACE(view);
+        explorer.ShowView(view);
+        emit explorer.View(view)->sampleHovered(400);
+        emit explorer.View(view)->samplePinned(400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(explorer.width(), width);
+    }
+    // The whole text is there to read and to copy.
+    EXPECT_TRUE(explorer.lpinned->text().endsWith(QStringLiteral("z = -8,88888888888888E-300")))
+        << explorer.lpinned->text().toStdString();
+    EXPECT_EQ(explorer.lpinned->accessibleDescription(), explorer.lpinned->text());
+    EXPECT_EQ(explorer.lpinned->toolTip(), explorer.lpinned->text());
+}
+
 }  // namespace
