@@ -10,6 +10,7 @@
 #include "core/z_maxima.h"
 #include "present/equilibria.h"
 #include "present/failure_text.h"
+#include "present/view_texts.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ bool MeasuredSpan(const TViewRun& run, TCurveSet& set, std::int32_t& transient) 
 
 }  // namespace
 
+std::string ReadoutOf(const TCurveSet& set, std::int64_t step, std::string_view separator) {
+    if (set.steps.empty() || set.readout.empty())
+        return {};
+    const std::vector<std::int32_t>& steps = set.steps[0];
+    const auto at = std::lower_bound(steps.begin(), steps.end(), step);
+    if (at == steps.end() || *at != step)
+        return {};
+    const auto i = static_cast<std::size_t>(at - steps.begin());
+    std::vector<TReadoutValue> values;
+    for (const TCurveSet::TReadoutColumn& column : set.readout)
+        values.emplace_back(column.name, set.values[column.values][i]);
+    return ReadoutText(step, values, separator);
+}
+
 std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
     auto set = std::make_unique<TCurveSet>();
     std::int32_t transient = 0;
@@ -56,6 +71,7 @@ std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
         set->steps[0].push_back(point.step);
     }
     AddCurve(*set, 0, 1, clBlue, true, &set->steps[0]);
+    set->readout = {{"x", 0}, {"y", 1}};
     // The fixed points off the origin lie in the plane z = r - 1.
     for (const TEquilibrium& point : Equilibria(run.r, run.b)) {
         if (point.z == SectionLevel(run.r))
@@ -89,6 +105,7 @@ std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run) {
         AddCurve(*set, 2, 3, clBlack, false, nullptr);
     }
     AddCurve(*set, 0, 1, clGreen, true, &set->steps[0]);
+    set->readout = {{"zₙ", 0}, {"zₙ₊₁", 1}};
     return set;
 }
 
@@ -121,5 +138,6 @@ std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_
     const TColor colors[] = {clRed, clBlue, clGreen};
     for (std::size_t i = 0; i < 3; ++i)
         AddCurve(*set, 0, 1 + i, colors[i], false, &set->steps[0]);
+    set->readout = {{"t", 0}, {"λ1", 1}, {"λ2", 2}, {"λ3", 3}};
     return set;
 }

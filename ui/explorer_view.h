@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <QImage>
 #include <QWidget>
@@ -35,6 +37,9 @@ public:
     // The replay's moving point at this step with its fading tail behind
     // it; -1: no replay point.
     virtual void ShowReplay(std::int64_t step) = 0;
+    // What the status line says of the view's point at a step, in the view's
+    // own coordinates (TViewSource::Readout); empty where it has none.
+    virtual std::string Readout(std::int64_t step, std::string_view separator) const = 0;
 
 protected:
     // A press that moves less than this (logical pixels) is a click.

@@ -44,14 +44,16 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     for (const TNamedView& named : MakeExplorerViews(tviews)) {
         views_.push_back(named.view);
         tviews->addTab(named.view, named.title);
-        connect(named.view, &TExplorerView::sampleHovered, this,
-                [this](std::int64_t step) { ShowSample(lhover, "Под указателем", step); });
-        connect(named.view, &TExplorerView::samplePinned, this, [this](std::int64_t step) {
-            ShowSample(lpinned, "Закреплён", step);
+        TExplorerView* view = named.view;
+        connect(view, &TExplorerView::sampleHovered, this, [this, view](std::int64_t step) {
+            ShowSample(lhover, "Под указателем", view, step);
+        });
+        connect(view, &TExplorerView::samplePinned, this, [this, view](std::int64_t step) {
+            ShowSample(lpinned, "Закреплён", view, step);
             if (run_ && run_->detailed && onPinnedInDetailedRun)
                 onPinnedInDetailedRun(step);
         });
-        if (auto* plot = qobject_cast<TPlotView*>(named.view))
+        if (auto* plot = qobject_cast<TPlotView*>(view))
             connect(plot, &TPlotView::historyChanged, this, [this] { UpdateActions(); });
     }
     // The views above two lines of status: the sample under the pointer
@@ -108,8 +110,8 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     layout->addWidget(lnote, 3, 1, Qt::AlignRight);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(0, 1);
-    ShowSample(lhover, "Под указателем", -1);
-    ShowSample(lpinned, "Закреплён", -1);
+    ShowSample(lhover, "Под указателем", nullptr, -1);
+    ShowSample(lpinned, "Закреплён", nullptr, -1);
     UpdateActions();
 }
 
@@ -208,8 +210,8 @@ void TExplorerWindow::ShowRun(std::shared_ptr<const TViewRun> run) {
     wreplay->SetLastStep(run_ ? run_->lastStep : 0);
     lhopf->setText(run_ ? FromUtf8(HopfText(*run_, separator_)) : QString());
     lhopf->setAccessibleDescription(lhopf->text());
-    ShowSample(lhover, "Под указателем", -1);
-    ShowSample(lpinned, "Закреплён", -1);
+    ShowSample(lhover, "Под указателем", nullptr, -1);
+    ShowSample(lpinned, "Закреплён", nullptr, -1);
     UpdateActions();
 }
 
@@ -238,8 +240,9 @@ void TExplorerWindow::ShowView(int index) {
         view->setFocus();
 }
 
-void TExplorerWindow::ShowSample(QLabel* label, const char* caption, std::int64_t step) {
-    const std::string text = run_ ? SampleText(*run_, step, separator_) : std::string();
+void TExplorerWindow::ShowSample(QLabel* label, const char* caption, const TExplorerView* view,
+                                 std::int64_t step) {
+    const std::string text = view != nullptr ? view->Readout(step, separator_) : std::string();
     label->setText(QString::fromUtf8(caption) + QStringLiteral(": ") +
                    (text.empty() ? QStringLiteral("—") : FromUtf8(text)));
     // A screen reader reads the name, then this: the value itself.

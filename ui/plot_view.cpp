@@ -128,6 +128,10 @@ void TPlotView::ShowReplay(std::int64_t step) {
     ForgetReplay();
 }
 
+std::string TPlotView::Readout(std::int64_t step, std::string_view separator) const {
+    return run_ ? source_->Readout(*run_, step, separator) : std::string();
+}
+
 bool TPlotView::SetFrame(const TViewFrame& frame, bool remember) {
     if (!FrameIsUsable(frame, bounds_))
         return false;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QImage>
@@ -42,6 +43,7 @@ public:
     void DrawOn(TSurface& surface) const override;
     void DrawExported(TSurface& surface) const override;
     void ShowReplay(std::int64_t step) override;
+    std::string Readout(std::int64_t step, std::string_view separator) const override;
 
     const TViewSource& Source() const { return *source_; }
     // The decimal separator of the tick texts.

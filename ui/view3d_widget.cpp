@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include "present/format_real.h"
+#include "present/view_texts.h"
 #include "ui/qt_surface.h"
 #include "ui/utf8_text.h"
 
@@ -91,6 +92,10 @@ void TView3dWidget::ShowReplay(std::int64_t step) {
         return;
     replay_ = step;
     ForgetReplay();
+}
+
+std::string TView3dWidget::Readout(std::int64_t step, std::string_view separator) const {
+    return run_ ? SampleText(*run_, step, separator) : std::string();
 }
 
 void TView3dWidget::SetTurn(double azimuth, double elevation) {

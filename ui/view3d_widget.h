@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <QImage>
 #include <QPointF>
@@ -33,6 +34,7 @@ public:
     void DrawOn(TSurface& surface) const override;
     void DrawExported(TSurface& surface) const override;
     void ShowReplay(std::int64_t step) override;
+    std::string Readout(std::int64_t step, std::string_view separator) const override;
 
     // The decimal separator of the equilibria's values.
     void SetSeparator(std::string separator) { separator_ = std::move(separator); }

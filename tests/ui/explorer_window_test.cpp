@@ -16,12 +16,16 @@
 #include <QToolButton>
 
 #include "core/trajectory.h"
+#include "present/format_real.h"
+#include "present/plot_rows.h"
 #include "present/view_texts.h"
+#include "tests/present/view_fixtures.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/explorer_link.h"
 #include "ui/explorer_window.h"
 #include "ui/plot_image.h"
 #include "ui/plot_view.h"
+#include "ui/utf8_text.h"
 
 namespace {
 
@@ -226,6 +230,64 @@ TEST_F(Explorer, EveryControlHasANameAndTheToolbarFollowsTheView) {
     EXPECT_FALSE(Opened()->aback->isEnabled());
 }
 
+// A number as the readouts write it with "." in force.
+std::string Dot(double v) {
+    return FormatReal(v, ".");
+}
+
+// The Lyapunov and Lorenz-map views gave the trajectory's x, y and z under
+// the pointer; each view speaks the coordinates of its own point, with the
+// separator in force.
+TEST(ExplorerStatusLine, ReadoutsOfTheViewsOfChaosGaveTheTrajectorysXYZ) {
+    TExplorerWindow explorer;
+    explorer.SetSeparator(".");
+    const std::shared_ptr<const TViewRun> run = MakeLorenzViewRun(20000, 0.005);
+    explorer.ShowRun(run);
+    using TCurves = std::vector<TViewCurve>;
+    struct TReadoutCase {
+        const char* view;  // its object's name
+        // The readout of point i of the view's curves, from the curves.
+        std::string (*want)(const TCurves& curves, std::int64_t i);
+    };
+    const TReadoutCase cases[] = {
+        {"vsection",
+         [](const TCurves& c, std::int64_t i) {
+             return "x = " + Dot(c[0].U(i)) + "; y = " + Dot(c[0].V(i));
+         }},
+        {"vlorenzmap",
+         [](const TCurves& c, std::int64_t i) {
+             return "zₙ = " + Dot(c[1].U(i)) + "; zₙ₊₁ = " + Dot(c[1].V(i));
+         }},
+        {"vlyapunov",
+         [](const TCurves& c, std::int64_t i) {
+             return "t = " + Dot(c[1].U(i)) + "; λ1 = " + Dot(c[1].V(i)) +
+                    "; λ2 = " + Dot(c[2].V(i)) + "; λ3 = " + Dot(c[3].V(i));
+         }},
+    };
+    for (const TReadoutCase& c : cases) {
+        SCOPED_TRACE(c.view);
+        auto* view = explorer.findChild<TPlotView*>(QString::fromLatin1(c.view));
+        ASSERT_NE(view, nullptr);
+        const std::vector<TViewCurve> curves = view->Source().Curves(*run);
+        const TViewCurve& points = curves.back();
+        ASSERT_GT(points.n, 10);
+        const std::int64_t i = points.n / 2;
+        const std::int64_t step = points.Step(i);
+        const std::string want = "k = " + std::to_string(step) + "; " + c.want(curves, i);
+        emit view->sampleHovered(step);
+        EXPECT_EQ(explorer.lhover->text(), QStringLiteral("Под указателем: ") + FromUtf8(want));
+        view->Pin(step);
+        EXPECT_EQ(explorer.lpinned->text(), QStringLiteral("Закреплён: ") + FromUtf8(want));
+    }
+    // The plots and the 3D view read the trajectory's sample.
+    for (int index : {0, kPlotCount}) {
+        SCOPED_TRACE(index);
+        emit explorer.View(index)->sampleHovered(1234);
+        EXPECT_EQ(explorer.lhover->text(),
+                  QStringLiteral("Под указателем: ") + FromUtf8(SampleText(*run, 1234, ".")));
+    }
+}
+
 // A run whose every number is written at its longest: fifteen digits, a
 // sign and a three-digit exponent.
 std::shared_ptr<const TViewRun> LongestTextsRun() {
@@ -266,6 +328,7 @@ TEST(ExplorerStatusLine, ReadoutsWidenedTheWindow) {
         EXPECT_EQ(explorer.width(), width);
     }
     // The whole text is there to read and to copy.
+    emit explorer.View(0)->samplePinned(400);
     EXPECT_TRUE(explorer.lpinned->text().endsWith(QStringLiteral("z = -8,88888888888888E-300")))
         << explorer.lpinned->text().toStdString();
     EXPECT_EQ(explorer.lpinned->accessibleDescription(), explorer.lpinned->text());
