@@ -141,6 +141,7 @@ bool TPlotView::SetFrame(const TViewFrame& frame, bool remember) {
     }
     frame_ = frame;
     Invalidate();
+    HoverAgain();
     return true;
 }
 
@@ -186,6 +187,7 @@ void TPlotView::Fit() {
     emit historyChanged(true);
     frame_.reset();
     Invalidate();
+    HoverAgain();
 }
 
 bool TPlotView::Back() {
@@ -195,6 +197,7 @@ bool TPlotView::Back() {
     history_.pop_back();
     emit historyChanged(CanGoBack());
     Invalidate();
+    HoverAgain();
     return true;
 }
 
@@ -204,6 +207,11 @@ void TPlotView::Pin(std::int64_t step) {
     pinned_ = step;
     update();
     emit samplePinned(step);
+}
+
+void TPlotView::HoverAgain() {
+    if (pointer_ && !pressAt_)
+        Hover(*pointer_);
 }
 
 void TPlotView::Hover(QPointF logical) {
@@ -297,6 +305,7 @@ void TPlotView::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
+    pointer_ = event->position();
     const QPointF at = Device(event->position());
     Moving();
     SetFrame(Frame().Zoomed(std::pow(kZoomStep, notches), at.x(), at.y()), true);
@@ -317,6 +326,7 @@ void TPlotView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TPlotView::mouseMoveEvent(QMouseEvent* event) {
+    pointer_ = event->position();
     if (!pressAt_) {
         Hover(event->position());
         return;
@@ -367,6 +377,7 @@ void TPlotView::mouseReleaseEvent(QMouseEvent* event) {
     // The drag's pan goes on the history as one step.
     history_.push_back(frameAtPress_);
     emit historyChanged(true);
+    HoverAgain();
 }
 
 void TPlotView::keyPressEvent(QKeyEvent* event) {
@@ -419,6 +430,7 @@ void TPlotView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPlotView::leaveEvent(QEvent* event) {
+    pointer_.reset();
     if (hovered_ >= 0) {
         hovered_ = -1;
         update();

@@ -85,6 +85,10 @@ private:
     TViewPicture Picture(std::int32_t width, std::int32_t height) const;
     QPointF Device(QPointF logical) const;
     void Hover(QPointF logical);
+    // The frame moved under a pointer at rest (wheel, keys, toolbar): the
+    // sample under it is looked up again. Not during a drag, which carries
+    // the data with the pointer.
+    void HoverAgain();
     // Redraws the parts that changed: all (after the frame or run) or the
     // replay alone.
     void Invalidate();
@@ -106,6 +110,8 @@ private:
     std::int64_t replay_ = -1;
     std::int64_t pinned_ = -1;
     std::int64_t hovered_ = -1;
+    // Where the pointer is over the view (logical pixels); none once it left.
+    std::optional<QPointF> pointer_;
     // Whether the frame is moving, and whether the kept picture was drawn from
     // the preview for it; settle_ ends the move.
     void Moving();

@@ -68,6 +68,9 @@ private:
     void Invalidate();
     void Describe();
     void HoverNow();
+    // The turn moved under a pointer at rest (keys, P): the sample under it
+    // is looked up again once the turn rests. Not during a drag.
+    void HoverAgain();
 
     std::shared_ptr<const TViewRun> run_;
     TView3dScene scene_;
@@ -83,4 +86,5 @@ private:
     // not at every move (a pass over 10^6 samples takes milliseconds).
     QTimer hoverTimer_;
     QPointF hoverAt_;
+    bool pointerIn_ = false;  // hoverAt_ is where the pointer is
 };
