@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -19,8 +21,38 @@
 
 namespace {
 
+// A readout of the status line. It takes the width its column has and never
+// asks for more: its text grows with the numbers under the pointer, and as a
+// minimum width it widened the window (1000 to 1030 pixels over 10^6 steps),
+// which then stayed so. A text longer than its room is drawn cut with an
+// ellipsis, so that a number cut short never reads as another number; the
+// label keeps the whole text, to select, copy and read aloud.
+class TReadoutLabel : public QLabel {
+public:
+    explicit TReadoutLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect room = contentsRect();
+        const QFontMetrics metrics = fontMetrics();
+        if (metrics.horizontalAdvance(text()) <= room.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawItemText(
+            &painter, room,
+            static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+            isEnabled(), metrics.elidedText(text(), Qt::ElideRight, room.width()),
+            foregroundRole());
+    }
+};
+
+template <typename TLabel = QLabel>
 QLabel* MakeStatusLabel(QWidget* parent, const char* name, const QString& accessibleName) {
-    auto* label = new QLabel(parent);
+    auto* label = new TLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAccessibleName(accessibleName);
@@ -94,15 +126,10 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     lnote->setAccessibleDescription(lnote->text());
     lnote->setStyleSheet(QStringLiteral("color: #a00000"));
     lnote->hide();
-    lhover = MakeStatusLabel(this, "lhover", QStringLiteral("Отсчёт под указателем"));
-    lpinned = MakeStatusLabel(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
-    // A readout takes the width its column has and never asks for more: its
-    // text grows with the numbers under the pointer, and as a minimum width
-    // it widened the window (1000 to 1030 pixels over 10^6 steps), which
-    // then stayed so. A text too long for a narrowed window is cut at the
-    // right; its tooltip and description hold it whole.
-    for (QLabel* readout : {lhover, lpinned})
-        readout->setSizePolicy(QSizePolicy::Ignored, readout->sizePolicy().verticalPolicy());
+    lhover =
+        MakeStatusLabel<TReadoutLabel>(this, "lhover", QStringLiteral("Отсчёт под указателем"));
+    lpinned =
+        MakeStatusLabel<TReadoutLabel>(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
     lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
     layout->addWidget(lhover, 2, 0);
     layout->addWidget(lhopf, 2, 1, Qt::AlignRight);

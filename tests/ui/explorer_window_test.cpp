@@ -333,6 +333,21 @@ TEST(ExplorerStatusLine, ReadoutsWidenedTheWindow) {
         << explorer.lpinned->text().toStdString();
     EXPECT_EQ(explorer.lpinned->accessibleDescription(), explorer.lpinned->text());
     EXPECT_EQ(explorer.lpinned->toolTip(), explorer.lpinned->text());
+
+    // Narrowed, the window cuts the readout with an ellipsis where it ends:
+    // a number cut short would read as another number.
+    explorer.resize(width * 3 / 4, explorer.height());
+    QCoreApplication::processEvents();
+    QLabel* readout = explorer.lpinned;
+    const QFontMetrics metrics = readout->fontMetrics();
+    ASSERT_GT(metrics.horizontalAdvance(readout->text()), readout->contentsRect().width());
+    QLabel cut(
+        metrics.elidedText(readout->text(), Qt::ElideRight, readout->contentsRect().width()));
+    cut.setFont(readout->font());
+    cut.resize(readout->size());
+    EXPECT_TRUE(readout->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+                cut.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(readout->text().endsWith(QStringLiteral("z = -8,88888888888888E-300")));
 }
 
 }  // namespace
