@@ -17,13 +17,16 @@ namespace {
 // A curve over the set's arrays u and v (and steps, if any), added last.
 void AddCurve(TCurveSet& set, std::size_t u, std::size_t v, TColor color, bool dots,
               const std::vector<std::int32_t>* steps) {
+    // A curve without steps of its own is a line to read the view by.
+    const bool guide = steps == nullptr;
     TViewCurve curve;
     curve.u = set.values[u].data();
     curve.v = set.values[v].data();
     curve.n = static_cast<std::int64_t>(set.values[u].size());
     curve.color = color;
     curve.dots = dots;
-    curve.steps = steps != nullptr ? steps->data() : nullptr;
+    curve.steps = guide ? nullptr : steps->data();
+    curve.guide = guide;
     set.curves.push_back(curve);
 }
 

@@ -17,7 +17,9 @@
 #include "core/step_scheme.h"
 #include "core/z_maxima.h"
 #include "present/format_real.h"
+#include "present/nearest_sample.h"
 #include "present/plot_row_source.h"
+#include "present/view_drawing.h"
 
 namespace {
 
@@ -189,6 +191,35 @@ TEST_F(ChaosCurves, ReadoutsSpokeTheTrajectorysCoordinates) {
     for (const TReadoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.source.Readout(run, c.step, c.separator), c.want);
+    }
+}
+
+// The zero line and the diagonal are lines to read the views by, not
+// samples: zoomed out under the pointer, the zero line's end was the nearest
+// point, ringed with no readout, and the replay drew its point on them at
+// steps 0 and 1.
+TEST_F(ChaosCurves, GuideLinesWereTakenForSamples) {
+    struct TGuideCase {
+        const char* name;
+        std::unique_ptr<const TCurveSet> set;
+    };
+    TGuideCase cases[] = {{"lorenz_map_diagonal", LorenzMapCurves(Run())},
+                          {"lyapunov_zero_line", LyapunovCurves(Run())}};
+    for (const TGuideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCurveSet& set = *c.set;
+        const TViewCurve& guide = set.curves.front();
+        // Zoomed out till every point lies within the pixel under the
+        // pointer, which is on the guide's end.
+        const TViewFrame frame =
+            FitFrame(CurveBounds(set.curves), 600, 400, kFitMargin).Zoomed(1e-9, 300, 200);
+        const auto nearest =
+            NearestSample(set.curves, frame, frame.Column(guide.U(0)), frame.Row(guide.V(0)), 12);
+        ASSERT_TRUE(nearest.has_value());
+        EXPECT_NE(nearest->curve, 0);
+        EXPECT_NE(ReadoutOf(set, nearest->step, ","), "");
+        EXPECT_EQ(PointAtStep(guide, 0), -1);
+        EXPECT_EQ(PointAtStep(guide, 1), -1);
     }
 }
 
