@@ -88,8 +88,10 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
         if (auto* plot = qobject_cast<TPlotView*>(view))
             connect(plot, &TPlotView::historyChanged, this, [this] { UpdateActions(); });
     }
-    // The views above two lines of status: the sample under the pointer
-    // beside the run's r and r_H, the pinned one beside the failure note.
+    // The views above three lines of status: the sample under the pointer,
+    // the pinned one, each across the whole width (the Lyapunov view's five
+    // numbers need it at 1000 pixels), then the run's r and r_H beside the
+    // failure note.
     auto* central = new QWidget(this);
     auto* layout = new QGridLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -131,10 +133,10 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     lpinned =
         MakeStatusLabel<TReadoutLabel>(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
     lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
-    layout->addWidget(lhover, 2, 0);
-    layout->addWidget(lhopf, 2, 1, Qt::AlignRight);
-    layout->addWidget(lpinned, 3, 0);
-    layout->addWidget(lnote, 3, 1, Qt::AlignRight);
+    layout->addWidget(lhover, 2, 0, 1, 2);
+    layout->addWidget(lpinned, 3, 0, 1, 2);
+    layout->addWidget(lhopf, 4, 0);
+    layout->addWidget(lnote, 4, 1, Qt::AlignRight);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(0, 1);
     ShowSample(lhover, "Под указателем", nullptr, -1);
