@@ -52,9 +52,11 @@ std::string ReadoutOf(const TCurveSet& set, std::int64_t step, std::string_view 
     if (at == steps.end() || *at != step)
         return {};
     const auto i = static_cast<std::size_t>(at - steps.begin());
-    std::vector<TReadoutValue> values;
-    for (const TCurveSet::TReadoutColumn& column : set.readout)
-        values.emplace_back(column.name, set.values[column.values][i]);
+    std::vector<TReadoutValue> values(set.readout.size());
+    std::transform(set.readout.begin(), set.readout.end(), values.begin(),
+                   [&](const TCurveSet::TReadoutColumn& column) {
+                       return TReadoutValue{column.name, set.values[column.values][i]};
+                   });
     return ReadoutText(step, values, separator);
 }
 

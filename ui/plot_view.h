@@ -36,7 +36,7 @@ class TPlotView : public TExplorerView {
     Q_OBJECT
 
 public:
-    TPlotView(std::unique_ptr<TViewSource> source, QWidget* parent = nullptr);
+    explicit TPlotView(std::unique_ptr<TViewSource> source, QWidget* parent = nullptr);
     ~TPlotView() override;
 
     void ShowRun(std::shared_ptr<const TViewRun> run) override;
