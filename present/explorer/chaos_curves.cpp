@@ -11,6 +11,7 @@
 #include "core/poincare_section.h"
 #include "core/z_maxima.h"
 #include "present/explorer/equilibria.h"
+#include "present/explorer/view_texts.h"
 #include "present/listing/failure_text.h"
 
 namespace {
@@ -18,13 +19,16 @@ namespace {
 // A curve over the set's arrays u and v (and steps, if any), added last.
 void AddCurve(TCurveSet& set, std::size_t u, std::size_t v, TColor color, bool dots,
               const std::vector<std::int32_t>* steps) {
+    // A curve without steps of its own is a line to read the view by.
+    const bool guide = steps == nullptr;
     TViewCurve curve;
     curve.u = set.values[u].data();
     curve.v = set.values[v].data();
     curve.n = static_cast<std::int64_t>(set.values[u].size());
     curve.color = color;
     curve.dots = dots;
-    curve.steps = steps != nullptr ? steps->data() : nullptr;
+    curve.steps = guide ? nullptr : steps->data();
+    curve.guide = guide;
     set.curves.push_back(curve);
 }
 
@@ -42,6 +46,22 @@ bool MeasuredSpan(const TViewRun& run, TCurveSet& set, std::int32_t& transient) 
 
 }  // namespace
 
+std::string ReadoutOf(const TCurveSet& set, std::int64_t step, std::string_view separator) {
+    if (set.steps.empty() || set.readout.empty())
+        return {};
+    const std::vector<std::int32_t>& steps = set.steps[0];
+    const auto at = std::lower_bound(steps.begin(), steps.end(), step);
+    if (at == steps.end() || *at != step)
+        return {};
+    const auto i = static_cast<std::size_t>(at - steps.begin());
+    std::vector<TReadoutValue> values(set.readout.size());
+    std::transform(set.readout.begin(), set.readout.end(), values.begin(),
+                   [&](const TCurveSet::TReadoutColumn& column) {
+                       return TReadoutValue{column.name, set.values[column.values][i]};
+                   });
+    return ReadoutText(step, values, separator);
+}
+
 std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
     auto set = std::make_unique<TCurveSet>();
     std::int32_t transient = 0;
@@ -58,6 +78,7 @@ std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
         set->steps[0].push_back(point.step);
     }
     AddCurve(*set, 0, 1, clBlue, true, &set->steps[0]);
+    set->readout = {{"x", 0}, {"y", 1}};
     // The fixed points off the origin lie in the plane z = r - 1.
     for (const TEquilibrium& point : Equilibria(run.r, run.b)) {
         if (point.z == SectionLevel(run.r))
@@ -91,6 +112,7 @@ std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run) {
         AddCurve(*set, 2, 3, clBlack, false, nullptr);
     }
     AddCurve(*set, 0, 1, clGreen, true, &set->steps[0]);
+    set->readout = {{"zₙ", 0}, {"zₙ₊₁", 1}};
     return set;
 }
 
@@ -123,5 +145,6 @@ std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_
     const TColor colors[] = {clRed, clBlue, clGreen};
     for (std::size_t i = 0; i < 3; ++i)
         AddCurve(*set, 0, 1 + i, colors[i], false, &set->steps[0]);
+    set->readout = {{"t", 0}, {"λ1", 1}, {"λ2", 2}, {"λ3", 3}};
     return set;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "present/explorer/view_curve.h"
@@ -26,19 +27,31 @@ struct TCurveSet {
     std::vector<TViewMark> marks;
     // Why there are no curves: a run too short for its measure.
     std::string note;
+    // What the readout of a point names, in order: each value's name and the
+    // array it is read from, at the point's place in steps[0].
+    struct TReadoutColumn {
+        const char* name;
+        std::size_t values;
+    };
+    std::vector<TReadoutColumn> readout;
 
     // The arrays the curves read.
     std::vector<std::vector<double>> values;
     std::vector<std::vector<std::int32_t>> steps;
 };
 
+// The readout of the set's point at a step, "k = 12; λ1 = …", as
+// present/view_texts.h writes it; empty where no point has that step.
+std::string ReadoutOf(const TCurveSet& set, std::int64_t step, std::string_view separator);
+
 // Upward crossings of z = r - 1: y against x, dots, each at its crossing
-// step; C+ and C- marked, as they lie in the plane.
+// step; C+ and C- marked, as they lie in the plane. Read as the crossing's
+// x and y.
 std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run);
 // Each maximum of z against the next, dots, at the step of the first; with
-// the diagonal, where a maximum would repeat.
+// the diagonal, where a maximum would repeat. Read as zₙ and zₙ₊₁.
 std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run);
 // lambda1, lambda2 and lambda3 as estimated up to each time, count estimates
 // at most (as many as `--lyapunov-trace` writes), in the time plot's red,
-// blue and green; with the zero line.
+// blue and green; with the zero line. Read as t and the three exponents.
 std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_t count = 1000);

@@ -18,6 +18,11 @@ std::vector<TViewMark> TChaosSource::Marks(const TViewRun& run) const {
     return Of(run).marks;
 }
 
+std::string TChaosSource::Readout(const TViewRun& run, std::int64_t step,
+                                  std::string_view separator) const {
+    return ReadoutOf(Of(run), step, separator);
+}
+
 std::string TSectionSource::Title() const {
     return "Сечение Пуанкаре";
 }

@@ -15,6 +15,9 @@ public:
     TChaosSource(const char* hLabel, const char* vLabel) : hLabel_(hLabel), vLabel_(vLabel) {}
     std::vector<TViewCurve> Curves(const TViewRun& run) const override;
     std::vector<TViewMark> Marks(const TViewRun& run) const override;
+    // The point's own coordinates, as its measure names them.
+    std::string Readout(const TViewRun& run, std::int64_t step,
+                        std::string_view separator) const override;
     std::string HLabel() const override { return hLabel_; }
     std::string VLabel() const override { return vLabel_; }
 

@@ -12,6 +12,8 @@ std::optional<TNearestSample> NearestSample(std::span<const TViewCurve> curves,
     double bestSquare = radius * radius;
     for (std::size_t c = 0; c < curves.size(); ++c) {
         const TViewCurve& curve = curves[c];
+        if (curve.guide)
+            continue;
         for (std::int64_t i = 0; i < curve.n; ++i) {
             const double dx = frame.Column(curve.U(i)) - x;
             const double dy = frame.Row(curve.V(i)) - y;

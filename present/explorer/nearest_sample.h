@@ -16,9 +16,9 @@ struct TNearestSample {
     double distance;     // from the point asked, in pixels
 };
 
-// Of every finite point of the curves, the one whose position in the frame
-// lies nearest (x, y), within radius pixels; the earliest on a tie. None when
-// no point lies that near.
+// Of every finite point of the curves but the guides, the one whose
+// position in the frame lies nearest (x, y), within radius pixels; the
+// earliest on a tie. None when no point lies that near.
 std::optional<TNearestSample> NearestSample(std::span<const TViewCurve> curves,
                                             const TViewFrame& frame, double x, double y,
                                             double radius);

@@ -20,6 +20,9 @@ struct TViewCurve {
     TColor color = clBlack;
     // Points alone (a section, a return map), not joined into a line.
     bool dots = false;
+    // A line to read the view by (the zero line, the diagonal), not samples:
+    // drawn, but never under the pointer, pinned or replayed.
+    bool guide = false;
     // The run's step of each point; none: point i is step i.
     const std::int32_t* steps = nullptr;
     // For a long curve against time, the extremes of its blocks of points,

@@ -129,6 +129,8 @@ void DrawTicks(TSurface& s, const std::vector<TTick>& across, const std::vector<
 }  // namespace
 
 std::int64_t PointAtStep(const TViewCurve& curve, std::int64_t step) {
+    if (curve.guide)
+        return -1;
     if (curve.steps == nullptr)
         return step >= 0 && step < curve.n ? step : -1;
     const std::int32_t* end = curve.steps + curve.n;

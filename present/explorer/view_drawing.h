@@ -40,7 +40,8 @@ void DrawView(TSurface& surface, const TViewPicture& picture);
 void DrawViewBase(TSurface& surface, const TViewPicture& picture);
 void DrawViewReplay(TSurface& surface, const TViewPicture& picture);
 
-// The index of the curve's point at a step; -1 when it has none there.
+// The index of the curve's point at a step; -1 when it has none there (a
+// guide has none).
 std::int64_t PointAtStep(const TViewCurve& curve, std::int64_t step);
 
 // The colour of a tail's point age steps behind the head, of `length`.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "present/explorer/view_texts.h"
+
 namespace {
 
 struct TExtent {
@@ -43,6 +45,11 @@ TViewFrame TViewSource::Fit(const TViewRun& run, std::int32_t width, std::int32_
 
 TDataBounds TViewSource::Bounds(const TViewRun& run) const {
     return ViewBounds(Curves(run), Marks(run));
+}
+
+std::string TViewSource::Readout(const TViewRun& run, std::int64_t step,
+                                 std::string_view separator) const {
+    return SampleText(run, step, separator);
 }
 
 TDataBounds CurveBounds(std::span<const TViewCurve> curves) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "present/explorer/equilibria.h"
@@ -36,6 +37,12 @@ public:
     virtual TDataBounds Bounds(const TViewRun& run) const;
     // The equilibria of the run's r and b as this view shows them.
     virtual std::vector<TViewMark> Marks(const TViewRun& run) const = 0;
+    // What the status line says of the view's point at a step: the step and
+    // the point's own coordinates ("k = 12; t = …; λ1 = …"), each number as
+    // the listing writes it, with separator; empty where the view has no
+    // point at that step. By default the trajectory's sample (t, x, y, z).
+    virtual std::string Readout(const TViewRun& run, std::int64_t step,
+                                std::string_view separator) const;
     // The labels of the horizontal and vertical axis ("X2", "X1").
     virtual std::string HLabel() const = 0;
     virtual std::string VLabel() const = 0;

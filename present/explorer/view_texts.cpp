@@ -4,14 +4,25 @@
 #include "present/explorer/equilibria.h"
 #include "present/listing/format_real.h"
 
+std::string ReadoutText(std::int64_t step, std::span<const TReadoutValue> values,
+                        std::string_view separator) {
+    std::string text = "k = " + std::to_string(step);
+    for (const auto& [name, value] : values) {
+        text += "; ";
+        text += name;
+        text += " = ";
+        text += FormatReal(value, separator);
+    }
+    return text;
+}
+
 std::string SampleText(const TViewRun& run, std::int64_t step, std::string_view separator) {
     if (step < 0 || step > run.lastStep || static_cast<std::size_t>(step) >= run.X1.size())
         return {};
     const auto k = static_cast<std::size_t>(step);
-    return "k = " + std::to_string(step) + "; t = " + FormatReal(run.X1[k].t, separator) +
-           "; x = " + FormatReal(run.X1[k].x, separator) +
-           "; y = " + FormatReal(run.X2[k].x, separator) +
-           "; z = " + FormatReal(run.X3[k].x, separator);
+    const TReadoutValue values[] = {
+        {"t", run.X1[k].t}, {"x", run.X1[k].x}, {"y", run.X2[k].x}, {"z", run.X3[k].x}};
+    return ReadoutText(step, values, separator);
 }
 
 std::string HopfText(const TViewRun& run, std::string_view separator) {

@@ -5,15 +5,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "present/explorer/view_run.h"
 #include "present/explorer/view_source.h"
 
-// "k = 12; t = 0,084; x = …; y = …; z = …", each number written by
-// FormatReal (15 significant digits) with separator. Empty for a step the
-// run has not.
+// A named value of a readout.
+using TReadoutValue = std::pair<std::string_view, double>;
+
+// "k = 12; t = 0,084; λ1 = …", the step then each value under its name,
+// written by FormatReal (15 significant digits) with separator.
+std::string ReadoutText(std::int64_t step, std::span<const TReadoutValue> values,
+                        std::string_view separator);
+
+// The trajectory's sample, "k = 12; t = 0,084; x = …; y = …; z = …". Empty
+// for a step the run has not.
 std::string SampleText(const TViewRun& run, std::int64_t step, std::string_view separator);
 
 // "r = 28; r_H = 24,7368421052632 (q > b + 1)", or, where q <= b + 1, that

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <QImage>
 #include <QWidget>
@@ -26,12 +28,18 @@ public:
     // The run to show from now on; null: none (the view shows it has none).
     virtual void ShowRun(std::shared_ptr<const TViewRun> run) = 0;
     // The view as the user sees it now (frame or turn, equilibria, replay
-    // point; no pointer marks) drawn on a surface of any size: the export
-    // and the tests use it. The view's own pixels come the same way.
+    // point; no pointer marks) drawn on a surface of any size: the tests use
+    // it. The view's own pixels come the same way.
     virtual void DrawOn(TSurface& surface) const = 0;
+    // The same without the replay's point and tail, which move over the view
+    // rather than belong to it: what an export writes.
+    virtual void DrawExported(TSurface& surface) const = 0;
     // The replay's moving point at this step with its fading tail behind
     // it; -1: no replay point.
     virtual void ShowReplay(std::int64_t step) = 0;
+    // What the status line says of the view's point at a step, in the view's
+    // own coordinates (TViewSource::Readout); empty where it has none.
+    virtual std::string Readout(std::int64_t step, std::string_view separator) const = 0;
 
 protected:
     // A press that moves less than this (logical pixels) is a click.

@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -19,8 +21,38 @@
 
 namespace {
 
+// A readout of the status line. It takes the width its column has and never
+// asks for more: its text grows with the numbers under the pointer, and as a
+// minimum width it widened the window (1000 to 1030 pixels over 10^6 steps),
+// which then stayed so. A text longer than its room is drawn cut with an
+// ellipsis, so that a number cut short never reads as another number; the
+// label keeps the whole text, to select, copy and read aloud.
+class TReadoutLabel : public QLabel {
+public:
+    explicit TReadoutLabel(QWidget* parent) : QLabel(parent) {
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QRect room = contentsRect();
+        const QFontMetrics metrics = fontMetrics();
+        if (metrics.horizontalAdvance(text()) <= room.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawItemText(
+            &painter, room,
+            static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+            isEnabled(), metrics.elidedText(text(), Qt::ElideRight, room.width()),
+            foregroundRole());
+    }
+};
+
+template <typename TLabel = QLabel>
 QLabel* MakeStatusLabel(QWidget* parent, const char* name, const QString& accessibleName) {
-    auto* label = new QLabel(parent);
+    auto* label = new TLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setAccessibleName(accessibleName);
@@ -44,18 +76,22 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     for (const TNamedView& named : MakeExplorerViews(tviews)) {
         views_.push_back(named.view);
         tviews->addTab(named.view, named.title);
-        connect(named.view, &TExplorerView::sampleHovered, this,
-                [this](std::int64_t step) { ShowSample(lhover, "Под указателем", step); });
-        connect(named.view, &TExplorerView::samplePinned, this, [this](std::int64_t step) {
-            ShowSample(lpinned, "Закреплён", step);
+        TExplorerView* view = named.view;
+        connect(view, &TExplorerView::sampleHovered, this, [this, view](std::int64_t step) {
+            ShowSample(lhover, "Под указателем", view, step);
+        });
+        connect(view, &TExplorerView::samplePinned, this, [this, view](std::int64_t step) {
+            ShowSample(lpinned, "Закреплён", view, step);
             if (run_ && run_->detailed && onPinnedInDetailedRun)
                 onPinnedInDetailedRun(step);
         });
-        if (auto* plot = qobject_cast<TView2dWidget*>(named.view))
+        if (auto* plot = qobject_cast<TView2dWidget*>(view))
             connect(plot, &TView2dWidget::historyChanged, this, [this] { UpdateActions(); });
     }
-    // The views above two lines of status: the sample under the pointer
-    // beside the run's r and r_H, the pinned one beside the failure note.
+    // The views above three lines of status: the sample under the pointer,
+    // the pinned one, each across the whole width (the Lyapunov view's five
+    // numbers need it at 1000 pixels), then the run's r and r_H beside the
+    // failure note.
     auto* central = new QWidget(this);
     auto* layout = new QGridLayout(central);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -92,17 +128,19 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
     lnote->setAccessibleDescription(lnote->text());
     lnote->setStyleSheet(QStringLiteral("color: #a00000"));
     lnote->hide();
-    lhover = MakeStatusLabel(this, "lhover", QStringLiteral("Отсчёт под указателем"));
-    lpinned = MakeStatusLabel(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
+    lhover =
+        MakeStatusLabel<TReadoutLabel>(this, "lhover", QStringLiteral("Отсчёт под указателем"));
+    lpinned =
+        MakeStatusLabel<TReadoutLabel>(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
     lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
-    layout->addWidget(lhover, 2, 0);
-    layout->addWidget(lhopf, 2, 1, Qt::AlignRight);
-    layout->addWidget(lpinned, 3, 0);
-    layout->addWidget(lnote, 3, 1, Qt::AlignRight);
+    layout->addWidget(lhover, 2, 0, 1, 2);
+    layout->addWidget(lpinned, 3, 0, 1, 2);
+    layout->addWidget(lhopf, 4, 0);
+    layout->addWidget(lnote, 4, 1, Qt::AlignRight);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(0, 1);
-    ShowSample(lhover, "Под указателем", -1);
-    ShowSample(lpinned, "Закреплён", -1);
+    ShowSample(lhover, "Под указателем", nullptr, -1);
+    ShowSample(lpinned, "Закреплён", nullptr, -1);
     UpdateActions();
 }
 
@@ -201,8 +239,8 @@ void TExplorerWindow::ShowRun(std::shared_ptr<const TViewRun> run) {
     wreplay->SetLastStep(run_ ? run_->lastStep : 0);
     lhopf->setText(run_ ? FromUtf8(HopfText(*run_, separator_)) : QString());
     lhopf->setAccessibleDescription(lhopf->text());
-    ShowSample(lhover, "Под указателем", -1);
-    ShowSample(lpinned, "Закреплён", -1);
+    ShowSample(lhover, "Под указателем", nullptr, -1);
+    ShowSample(lpinned, "Закреплён", nullptr, -1);
     UpdateActions();
 }
 
@@ -231,10 +269,12 @@ void TExplorerWindow::ShowView(int index) {
         view->setFocus();
 }
 
-void TExplorerWindow::ShowSample(QLabel* label, const char* caption, std::int64_t step) {
-    const std::string text = run_ ? SampleText(*run_, step, separator_) : std::string();
+void TExplorerWindow::ShowSample(QLabel* label, const char* caption, const TExplorerView* view,
+                                 std::int64_t step) {
+    const std::string text = view != nullptr ? view->Readout(step, separator_) : std::string();
     label->setText(QString::fromUtf8(caption) + QStringLiteral(": ") +
                    (text.empty() ? QStringLiteral("—") : FromUtf8(text)));
     // A screen reader reads the name, then this: the value itself.
     label->setAccessibleDescription(label->text());
+    label->setToolTip(label->text());
 }

@@ -67,7 +67,10 @@ private:
     // The current view as a 2D view, or as the 3D view, if it is one.
     TView2dWidget* CurrentPlotView() const;
     TView3dWidget* CurrentView3d() const;
-    void ShowSample(QLabel* label, const char* caption, std::int64_t step);
+    // The view's readout of its point at step under the caption; "—" for
+    // none (no view, or -1).
+    void ShowSample(QLabel* label, const char* caption, const TExplorerView* view,
+                    std::int64_t step);
     void UpdateActions();
 
     std::vector<TExplorerView*> views_;

@@ -61,15 +61,12 @@ void TView2dWidget::ShowRun(std::shared_ptr<const TViewRun> run) {
     }
     fit_.reset();
     bounds_ = run_ ? source_->Bounds(*run_) : ViewBounds(curves_, marks_);
-    // A zoom the new data cannot take gives way to the fit.
-    if (frame_ && !FrameIsUsable(*frame_, bounds_))
-        frame_.reset();
-    history_.erase(std::remove_if(history_.begin(), history_.end(),
-                                  [this](const std::optional<TViewFrame>& f) {
-                                      return f && !FrameIsUsable(*f, bounds_);
-                                  }),
-                   history_.end());
-    emit historyChanged(CanGoBack());
+    // A new run shows all of its data: a zoom made on the run before framed
+    // that run's range (t to 70,000 of a long run left a short one squeezed
+    // at the left), and its history leads back only to that run's frames.
+    frame_.reset();
+    history_.clear();
+    emit historyChanged(false);
     pinned_ = -1;
     hovered_ = -1;
     replay_ = -1;
@@ -92,8 +89,14 @@ TViewFrame TView2dWidget::Frame() const {
     const std::int32_t h = DeviceHeight();
     if (frame_)
         return frame_->At(w, h);
-    if (!fit_ || fit_->width != w || fit_->height != h)
+    if (!fit_ || fit_->width != w || fit_->height != h) {
         fit_ = run_ ? source_->Fit(*run_, w, h) : FitFrame(bounds_, w, h, kFitMargin);
+        // A source fits its curves; where the marks lie too far off for that
+        // frame to be zoomed or moved (a curve of 10^-9 beside equilibria
+        // at 8), the view fits all it may be moved over.
+        if (!FrameIsUsable(*fit_, bounds_))
+            fit_ = FitFrame(bounds_, w, h, kFitMargin);
+    }
     return *fit_;
 }
 
@@ -114,11 +117,19 @@ void TView2dWidget::DrawOn(TSurface& surface) const {
     DrawView(surface, Picture(surface.Width(), surface.Height()));
 }
 
+void TView2dWidget::DrawExported(TSurface& surface) const {
+    DrawViewBase(surface, Picture(surface.Width(), surface.Height()));
+}
+
 void TView2dWidget::ShowReplay(std::int64_t step) {
     if (step == replay_)
         return;
     replay_ = step;
     ForgetReplay();
+}
+
+std::string TView2dWidget::Readout(std::int64_t step, std::string_view separator) const {
+    return run_ ? source_->Readout(*run_, step, separator) : std::string();
 }
 
 bool TView2dWidget::SetFrame(const TViewFrame& frame, bool remember) {
@@ -130,6 +141,7 @@ bool TView2dWidget::SetFrame(const TViewFrame& frame, bool remember) {
     }
     frame_ = frame;
     Invalidate();
+    HoverAgain();
     return true;
 }
 
@@ -175,6 +187,7 @@ void TView2dWidget::Fit() {
     emit historyChanged(true);
     frame_.reset();
     Invalidate();
+    HoverAgain();
 }
 
 bool TView2dWidget::Back() {
@@ -184,6 +197,7 @@ bool TView2dWidget::Back() {
     history_.pop_back();
     emit historyChanged(CanGoBack());
     Invalidate();
+    HoverAgain();
     return true;
 }
 
@@ -193,6 +207,11 @@ void TView2dWidget::Pin(std::int64_t step) {
     pinned_ = step;
     update();
     emit samplePinned(step);
+}
+
+void TView2dWidget::HoverAgain() {
+    if (pointer_ && !pressAt_)
+        Hover(*pointer_);
 }
 
 void TView2dWidget::Hover(QPointF logical) {
@@ -286,6 +305,7 @@ void TView2dWidget::wheelEvent(QWheelEvent* event) {
         event->ignore();
         return;
     }
+    pointer_ = event->position();
     const QPointF at = Device(event->position());
     Moving();
     SetFrame(Frame().Zoomed(std::pow(kZoomStep, notches), at.x(), at.y()), true);
@@ -306,6 +326,7 @@ void TView2dWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void TView2dWidget::mouseMoveEvent(QMouseEvent* event) {
+    pointer_ = event->position();
     if (!pressAt_) {
         Hover(event->position());
         return;
@@ -356,6 +377,7 @@ void TView2dWidget::mouseReleaseEvent(QMouseEvent* event) {
     // The drag's pan goes on the history as one step.
     history_.push_back(frameAtPress_);
     emit historyChanged(true);
+    HoverAgain();
 }
 
 void TView2dWidget::keyPressEvent(QKeyEvent* event) {
@@ -408,6 +430,7 @@ void TView2dWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void TView2dWidget::leaveEvent(QEvent* event) {
+    pointer_.reset();
     if (hovered_ >= 0) {
         hovered_ = -1;
         update();

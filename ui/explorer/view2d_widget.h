@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QImage>
@@ -35,12 +36,14 @@ class TView2dWidget : public TExplorerView {
     Q_OBJECT
 
 public:
-    TView2dWidget(std::unique_ptr<TViewSource> source, QWidget* parent = nullptr);
+    explicit TView2dWidget(std::unique_ptr<TViewSource> source, QWidget* parent = nullptr);
     ~TView2dWidget() override;
 
     void ShowRun(std::shared_ptr<const TViewRun> run) override;
     void DrawOn(TSurface& surface) const override;
+    void DrawExported(TSurface& surface) const override;
     void ShowReplay(std::int64_t step) override;
+    std::string Readout(std::int64_t step, std::string_view separator) const override;
 
     const TViewSource& Source() const { return *source_; }
     // The decimal separator of the tick texts.
@@ -82,6 +85,10 @@ private:
     TViewPicture Picture(std::int32_t width, std::int32_t height) const;
     QPointF Device(QPointF logical) const;
     void Hover(QPointF logical);
+    // The frame moved under a pointer at rest (wheel, keys, toolbar): the
+    // sample under it is looked up again. Not during a drag, which carries
+    // the data with the pointer.
+    void HoverAgain();
     // Redraws the parts that changed: all (after the frame or run) or the
     // replay alone.
     void Invalidate();
@@ -103,6 +110,8 @@ private:
     std::int64_t replay_ = -1;
     std::int64_t pinned_ = -1;
     std::int64_t hovered_ = -1;
+    // Where the pointer is over the view (logical pixels); none once it left.
+    std::optional<QPointF> pointer_;
     // Whether the frame is moving, and whether the kept picture was drawn from
     // the preview for it; settle_ ends the move.
     void Moving();

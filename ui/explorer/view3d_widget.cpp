@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "present/explorer/view_texts.h"
 #include "present/listing/format_real.h"
 #include "qtgui/qt_surface.h"
 #include "qtgui/utf8_text.h"
@@ -78,6 +79,14 @@ void TView3dWidget::DrawOn(TSurface& surface) const {
     DrawView3d(scene_, look_, surface, replay_);
 }
 
+void TView3dWidget::DrawExported(TSurface& surface) const {
+    if (!run_) {
+        Blank(surface);
+        return;
+    }
+    DrawView3d(scene_, look_, surface);
+}
+
 void TView3dWidget::ShowReplay(std::int64_t step) {
     if (step == replay_)
         return;
@@ -85,11 +94,16 @@ void TView3dWidget::ShowReplay(std::int64_t step) {
     ForgetReplay();
 }
 
+std::string TView3dWidget::Readout(std::int64_t step, std::string_view separator) const {
+    return run_ ? SampleText(*run_, step, separator) : std::string();
+}
+
 void TView3dWidget::SetTurn(double azimuth, double elevation) {
     // Kept within one turn, so that the number stays readable.
     look_.turn.azimuth = std::remainder(azimuth, 360.0);
     look_.turn.elevation = std::clamp(elevation, -90.0, 90.0);
     Invalidate();
+    HoverAgain();
 }
 
 void TView3dWidget::SetPerspective(bool on) {
@@ -98,6 +112,7 @@ void TView3dWidget::SetPerspective(bool on) {
     look_.turn.perspective = on;
     aperspective->setChecked(on);
     Invalidate();
+    HoverAgain();
 }
 
 void TView3dWidget::SetTimeColours(bool on) {
@@ -133,6 +148,11 @@ std::int64_t TView3dWidget::NearestTo(QPointF logical) const {
     const QPointF at = logical * Scale();
     return NearestStep3d(scene_, look_, DeviceWidth(), DeviceHeight(), at.x(), at.y(),
                          kPickRadius * Scale());
+}
+
+void TView3dWidget::HoverAgain() {
+    if (pointerIn_ && !pressed_)
+        hoverTimer_.start();
 }
 
 void TView3dWidget::HoverNow() {
@@ -200,8 +220,9 @@ void TView3dWidget::mousePressEvent(QMouseEvent* event) {
 
 void TView3dWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
+    hoverAt_ = at;
+    pointerIn_ = true;
     if (!pressed_) {
-        hoverAt_ = at;
         hoverTimer_.start();
         return;
     }
@@ -226,6 +247,8 @@ void TView3dWidget::mouseReleaseEvent(QMouseEvent* event) {
         const std::int64_t step = NearestTo(event->position());
         if (step >= 0)
             emit samplePinned(step);
+    } else {
+        HoverAgain();
     }
 }
 
@@ -257,6 +280,7 @@ void TView3dWidget::keyPressEvent(QKeyEvent* event) {
 
 void TView3dWidget::leaveEvent(QEvent* event) {
     hoverTimer_.stop();
+    pointerIn_ = false;
     if (hovered_ >= 0) {
         hovered_ = -1;
         emit sampleHovered(-1);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <QImage>
 #include <QPointF>
@@ -31,7 +32,9 @@ public:
 
     void ShowRun(std::shared_ptr<const TViewRun> run) override;
     void DrawOn(TSurface& surface) const override;
+    void DrawExported(TSurface& surface) const override;
     void ShowReplay(std::int64_t step) override;
+    std::string Readout(std::int64_t step, std::string_view separator) const override;
 
     // The decimal separator of the equilibria's values.
     void SetSeparator(std::string separator) { separator_ = std::move(separator); }
@@ -65,6 +68,9 @@ private:
     void Invalidate();
     void Describe();
     void HoverNow();
+    // The turn moved under a pointer at rest (keys, P): the sample under it
+    // is looked up again once the turn rests. Not during a drag.
+    void HoverAgain();
 
     std::shared_ptr<const TViewRun> run_;
     TView3dScene scene_;
@@ -80,4 +86,5 @@ private:
     // not at every move (a pass over 10^6 samples takes milliseconds).
     QTimer hoverTimer_;
     QPointF hoverAt_;
+    bool pointerIn_ = false;  // hoverAt_ is where the pointer is
 };

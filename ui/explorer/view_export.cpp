@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpinBox>
@@ -79,7 +80,13 @@ TViewExportDialog::TViewExportDialog(QWidget* parent, std::int32_t viewWidth,
     size->addWidget(bviewsize);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("&Формат:"), cformat);
-    form->addRow(QStringLiteral("&Ширина и высота:"), size);
+    // The row's field is a layout, which no caption can take as its buddy:
+    // the caption names the width, so its letter leads there and its "&"
+    // does not show.
+    auto* sizeLabel = new QLabel(QStringLiteral("&Ширина и высота:"), this);
+    sizeLabel->setObjectName(QStringLiteral("lsize"));
+    sizeLabel->setBuddy(ewidth);
+    form->addRow(sizeLabel, size);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Сохранить…"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
@@ -115,7 +122,7 @@ void SaveViewPicture(const TExplorerView& view, const TViewExport& choice, const
     try {
         WritePicture(
             choice.format, choice.width, choice.height,
-            [&](TSurface& surface) { view.DrawOn(surface); }, file);
+            [&](TSurface& surface) { view.DrawExported(surface); }, file);
     } catch (const EPlotExportError& e) {
         file.cancelWriting();
         fail(QString::fromStdString(e.Message()));

@@ -1,6 +1,7 @@
 // The export of an explorer view: a dialog for the format and the size (the
 // view's own, or any typed one up to 8000 x 8000), Qt's file dialog for where,
-// and the picture drawn by the view at that size (TExplorerView::DrawOn).
+// and the picture drawn by the view at that size without the replay
+// (TExplorerView::DrawExported).
 #pragma once
 
 #include <cstdint>
@@ -41,8 +42,9 @@ public:
     void accept() override;
 };
 
-// Draws the view at the chosen size in the chosen format and writes it to
-// path, replacing a file there only once the picture is whole.
+// Draws the view at the chosen size in the chosen format, without the
+// replay's point and tail, and writes it to path, replacing a file there
+// only once the picture is whole.
 // EPlotExportError naming the path and the reason when it cannot.
 void SaveViewPicture(const TExplorerView& view, const TViewExport& choice, const QString& path);
 

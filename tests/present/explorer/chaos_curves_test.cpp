@@ -13,7 +13,13 @@
 
 #include "core/lyapunov.h"
 #include "core/measure_span.h"
+#include "core/poincare_section.h"
 #include "core/step_scheme.h"
+#include "core/z_maxima.h"
+#include "present/explorer/nearest_sample.h"
+#include "present/explorer/plot_row_source.h"
+#include "present/explorer/view_drawing.h"
+#include "present/listing/format_real.h"
 
 namespace {
 
@@ -124,11 +130,105 @@ TEST_F(ChaosCurves, LyapunovCurvesEndAtTheSpectrumOfTheCommandLine) {
     EXPECT_EQ(set->curves[0].V(0), 0);
 }
 
+// The status line gave the trajectory's x, y and z on every view; each view
+// of chaos speaks its point's own coordinates, from the measure itself,
+// with the separator asked for.
+TEST_F(ChaosCurves, ReadoutsSpokeTheTrajectorysCoordinates) {
+    const TViewRun& run = Run();
+    const std::int32_t first = FirstMeasuredSample(Transient());
+    const std::vector<TSectionPoint> section = PoincareSection(
+        run.X1.data(), run.X2.data(), run.X3.data(), first, run.lastStep, SectionLevel(run.r));
+    const std::vector<TZMaximum> maxima = ZMaxima(run.X3.data(), first, run.lastStep);
+    const TLyapunovSpectrum spectrum = MeasureLyapunov(
+        run.Params(), run.X1.data(), run.X2.data(), run.X3.data(), run.lastStep, Transient(), 1000);
+    ASSERT_GT(section.size(), 10U);
+    ASSERT_GT(maxima.size(), 10U);
+    ASSERT_GT(spectrum.estimates.size(), 10U);
+    const TSectionPoint& crossing = section[section.size() / 2];
+    const TZMaximum& maximum = maxima[maxima.size() / 2];
+    const TZMaximum& next = maxima[maxima.size() / 2 + 1];
+    const TLyapunovEstimate& estimate = spectrum.estimates[spectrum.estimates.size() / 2];
+    const auto f = [](double v, const char* sep) { return FormatReal(v, sep); };
+
+    const TSectionSource sectionView;
+    const TLorenzMapSource mapView;
+    const TLyapunovSource lyapunovView;
+    const TPlotRowSource timeView(kPlotRows[0]);
+    struct TReadoutCase {
+        const char* name;
+        const TViewSource& source;
+        std::int64_t step;
+        const char* separator;
+        std::string want;
+    };
+    const TReadoutCase cases[] = {
+        {"section_at_a_crossing", sectionView, crossing.step, ",",
+         "k = " + std::to_string(crossing.step) + "; x = " + f(crossing.x, ",") +
+             "; y = " + f(crossing.y, ",")},
+        {"lorenz_map_at_a_maximum", mapView, maximum.step, ",",
+         "k = " + std::to_string(maximum.step) + "; zₙ = " + f(maximum.z, ",") +
+             "; zₙ₊₁ = " + f(next.z, ",")},
+        {"lyapunov_at_an_estimate", lyapunovView, estimate.step, ",",
+         "k = " + std::to_string(estimate.step) +
+             "; t = " + f(run.X1[static_cast<std::size_t>(estimate.step)].t, ",") +
+             "; λ1 = " + f(estimate.lambda[0], ",") + "; λ2 = " + f(estimate.lambda[1], ",") +
+             "; λ3 = " + f(estimate.lambda[2], ",")},
+        {"lyapunov_with_a_point", lyapunovView, estimate.step, ".",
+         "k = " + std::to_string(estimate.step) +
+             "; t = " + f(run.X1[static_cast<std::size_t>(estimate.step)].t, ".") +
+             "; λ1 = " + f(estimate.lambda[0], ".") + "; λ2 = " + f(estimate.lambda[1], ".") +
+             "; λ3 = " + f(estimate.lambda[2], ".")},
+        // A step the view has no point at: a sample of the transient, the
+        // step after a crossing.
+        {"section_off_its_points", sectionView, crossing.step + 1, ",", ""},
+        {"lorenz_map_in_the_transient", mapView, first - 1, ",", ""},
+        {"lyapunov_before_its_first_estimate", lyapunovView, 0, ",", ""},
+        // The plots read the trajectory's sample.
+        {"time_plot_reads_the_sample", timeView, 7, ",",
+         "k = 7; t = " + f(run.X1[7].t, ",") + "; x = " + f(run.X1[7].x, ",") +
+             "; y = " + f(run.X2[7].x, ",") + "; z = " + f(run.X3[7].x, ",")},
+    };
+    for (const TReadoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.source.Readout(run, c.step, c.separator), c.want);
+    }
+}
+
+// The zero line and the diagonal are lines to read the views by, not
+// samples: zoomed out under the pointer, the zero line's end was the nearest
+// point, ringed with no readout, and the replay drew its point on them at
+// steps 0 and 1.
+TEST_F(ChaosCurves, GuideLinesWereTakenForSamples) {
+    struct TGuideCase {
+        const char* name;
+        std::unique_ptr<const TCurveSet> set;
+    };
+    TGuideCase cases[] = {{"lorenz_map_diagonal", LorenzMapCurves(Run())},
+                          {"lyapunov_zero_line", LyapunovCurves(Run())}};
+    for (const TGuideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCurveSet& set = *c.set;
+        const TViewCurve& guide = set.curves.front();
+        // Zoomed out till every point lies within the pixel under the
+        // pointer, which is on the guide's end.
+        const TViewFrame frame =
+            FitFrame(CurveBounds(set.curves), 600, 400, kFitMargin).Zoomed(1e-9, 300, 200);
+        const auto nearest =
+            NearestSample(set.curves, frame, frame.Column(guide.U(0)), frame.Row(guide.V(0)), 12);
+        ASSERT_TRUE(nearest.has_value());
+        EXPECT_NE(nearest->curve, 0);
+        EXPECT_NE(ReadoutOf(set, nearest->step, ","), "");
+        EXPECT_EQ(PointAtStep(guide, 0), -1);
+        EXPECT_EQ(PointAtStep(guide, 1), -1);
+    }
+}
+
 TEST(ChaosCurvesOfATooShortRun, SayWhyInsteadOfDrawing) {
     TViewRun run = SchemeRun(1, 0.01);
     run.lastStep = 0;
     for (const auto& set : {SectionCurves(run), LorenzMapCurves(run), LyapunovCurves(run)}) {
         EXPECT_TRUE(set->curves.empty());
+        EXPECT_EQ(ReadoutOf(*set, 0, ","), "");
         EXPECT_NE(set->note.find("leaves none of the run's 0 steps"), std::string::npos)
             << set->note;
     }

@@ -17,6 +17,10 @@
 
 #include "core/trajectory.h"
 #include "present/explorer/view_texts.h"
+#include "present/listing/format_real.h"
+#include "present/plots/plot_rows.h"
+#include "qtgui/utf8_text.h"
+#include "tests/present/explorer/view_fixtures.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/explorer/explorer_link.h"
 #include "ui/explorer/explorer_window.h"
@@ -226,6 +230,126 @@ TEST_F(Explorer, EveryControlHasANameAndTheToolbarFollowsTheView) {
     EXPECT_TRUE(Opened()->aback->isEnabled());
     Opened()->aback->trigger();
     EXPECT_FALSE(Opened()->aback->isEnabled());
+}
+
+// A number as the readouts write it with "." in force.
+std::string Dot(double v) {
+    return FormatReal(v, ".");
+}
+
+// The Lyapunov and Lorenz-map views gave the trajectory's x, y and z under
+// the pointer; each view speaks the coordinates of its own point, with the
+// separator in force.
+TEST(ExplorerStatusLine, ReadoutsOfTheViewsOfChaosGaveTheTrajectorysXYZ) {
+    TExplorerWindow explorer;
+    explorer.SetSeparator(".");
+    const std::shared_ptr<const TViewRun> run = MakeLorenzViewRun(20000, 0.005);
+    explorer.ShowRun(run);
+    using TCurves = std::vector<TViewCurve>;
+    struct TReadoutCase {
+        const char* view;  // its object's name
+        // The readout of point i of the view's curves, from the curves.
+        std::string (*want)(const TCurves& curves, std::int64_t i);
+    };
+    const TReadoutCase cases[] = {
+        {"vsection",
+         [](const TCurves& c, std::int64_t i) {
+             return "x = " + Dot(c[0].U(i)) + "; y = " + Dot(c[0].V(i));
+         }},
+        {"vlorenzmap",
+         [](const TCurves& c, std::int64_t i) {
+             return "zₙ = " + Dot(c[1].U(i)) + "; zₙ₊₁ = " + Dot(c[1].V(i));
+         }},
+        {"vlyapunov",
+         [](const TCurves& c, std::int64_t i) {
+             return "t = " + Dot(c[1].U(i)) + "; λ1 = " + Dot(c[1].V(i)) +
+                    "; λ2 = " + Dot(c[2].V(i)) + "; λ3 = " + Dot(c[3].V(i));
+         }},
+    };
+    for (const TReadoutCase& c : cases) {
+        SCOPED_TRACE(c.view);
+        auto* view = explorer.findChild<TView2dWidget*>(QString::fromLatin1(c.view));
+        ASSERT_NE(view, nullptr);
+        const std::vector<TViewCurve> curves = view->Source().Curves(*run);
+        const TViewCurve& points = curves.back();
+        ASSERT_GT(points.n, 10);
+        const std::int64_t i = points.n / 2;
+        const std::int64_t step = points.Step(i);
+        const std::string want = "k = " + std::to_string(step) + "; " + c.want(curves, i);
+        emit view->sampleHovered(step);
+        EXPECT_EQ(explorer.lhover->text(), QStringLiteral("Под указателем: ") + FromUtf8(want));
+        view->Pin(step);
+        EXPECT_EQ(explorer.lpinned->text(), QStringLiteral("Закреплён: ") + FromUtf8(want));
+    }
+    // The plots and the 3D view read the trajectory's sample.
+    for (int index : {0, kPlotCount}) {
+        SCOPED_TRACE(index);
+        emit explorer.View(index)->sampleHovered(1234);
+        EXPECT_EQ(explorer.lhover->text(),
+                  QStringLiteral("Под указателем: ") + FromUtf8(SampleText(*run, 1234, ".")));
+    }
+}
+
+// A run whose every number is written at its longest: fifteen digits, a
+// sign and a three-digit exponent.
+std::shared_ptr<const TViewRun> LongestTextsRun() {
+    constexpr double kLongest = -8.88888888888888e-300;
+    auto run = std::make_shared<TViewRun>();
+    for (int k = 0; k <= 400; ++k) {
+        const double a = k * 0.03;
+        run->X1.push_back({k == 400 ? kLongest : std::cos(a) * 10, k == 400 ? kLongest : a});
+        run->X2.push_back({k == 400 ? kLongest : std::sin(a) * 10, a});
+        run->X3.push_back({k == 400 ? kLongest : a, a});
+    }
+    run->lastStep = 400;
+    run->q = 18.8888888888888;
+    run->r = kLongest;
+    run->b = 8.88888888888888;
+    run->h = 0.03;
+    return run;
+}
+
+// The readouts grew the window by their text (1000 to 1030 pixels during a
+// drag over 10^6 steps), and it never shrank back.
+TEST(ExplorerStatusLine, ReadoutsWidenedTheWindow) {
+    TExplorerWindow explorer;
+    explorer.resize(1000, 700);
+    explorer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&explorer));
+    explorer.ShowRun(LongestTextsRun());
+    explorer.ShowRunFailed();
+    QCoreApplication::processEvents();
+    const int width = explorer.width();
+    EXPECT_EQ(width, 1000);
+    for (int view = 0; view < explorer.ViewCount(); ++view) {
+        SCOPED_TRACE(view);
+        explorer.ShowView(view);
+        emit explorer.View(view)->sampleHovered(400);
+        emit explorer.View(view)->samplePinned(400);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(explorer.width(), width);
+    }
+    // The whole text is there to read and to copy.
+    emit explorer.View(0)->samplePinned(400);
+    EXPECT_TRUE(explorer.lpinned->text().endsWith(QStringLiteral("z = -8,88888888888888E-300")))
+        << explorer.lpinned->text().toStdString();
+    EXPECT_EQ(explorer.lpinned->accessibleDescription(), explorer.lpinned->text());
+    EXPECT_EQ(explorer.lpinned->toolTip(), explorer.lpinned->text());
+
+    // Narrowed, the window cuts the readout with an ellipsis where it ends:
+    // a number cut short would read as another number.
+    explorer.resize(width * 3 / 4, explorer.height());
+    QCoreApplication::processEvents();
+    QLabel* readout = explorer.lpinned;
+    const QFontMetrics metrics = readout->fontMetrics();
+    ASSERT_GT(metrics.horizontalAdvance(readout->text()), readout->contentsRect().width());
+    QLabel cut(
+        metrics.elidedText(readout->text(), Qt::ElideRight, readout->contentsRect().width()));
+    cut.setFont(readout->font());
+    cut.resize(readout->size());
+    EXPECT_TRUE(readout->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+                cut.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(readout->text().endsWith(QStringLiteral("z = -8,88888888888888E-300")));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // from the keyboard, Back walks the history, Home fits; what it shows is what
 // DrawOn draws; an equilibrium tells its values in a tooltip.
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,10 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <QSignalSpy>
+
+#include "present/explorer/chaos_sources.h"
+#include "present/explorer/nearest_sample.h"
 #include "present/explorer/plot_row_source.h"
 #include "present/explorer/preview_curves.h"
 #include "present/raster/raster_surface.h"
@@ -192,12 +198,58 @@ TEST_F(PlotView, MovingManyPointsDrawsAPreviewThenTheExactPictureAtRest) {
     const auto many = MakeLorenzViewRun(static_cast<std::int32_t>(2 * kPreviewPoints));
     view->ShowRun(many);
     EXPECT_EQ(CurvePixelsApart(*view), 0);
-    Wheel(Logical(320, 200), 120);
+    // At the top left, where no sample comes under the pointer to be ringed
+    // on the screen.
+    Wheel(QPointF(20, 20), 120);
     EXPECT_GT(CurvePixelsApart(*view), 0) << "all points drawn on the move";
     // The settle timer fires kSettleMs after the wheel; a busy machine may
     // take longer to run it and draw.
     EXPECT_TRUE(QTest::qWaitFor([&] { return CurvePixelsApart(*view) == 0; }, 20 * kSettleMs))
         << "the exact picture at rest";
+}
+
+// The readout stayed on the sample it had after 200 notches of the wheel
+// with the pointer at rest: whatever moves the frame, the sample under the
+// pointer is looked up again where the pointer is.
+TEST_F(PlotView, ReadoutStayedOnTheOldSampleAfterAZoom) {
+    std::int64_t shown = -1;
+    QObject::connect(view.get(), &TView2dWidget::sampleHovered,
+                     [&shown](std::int64_t step) { shown = step; });
+    // Top left: big X1 at small X2, where the attractor never goes.
+    const QPointF at(20, 20);
+    QTest::mouseMove(view.get(), at.toPoint());
+    const auto under = [&] {
+        const double s = view->devicePixelRatioF();
+        const auto nearest = NearestSample(view->Source().Curves(*run), view->Frame(), at.x() * s,
+                                           at.y() * s, 12.0 * s);
+        return nearest ? nearest->step : std::int64_t{-1};
+    };
+    ASSERT_EQ(under(), -1);
+    struct TMove {
+        const char* name;
+        std::function<void()> act;
+    };
+    const TMove moves[] = {
+        // The attractor shrinks onto the pointer.
+        {"wheel_out_at_the_pointer",
+         [&] {
+             for (int i = 0; i < 20; ++i)
+                 Wheel(at, -120);
+         }},
+        {"plus_key", [&] { QTest::keyClick(view.get(), Qt::Key_Plus); }},
+        {"arrow_key", [&] { QTest::keyClick(view.get(), Qt::Key_Left); }},
+        {"minus_key", [&] { QTest::keyClick(view.get(), Qt::Key_Minus); }},
+        {"back", [&] { view->Back(); }},
+        {"home", [&] { QTest::keyClick(view.get(), Qt::Key_Home); }},
+    };
+    std::set<std::int64_t> seen;
+    for (const TMove& move : moves) {
+        SCOPED_TRACE(move.name);
+        move.act();
+        EXPECT_EQ(shown, under());
+        seen.insert(shown);
+    }
+    EXPECT_GE(seen.size(), 2U) << "the zooms moved no sample under the pointer";
 }
 
 TEST_F(PlotView, EquilibriumTellsItsValuesInATooltip) {
@@ -219,6 +271,56 @@ TEST_F(PlotView, NewRunThatCannotTakeTheZoomFitsIt) {
     view->ShowRun(small);
     EXPECT_TRUE(FrameIsUsable(
         view->Frame(), ViewBounds(view->Source().Curves(*small), view->Source().Marks(*small))));
+}
+
+// A zoom belongs to the run it was made on: the Lyapunov view panned over
+// 30,000 steps showed a run of 6,000 squeezed at the left of the old axis.
+// A new run shows all of its data, with a history of its own.
+struct TNewRunCase {
+    const char* name;
+    std::unique_ptr<TViewSource> (*source)();
+};
+const TNewRunCase kNewRunCases[] = {
+    {"phase_plot",
+     []() -> std::unique_ptr<TViewSource> {
+         return std::make_unique<TPlotRowSource>(kPlotRows[1]);
+     }},
+    {"time_plot",
+     []() -> std::unique_ptr<TViewSource> {
+         return std::make_unique<TPlotRowSource>(kPlotRows[0]);
+     }},
+    {"lyapunov",
+     []() -> std::unique_ptr<TViewSource> { return std::make_unique<TLyapunovSource>(); }},
+};
+
+TEST(PlotViewOfANewRun, ZoomedViewKeptItsOldRange) {
+    const auto longRun = MakeLorenzViewRun(30000);
+    const auto shortRun = MakeLorenzViewRun(6000);
+    for (const TNewRunCase& row : kNewRunCases) {
+        SCOPED_TRACE(row.name);
+        TView2dWidget view(row.source());
+        view.resize(640, 400);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.ShowRun(longRun);
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_Minus);
+        QTest::keyClick(&view, Qt::Key_Right);
+        ASSERT_TRUE(view.CanGoBack());
+        QSignalSpy history(&view, &TView2dWidget::historyChanged);
+        view.ShowRun(shortRun);
+        const TViewFrame fit =
+            view.Source().Fit(*shortRun, view.Frame().width, view.Frame().height);
+        const TViewFrame shown = view.Frame();
+        EXPECT_EQ(shown.columns.scale, fit.columns.scale);
+        EXPECT_EQ(shown.columns.centre, fit.columns.centre);
+        EXPECT_EQ(shown.rows.scale, fit.rows.scale);
+        EXPECT_EQ(shown.rows.centre, fit.rows.centre);
+        EXPECT_FALSE(view.CanGoBack());
+        ASSERT_FALSE(history.isEmpty());
+        EXPECT_EQ(history.last().at(0).toBool(), false);
+        EXPECT_FALSE(view.Back());
+    }
 }
 
 }  // namespace

@@ -158,6 +158,35 @@ TEST(View3dWidget, ClickPinsTheSampleUnderThePointer) {
     EXPECT_EQ(pinned.count(), 1);
 }
 
+// Turned by the keys under a pointer at rest, the view kept the readout of
+// the sample that had been under it: it is looked up again there.
+TEST(View3dWidget, ReadoutStayedOnTheOldSampleAfterATurn) {
+    TView3dWidget view;
+    view.resize(400, 300);
+    const auto run = LorenzRun();
+    view.ShowRun(run);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    std::int64_t shown = -1;
+    QObject::connect(&view, &TExplorerView::sampleHovered,
+                     [&shown](std::int64_t step) { shown = step; });
+    const TView3dScene scene = SceneOf(run->Samples(), run->r, run->b);
+    const auto under = [&](QPoint at) {
+        return NearestStep3d(scene, view.Look(), 400, 300, at.x(), at.y(), 12.0);
+    };
+    const TProjection3d projection(scene.box, view.Look().turn, 400, 300);
+    const TScreenPoint p = projection.Project(run->X1[700].x, run->X2[700].x, run->X3[700].x);
+    const QPoint at(static_cast<int>(p.x), static_cast<int>(p.y));
+    QTest::mouseMove(&view, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown >= 0; }));
+    const std::int64_t before = shown;
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(&view, Qt::Key_Left);
+    ASSERT_NE(under(at), before) << "the turn moved no other sample under the pointer";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == under(at); }));
+}
+
 TEST(View3dWidget, ReplayPointDrawnAndGone) {
     TView3dWidget view;
     view.resize(300, 200);

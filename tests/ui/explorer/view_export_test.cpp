@@ -8,11 +8,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "core/exceptions.h"
+#include "present/explorer/plot_row_source.h"
+#include "present/raster/raster_surface.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/explorer/view2d_widget.h"
 #include "ui/explorer/view3d_widget.h"
 
 namespace {
@@ -100,6 +104,73 @@ TEST(ViewExport, DialogStartsAtTheViewsSizeAndRefusesTooLarge) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Choice().format, TPictureFormat::kPdf);
     EXPECT_EQ(errors.texts.size(), 1);
+}
+
+// The replay's point and its pale tail are the view's moving overlay, not
+// the view: a picture exported mid-replay showed them.
+TEST(ViewExport, ExportShowedTheReplaysPointAndTrail) {
+    struct TViewCase {
+        const char* name;
+        std::unique_ptr<TExplorerView> view;
+    };
+    TViewCase cases[] = {
+        {"view3d", std::make_unique<TView3dWidget>()},
+        {"phase_plot",
+         std::make_unique<TView2dWidget>(std::make_unique<TPlotRowSource>(kPlotRows[1]))},
+        {"time_plot",
+         std::make_unique<TView2dWidget>(std::make_unique<TPlotRowSource>(kPlotRows[0]))},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("view.png"));
+    const auto exported = [&](const TExplorerView& view) {
+        SaveViewPicture(view, {TPictureFormat::kPng, 320, 240}, path);
+        return QImage(path);
+    };
+    const auto shown = [](const TExplorerView& view) {
+        TRasterSurface surface(320, 240);
+        view.DrawOn(surface);
+        return surface.Pixels();
+    };
+    for (TViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.view->resize(300, 200);
+        c.view->ShowRun(SmallRun());
+        const QImage plain = exported(*c.view);
+        const std::vector<TColor> plainShown = shown(*c.view);
+        c.view->ShowReplay(120);
+        ASSERT_NE(shown(*c.view), plainShown) << "the replay is on the view";
+        EXPECT_TRUE(exported(*c.view) == plain) << "the replay in the export";
+    }
+}
+
+// A caption with a mnemonic shows its letter underlined only with a buddy;
+// without one the "&" is drawn as it is.
+TEST(ViewExport, SizeCaptionShowedALiteralAmpersand) {
+    TViewExportDialog dialog(nullptr, 300, 200);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    int captions = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().contains(u'&'))
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        ++captions;
+        ASSERT_NE(label->buddy(), nullptr);
+        // Its Alt key takes the focus to the field it names. The letter is
+        // Cyrillic: QTest's own key clicks take ASCII alone.
+        const QKeyCombination mnemonic = QKeySequence::mnemonic(label->text())[0];
+        const QString letter = label->text().mid(label->text().indexOf(u'&') + 1, 1).toLower();
+        dialog.bviewsize->setFocus();
+        for (const QTest::KeyAction action : {QTest::Press, QTest::Release})
+            QTest::sendKeyEvent(action, dialog.bviewsize, mnemonic.key(), letter, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), label->buddy());
+    }
+    EXPECT_EQ(captions, 2);
+    auto* size = dialog.findChild<QLabel*>(QStringLiteral("lsize"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->text(), QStringLiteral("&Ширина и высота:"));
+    EXPECT_EQ(size->buddy(), dialog.ewidth);
 }
 
 }  // namespace
