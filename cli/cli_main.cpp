@@ -24,6 +24,7 @@
 #include "cli/picture_options.h"
 #include "cli/progress_bar.h"
 #include "cli/stream_listing.h"
+#include "cli/sweep/plane_sweep.h"
 #include "cli/sweep_out.h"
 #include "cli/sweep_pool.h"
 #include "cli/sweep_run.h"
@@ -407,6 +408,10 @@ int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, 
             return kExitSuccess;
         }
         const std::string& separator = options.separator;
+        if (!options.plane.merge.empty())
+            return RunPlaneMerge(options, platform, out, err);
+        if (options.sweepUp)
+            return RunPlaneSweep(options, platform, separator, out, err);
         if (options.sweep)
             return RunSweepOptions(options, platform, separator, out, err);
         return RunOnce(options, platform, separator, out, err);

@@ -1,0 +1,132 @@
+// A cell's line is made from its samples as they come: the hash is fed each
+// batch and z's maxima are found on the way. Only lambda1, which the tangent
+// map measures along the stored trajectory, needs the samples kept, and they
+// are kept in arrays of the cell's own while its steps still go in lockstep.
+#include "cli/sweep/plane_cells.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "cli/chaos_outputs.h"
+#include "cli/fingerprint.h"
+#include "cli/shortest_text.h"
+#include "present/failure_text.h"
+#include "run/streamed_run.h"
+
+namespace {
+
+// What one cell gathers from its batches.
+class TCellOnTheWay {
+public:
+    explicit TCellOnTheWay(const TCellMeasures& measures) : measures_(measures) {
+        if (measures.fingerprint)
+            hash_ = std::make_unique<TSamplesHash>();
+    }
+
+    void Add(const TSampleBatch& batch) {
+        if (hash_)
+            hash_->Add(batch.X1, batch.X2, batch.X3, batch.count);
+        if (measures_.chaos != nullptr) {
+            if (kept_[0].empty()) {
+                for (std::vector<TSample>& samples : kept_)
+                    samples.reserve(static_cast<std::size_t>(batch.lastStep) + 1);
+            }
+            kept_[0].insert(kept_[0].end(), batch.X1, batch.X1 + batch.count);
+            kept_[1].insert(kept_[1].end(), batch.X2, batch.X2 + batch.count);
+            kept_[2].insert(kept_[2].end(), batch.X3, batch.X3 + batch.count);
+        }
+        if (measures_.periodTolerance)
+            AddMaxima(batch);
+    }
+
+    // The fields after the values.
+    std::string Fields(const TRunTexts& texts, const TStreamedEnd& end,
+                       const std::string& separator) {
+        std::string fields = ShortestText(end.X1.x, separator) + "\t" +
+                             ShortestText(end.X2.x, separator) + "\t" +
+                             ShortestText(end.X3.x, separator);
+        if (hash_)
+            fields += "\t" + hash_->Text();
+        if (measures_.chaos != nullptr) {
+            const double lambda1 =
+                RunSpectrum(texts, separator, kept_[0].data(), kept_[1].data(), kept_[2].data(),
+                            end.lastStep, measures_.chaos->transient)
+                    .lambda[0];
+            fields += "\t" + ShortestText(lambda1, separator);
+        }
+        if (measures_.periodTolerance) {
+            std::sort(maxima_.begin(), maxima_.end());
+            fields += "\t" + std::to_string(CountPeriod(maxima_, *measures_.periodTolerance));
+        }
+        return fields;
+    }
+
+private:
+    // Sample k is a maximum when it is above sample k - 1 and not below
+    // sample k + 1, so each is known once the sample after it comes.
+    void AddMaxima(const TSampleBatch& batch) {
+        const std::int32_t from = std::max(batch.lastStep / 2, 1);
+        for (std::int32_t i = 0; i < batch.count; ++i) {
+            const double z = batch.X3[i].x;
+            const std::int32_t k = batch.first + i - 1;
+            if (k >= from && before_ > beforeThat_ && before_ >= z)
+                maxima_.push_back(before_);
+            beforeThat_ = before_;
+            before_ = z;
+        }
+    }
+
+    const TCellMeasures& measures_;
+    std::unique_ptr<TSamplesHash> hash_;
+    std::vector<TSample> kept_[3];
+    double beforeThat_ = 0;
+    double before_ = 0;
+    std::vector<double> maxima_;
+};
+
+}  // namespace
+
+std::int64_t CountPeriod(const std::vector<double>& ascending, double tolerance) {
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i < ascending.size(); ++i) {
+        if (i == 0 || ascending[i] - ascending[i - 1] > tolerance)
+            ++count;
+    }
+    return count;
+}
+
+std::vector<TSweepResult> RunCells(std::span<const TRunTexts> texts,
+                                   std::span<const std::string> prefixes,
+                                   const TDecimalSeparator& separator,
+                                   const TCellMeasures& measures) {
+    const std::string sep(separator.Current());
+    std::vector<TSweepResult> results(texts.size());
+    // Two in lockstep make 1.8 times the steps of one (lockstep_bench); three
+    // spill the x87 registers.
+    constexpr std::size_t kPair = 2;
+    for (std::size_t first = 0; first < texts.size(); first += kPair) {
+        const std::size_t n = std::min(kPair, texts.size() - first);
+        std::vector<TCellOnTheWay> onTheWay;
+        onTheWay.reserve(n);
+        std::vector<TSampleBatchSink> sinks;
+        for (std::size_t i = 0; i < n; ++i)
+            onTheWay.emplace_back(measures);
+        for (TCellOnTheWay& each : onTheWay)
+            sinks.emplace_back([&each](const TSampleBatch& batch) { each.Add(batch); });
+        const std::vector<TStreamedOutcome> outcomes =
+            RunStreamedTogether(texts.subspan(first, n), separator, sinks);
+        for (std::size_t i = 0; i < n; ++i) {
+            TSweepResult& result = results[first + i];
+            try {
+                if (outcomes[i].failure)
+                    std::rethrow_exception(outcomes[i].failure);
+                result.line = prefixes[first + i] + "\t" +
+                              onTheWay[i].Fields(texts[first + i], *outcomes[i].end, sep);
+            } catch (...) {
+                result.failed = true;
+                result.line = prefixes[first + i] + "\t" + FailureText(CurrentFailureMessage());
+            }
+        }
+    }
+    return results;
+}
