@@ -77,6 +77,10 @@ double Place(double value, double low, double high, std::int64_t count, std::int
 
 }  // namespace
 
+TMapArea MapArea(std::int32_t width, std::int32_t height) {
+    return {kLeft, kTop, std::max(width - kRight, kLeft + 1), std::max(height - kBottom, kTop + 1)};
+}
+
 TPlaneMapCells::TPlaneMapCells(const TPlaneGrid& grid, TMapMeasure measure, std::size_t field)
     : across(static_cast<std::int64_t>(grid.acrossValues.size())),
       up(static_cast<std::int64_t>(grid.upValues.size())),
@@ -121,10 +125,11 @@ void TPlaneMapCells::Add(std::int64_t cell, const std::string& line, const std::
 void DrawPlaneMap(const TPlaneMapCells& cells, const std::string& acrossName,
                   const std::string& upName, const std::string& separator, TSurface& surface) {
     Blank(surface);
-    const std::int32_t right = surface.Width() - kRight;
-    const std::int32_t bottom = surface.Height() - kBottom;
-    const std::int32_t width = std::max(right - kLeft, 1);
-    const std::int32_t height = std::max(bottom - kTop, 1);
+    const TMapArea area = MapArea(surface.Width(), surface.Height());
+    const std::int32_t right = area.right;
+    const std::int32_t bottom = area.bottom;
+    const std::int32_t width = right - kLeft;
+    const std::int32_t height = bottom - kTop;
     const bool lambda = cells.Measure() == TMapMeasure::kLambda1;
     double reach = 0;
     for (const float v : cells.values) {

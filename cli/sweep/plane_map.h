@@ -38,6 +38,13 @@ private:
 inline constexpr std::int32_t kMapWidth = 900;
 inline constexpr std::int32_t kMapHeight = 700;
 
+// The plotting area of a map on a surface of width x height: the cells fill
+// left <= x < right, top <= y < bottom.
+struct TMapArea {
+    std::int32_t left, top, right, bottom;
+};
+TMapArea MapArea(std::int32_t width, std::int32_t height);
+
 // Draws the map on a white surface of any size (kMapWidth x kMapHeight
 // reads best); acrossName and upName label the axes, separator writes their
 // numbers.
