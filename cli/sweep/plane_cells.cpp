@@ -5,6 +5,7 @@
 #include "cli/sweep/plane_cells.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "cli/chaos_outputs.h"
@@ -18,19 +19,21 @@ namespace {
 // What one cell gathers from its batches.
 class TCellOnTheWay {
 public:
-    explicit TCellOnTheWay(const TCellMeasures& measures) : measures_(measures) {
+    // kept: the arrays the samples are kept in for lambda1, emptied here.
+    TCellOnTheWay(const TCellMeasures& measures, std::array<std::vector<TSample>, 3>& kept)
+        : measures_(measures), kept_(kept) {
         if (measures.fingerprint)
             hash_ = std::make_unique<TSamplesHash>();
+        for (std::vector<TSample>& samples : kept_)
+            samples.clear();
     }
 
     void Add(const TSampleBatch& batch) {
         if (hash_)
             hash_->Add(batch.X1, batch.X2, batch.X3, batch.count);
         if (measures_.chaos != nullptr) {
-            if (kept_[0].empty()) {
-                for (std::vector<TSample>& samples : kept_)
-                    samples.reserve(static_cast<std::size_t>(batch.lastStep) + 1);
-            }
+            for (std::vector<TSample>& samples : kept_)
+                samples.reserve(static_cast<std::size_t>(batch.lastStep) + 1);
             kept_[0].insert(kept_[0].end(), batch.X1, batch.X1 + batch.count);
             kept_[1].insert(kept_[1].end(), batch.X2, batch.X2 + batch.count);
             kept_[2].insert(kept_[2].end(), batch.X3, batch.X3 + batch.count);
@@ -78,7 +81,7 @@ private:
 
     const TCellMeasures& measures_;
     std::unique_ptr<TSamplesHash> hash_;
-    std::vector<TSample> kept_[3];
+    std::array<std::vector<TSample>, 3>& kept_;
     double beforeThat_ = 0;
     double before_ = 0;
     std::vector<double> maxima_;
@@ -104,13 +107,16 @@ std::vector<TSweepResult> RunCells(std::span<const TRunTexts> texts,
     // Two in lockstep make 1.8 times the steps of one (lockstep_bench); three
     // spill the x87 registers.
     constexpr std::size_t kPair = 2;
+    // The thread's arrays serve each pair in turn: allocated afresh for each
+    // cell, their pages cost more time in the kernel than the cell's steps.
+    thread_local std::array<std::array<std::vector<TSample>, 3>, kPair> kept;
     for (std::size_t first = 0; first < texts.size(); first += kPair) {
         const std::size_t n = std::min(kPair, texts.size() - first);
         std::vector<TCellOnTheWay> onTheWay;
         onTheWay.reserve(n);
         std::vector<TSampleBatchSink> sinks;
         for (std::size_t i = 0; i < n; ++i)
-            onTheWay.emplace_back(measures);
+            onTheWay.emplace_back(measures, kept[i]);
         for (TCellOnTheWay& each : onTheWay)
             sinks.emplace_back([&each](const TSampleBatch& batch) { each.Add(batch); });
         const std::vector<TStreamedOutcome> outcomes =
