@@ -19,6 +19,9 @@ struct TCellMeasures {
     bool fingerprint = false;               // the SHA-256 of the samples (cli/fingerprint.h)
     const TChaosOptions* chaos = nullptr;   // lambda1 after its transient, when set
     std::optional<double> periodTolerance;  // the period, when set (CountPeriod)
+    // The result also holds z's maxima (for a sweep's diagram), ascending,
+    // each once, and lambda1 with chaos.
+    bool maxima = false;
 };
 
 // How many of the maxima, ascending, stand apart: maxima closer than
