@@ -25,6 +25,8 @@
 #include "cli/stream_listing.h"
 #include "cli/sweep/diagram.h"
 #include "cli/sweep/failure_tally.h"
+#include "cli/sweep/plane_cells.h"
+#include "cli/sweep/plane_sweep.h"
 #include "cli/sweep/sweep_out.h"
 #include "cli/sweep/sweep_pool.h"
 #include "cli/sweep/sweep_run.h"
@@ -340,16 +342,25 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     TKeptArrays kept;
     // Two neighbouring values stepped together in one thread make 1.8 times
     // the steps of one (lockstep_bench); a job takes two while that leaves no
-    // job idle. The measures of chaos run each value alone.
-    const bool lockstep =
-        !options.chaos.lyapunov && missing.size() > static_cast<std::size_t>(jobs);
+    // job idle. With lambda1 too: the samples are kept for the tangent map
+    // while the steps go in lockstep.
+    const bool lockstep = missing.size() > static_cast<std::size_t>(jobs);
+    const TCellMeasures lyapunovMeasures{true, &options.chaos, std::nullopt, diagram != nullptr};
     RunSweepGroups(
         missing, jobs, lockstep ? 2 : 1,
         [&](std::span<const TSweepValue> group) {
             if (outFailed || recordFailed)
                 return std::vector<TSweepResult>(group.size());
             std::vector<TSweepResult> results;
-            if (lockstep) {
+            if (lockstep && options.chaos.lyapunov) {
+                std::vector<TRunTexts> texts;
+                std::vector<std::string> prefixes;
+                for (const TSweepValue& value : group) {
+                    texts.push_back(WithSweptText(options.texts, options.sweep->name, value.text));
+                    prefixes.push_back(value.text);
+                }
+                results = RunCells(texts, prefixes, fixed, lyapunovMeasures);
+            } else if (lockstep) {
                 results = RunSweepValues(options.texts, options.sweep->name, group, fixed,
                                          diagram != nullptr);
             } else {
@@ -404,11 +415,19 @@ int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, 
             return platform.localeSeparator ? platform.localeSeparator() : std::string(".");
         });
         if (options.message) {
-            std::fputs(options.message->c_str(), out);
+            // The help is longer than the stream's buffer: a write that fails
+            // on the way keeps its reason only here.
+            errno = 0;
+            if (std::fputs(options.message->c_str(), out) < 0)
+                throw WriteFailure(kStandardOutput, errno);
             FlushWritten(out, kStandardOutput);
             return kExitSuccess;
         }
         const std::string& separator = options.separator;
+        if (!options.plane.merge.empty())
+            return RunPlaneMerge(options, platform, out, err);
+        if (options.sweepUp)
+            return RunPlaneSweep(options, platform, separator, out, err);
         if (options.sweep)
             return RunSweepOptions(options, platform, separator, out, err);
         return RunOnce(options, platform, separator, out, err);

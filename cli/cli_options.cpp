@@ -9,10 +9,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/chaos/chaos_options.h"
 #include "cli/decimal_separator.h"
 #include "cli/picture_options.h"
+#include "cli/sweep/plane_options.h"
 #include "cli/usage_error.h"
 #include "run/start_texts.h"
 #include "vitrell_version.h"
@@ -79,7 +82,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
     app.add_option("--separator", separator,
                    "Decimal separator: one punctuation mark or symbol that is no sign, dash or "
                    "':', such as . or , (default: the locale's)");
-    std::string plots, trajectory, diagram, sweep, shard, out, plotsSize, format, view3d;
+    std::string plots, trajectory, diagram, shard, out, plotsSize, format, view3d;
     app.add_option("--plots", plots, "Write time.png, xy.png, zy.png into DIR, made when missing")
         ->type_name("DIR");
     app.add_option("--plots-size", plotsSize,
@@ -99,8 +102,12 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
     app.add_flag("--fingerprint", options.fingerprint,
                  "Print the SHA-256 of the samples (t, x, y, z of each step as little-endian "
                  "IEEE-754 doubles)");
-    app.add_option("--sweep", sweep, "One run per value of a parameter: NAME=FROM:TO:STEP")
-        ->type_name("NAME=FROM:TO:STEP");
+    std::vector<std::string> sweeps;
+    app.add_option("--sweep", sweeps,
+                   "One run per value of a parameter: NAME=FROM:TO:STEP; given twice, one run "
+                   "per cell of the plane of two parameters, the first across, the second up")
+        ->type_name("NAME=FROM:TO:STEP")
+        ->allow_extra_args(false);
     app.add_option("--jobs", options.jobs, "Runs of a sweep at once (default: one per core)")
         ->check(CLI::Range(1, 1024));
     app.add_option("--shard", shard, "Only the K-th of N interleaved slices of the sweep")
@@ -116,6 +123,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
                    "order")
         ->type_name("FILE");
     const TChaosOptionsReader chaos(app);
+    const TPlaneOptionsReader plane(app);
 
     const auto given = [&](const char* name) { return app.count(name) > 0; };
 
@@ -194,8 +202,14 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
         options.diagram = path("--diagram", diagram, "file");
     if (given("--out"))
         options.out = path("--out", out, "file");
-    if (given("--sweep"))
-        options.sweep = ParseSweepRequest(sweep);
+    if (sweeps.size() > 2)
+        throw EUsage("--sweep: given " + std::to_string(sweeps.size()) +
+                     " times; a sweep takes one parameter, a plane two");
+    if (!sweeps.empty())
+        options.sweep = ParseSweepRequest(sweeps[0]);
+    if (sweeps.size() == 2)
+        options.sweepUp = ParseSweepRequest(sweeps[1]);
+    options.plane = plane.Read(options.sweepUp.has_value(), given("--lyapunov"));
     if (given("--shard"))
         options.shard = ParseShard(shard);
     if (!options.sweep) {
@@ -205,11 +219,14 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
         }
     } else {
         for (const char* name : {"--detailed", "--plots", "--trajectory", "--fingerprint"}) {
-            if (given(name)) {
+            // A plane's cells give their fingerprints when asked.
+            if (given(name) && !(options.sweepUp && std::string_view(name) == "--fingerprint")) {
                 throw EUsage(std::string(name) +
                              " is for one run; a sweep prints each value's fingerprint");
             }
         }
+        if (options.diagram && options.sweepUp)
+            throw EUsage("--diagram is for a sweep of one parameter; a plane draws --map");
         // The diagram needs each value's maxima, which the record does not keep.
         if (options.diagram && options.out)
             throw EUsage(

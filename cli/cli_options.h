@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/chaos/chaos_options.h"
+#include "cli/sweep/plane_options.h"
 #include "cli/sweep/sweep_values.h"
 #include "present/explorer/view3d_projection.h"
 #include "present/plots/plot_rows.h"
@@ -27,6 +28,9 @@ struct TCliOptions {
     std::optional<std::string> trajectory;  // a path, or "-" for standard output
     bool fingerprint = false;
     std::optional<TSweepRequest> sweep;
+    // A second --sweep: the plane of the two, this one up, the first across.
+    std::optional<TSweepRequest> sweepUp;
+    TPlaneOptions plane;
     int jobs = 0;  // 0: one per core
     std::optional<TShard> shard;
     std::optional<std::string> diagram;

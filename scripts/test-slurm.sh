@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the README's sweep examples as a user would: the GNU parallel line, and
-# the Slurm job array on a one-node cluster that this script sets up (munge
+# Runs the README's sweep examples as a user would: the GNU parallel line, the
+# Slurm job array, and the plane's job array over tiles merged by --merge, on a one-node cluster that this script sets up (munge
 # and slurmctld and slurmd on this machine, a configuration of their own in a
 # scratch folder, ports that are free). Both commands are taken word for word
 # from the README's text; the array is submitted over a few shards
@@ -56,12 +56,29 @@ readme_command() {
         }' README.md
 }
 
+# The README's indented block that starts with the first line given and
+# holds the second, up to the first blank line; without its indent.
+readme_block_with() {
+    awk -v start="$1" -v holds="$2" '
+        function done() { if (!printed && block != "" && index(block, holds)) { printf "%s", block; printed = 1; exit } }
+        !on && index($0, start) == 1 { on = 1; block = "" }
+        on {
+            if ($0 == "") { done(); on = 0; block = ""; next }
+            block = block substr($0, 5) "\n"
+        }
+        END { if (on) done() }' README.md
+}
+
 # The first block so begun is the sweep with its diagram.
 sweep_line=$(readme_command "    vitrell-cli --separator . --h 0.007 --x0 0.1 --y0 0.1 --z0 0.1 --steps 30000")
 parallel_line=$(readme_command "    parallel vitrell-cli")
 sbatch_script=$(readme_command "    #!/bin/sh" block)
 merge_line=$(readme_command "    sort -g part-")
-for text in sweep_line parallel_line sbatch_script merge_line; do
+plane_line=$(readme_command "    vitrell-cli --separator . --h 0.002 --x0 0.1 --y0 0.1 --z0 0.1 --steps 10000")
+plane_script=$(readme_block_with "    #!/bin/sh" "--sweep q=")
+plane_merge_line=$(readme_command "    vitrell-cli --merge plane-")
+for text in sweep_line parallel_line sbatch_script merge_line plane_line plane_script \
+    plane_merge_line; do
     if [ -z "${!text}" ]; then
         echo "test-slurm: the README's $text is not where this script looks for it" >&2
         exit 1
@@ -173,3 +190,17 @@ printf '%s\n' "$sbatch_script" > "$scratch/array/sweep.sbatch"
 (cd "$scratch/array" && timeout 300 sbatch --wait --array=1-4 --output=/dev/null sweep.sbatch)
 (cd "$scratch/array" && bash -c "$merge_line")
 same_as_one_process "$scratch/array/sweep.tsv" "Slurm job array over 4 shards"
+
+# The README's plane, in one process and as a job array over its tiles in 4
+# shards, merged by --merge as the README says: the same bytes.
+mkdir -p "$scratch/plane-one" "$scratch/plane"
+(cd "$scratch/plane-one" && eval "$(printf '%s\n' "$plane_line" | tr -d '\\\n')")
+printf '%s\n' "$plane_script" > "$scratch/plane/plane.sbatch"
+(cd "$scratch/plane" && timeout 600 sbatch --wait --array=1-4 --output=/dev/null plane.sbatch)
+(cd "$scratch/plane" && bash -c "$plane_merge_line")
+if cmp "$scratch/plane/plane.tsv" "$scratch/plane-one/plane.tsv"; then
+    echo "the plane's job array over 4 shards, merged: the same $(wc -l < "$scratch/plane/plane.tsv") cells, byte for byte"
+else
+    echo "test-slurm: the plane's merged job array differs from the one-process plane" >&2
+    exit 1
+fi

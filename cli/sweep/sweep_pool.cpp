@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "cli/sweep/core_pinning.h"
+
 void RunSweepGroups(const std::vector<TSweepValue>& values, int jobs, std::size_t group,
                     const TSweepRunGroup& run, const TSweepTake& take,
                     const TSweepProgress& progress) {
@@ -19,7 +21,10 @@ void RunSweepGroups(const std::vector<TSweepValue>& values, int jobs, std::size_
     std::size_t nextTaken = 0;
     std::size_t done = 0;
 
-    const auto work = [&] {
+    const auto threads = static_cast<std::size_t>(std::max(jobs, 1));
+    const TCorePinning pinning(static_cast<int>(threads));
+    const auto work = [&](int worker) {
+        pinning.Pin(worker);
         for (;;) {
             const std::size_t first = next.fetch_add(size);
             if (first >= total)
@@ -42,13 +47,12 @@ void RunSweepGroups(const std::vector<TSweepValue>& values, int jobs, std::size_
         }
     };
 
-    const auto threads = static_cast<std::size_t>(std::max(jobs, 1));
     const std::size_t groups = (total + size - 1) / size;
     std::vector<std::jthread> pool;
     for (std::size_t t = 1; t < std::min(threads, groups); ++t) {
-        pool.emplace_back(work);
+        pool.emplace_back(work, static_cast<int>(t));
     }
-    work();
+    work(0);
 }
 
 void RunSweep(const std::vector<TSweepValue>& values, int jobs, const TSweepRun& run,

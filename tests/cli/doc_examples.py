@@ -34,7 +34,7 @@ import time
 
 COMMANDS = ("vitrell-cli", "parallel", "sort")
 # The options whose text names a file the run writes; --plots names a folder.
-FILE_OPTIONS = ("--trajectory", "--diagram", "--section", "--maxima", "--return-maps",
+FILE_OPTIONS = ("--trajectory", "--diagram", "--map", "--section", "--maxima", "--return-maps",
                 "--lyapunov-trace")
 PLOT_FILES = ("time.png", "xy.png", "zy.png")
 # Longer than any example may take; each is meant to end within seconds.
