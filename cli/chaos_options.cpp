@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/usage_error.h"
+#include "core/periodic_orbit.h"
 
 TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
     app.add_flag("--lyapunov", lyapunov_,
@@ -16,8 +17,9 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
         ->type_name("STEPS")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--lyapunov-trace", lyapunovTrace_,
-                   "With --lyapunov: the running estimates as CSV step,t,lambda1,lambda2,lambda3 "
-                   "to FILE, 1000 rows at most")
+                   "With --lyapunov: the running estimates as CSV "
+                   "step,t,lambda1,lambda2,lambda3,band1,band2,band3 to FILE, 1000 rows at most; "
+                   "band is each estimate's standard error, from batch means")
         ->type_name("FILE");
     app.add_option("--section", section_,
                    "The Poincare section z = r - 1, crossed upwards, as CSV step,t,x,y to FILE, "
@@ -30,6 +32,16 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
     app.add_option("--return-maps", returnMaps_,
                    "The section (x across, y up) and the Lorenz map side by side, as a PNG")
         ->type_name("FILE.png");
+    app.add_option("--orbit", orbit_,
+                   "Instead of the run: the periodic orbit of the step scheme whose loops spell "
+                   "WORD (L around the fixed point at x < 0, R around the one at x > 0), found "
+                   "by Newton's method on the section z = r - 1 from the attractor of the "
+                   "start; prints period, its point x, y, z, its multipliers and its closure")
+        ->type_name("WORD");
+    app.add_flag("--extrapolate", extrapolate_,
+                 "With --lyapunov or --orbit, instead of the run: the measure at h, h/2, h/4 "
+                 "and h/8 over the same time, each level in turn, then under \"h -> 0\" its "
+                 "Richardson extrapolation as NAME, VALUE and ERROR, tab-separated");
 }
 
 TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
@@ -52,8 +64,34 @@ TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
                 throw EUsage(std::string(name) + " is for one run; a sweep takes --lyapunov");
         }
     }
+    if (given("--orbit")) {
+        try {
+            CheckOrbitWord(orbit_);
+        } catch (const EMeasureError& e) {
+            throw EUsage("--orbit: " + e.Message());
+        }
+        options.orbit = orbit_;
+    }
+    options.extrapolate = extrapolate_;
     if (options.lyapunovTrace && !options.lyapunov)
         throw EUsage("--lyapunov-trace needs --lyapunov");
+    if (options.extrapolate && !options.lyapunov && !options.orbit)
+        throw EUsage("--extrapolate needs --lyapunov or --orbit");
+    if (options.OwnRuns()) {
+        const char* own = options.orbit ? "--orbit" : "--extrapolate";
+        if (options.orbit && options.lyapunov)
+            throw EUsage("--orbit and --lyapunov do not go together: one measure at a time");
+        for (const char* name : {"--sweep", "--lyapunov-trace", "--section", "--maxima",
+                                 "--return-maps", "--plots", "--trajectory", "--fingerprint",
+                                 "--detailed"}) {
+            if (given(name)) {
+                throw EUsage(std::string(name) + " is for the run, which " + own +
+                             " makes in its own way");
+            }
+        }
+        if (options.orbit && options.transient)
+            throw EUsage("--transient is for the run's measures; --orbit takes none");
+    }
     if (options.transient && !options.Any())
         throw EUsage("--transient needs --lyapunov, --section, --maxima or --return-maps");
     return options;

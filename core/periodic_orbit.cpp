@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "core/poincare_section.h"
 #include "core/run_params.h"
 #include "core/sample.h"
 #include "core/step_scheme.h"
@@ -54,7 +55,7 @@ public:
           det_(StepDeterminant(p.q, p.r, p.b, p.h)),
           factors_(MakeStepFactors(p.q, p.r, p.b, p.h, det_)),
           map_(MakeTangentMap(factors_)),
-          level_(p.r - 1.0) {}
+          level_(SectionLevel(p.r)) {}
 
     double Level() const { return level_; }
     double H() const { return params_.h; }
