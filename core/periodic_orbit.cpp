@@ -275,9 +275,18 @@ std::vector<TStart> StartsAlong(const TSchemeMap& map, std::string_view word,
     const double settle = kSettleTime / std::fabs(map.H());
     const std::int64_t limit = map.StepLimit(static_cast<std::size_t>(kSearchLoops));
     std::size_t matched = 0;
+    // A trajectory that settles onto a fixed point or a cycle below the plane
+    // stops crossing: after a loop's time allowance without one, the search
+    // ends.
+    const double quiet = kTimePerLoop / std::fabs(map.H());
+    std::int64_t lastCrossing = 0;
     for (std::int64_t k = 1; k <= limit && static_cast<std::int64_t>(points.size()) < kSearchLoops;
          ++k) {
         const TState3 after = map.Step(static_cast<std::int32_t>(k), state);
+        if (static_cast<double>(k - lastCrossing) > quiet + settle)
+            break;
+        if (before.z < level && after.z >= level)
+            lastCrossing = k;
         if (static_cast<double>(k) > settle && before.z < level && after.z >= level) {
             const double s = (level - before.z) / (after.z - before.z);
             points.push_back(
