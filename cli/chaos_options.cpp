@@ -81,9 +81,9 @@ TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
         const char* own = options.orbit ? "--orbit" : "--extrapolate";
         if (options.orbit && options.lyapunov)
             throw EUsage("--orbit and --lyapunov do not go together: one measure at a time");
-        for (const char* name : {"--sweep", "--lyapunov-trace", "--section", "--maxima",
-                                 "--return-maps", "--plots", "--trajectory", "--fingerprint",
-                                 "--detailed"}) {
+        for (const char* name :
+             {"--sweep", "--lyapunov-trace", "--section", "--maxima", "--return-maps", "--plots",
+              "--trajectory", "--fingerprint", "--detailed"}) {
             if (given(name)) {
                 throw EUsage(std::string(name) + " is for the run, which " + own +
                              " makes in its own way");

@@ -101,7 +101,8 @@ void TChaosOutputs::Measure(const TSample* X1, const TSample* X2, const TSample*
         spectrum_ = RunSpectrum(texts_, separator_, X1, X2, X3, lastStep, options_.transient,
                                 trace_ ? kTraceRows : 1);
         if (trace_) {
-            Written(WriteLyapunovCsv(trace_->Stream(), spectrum_->estimates, X1),
+            Written(WriteLyapunovCsv(trace_->Stream(), spectrum_->estimates, X1,
+                                     TransientOf(options_.transient, lastStep)),
                     *options_.lyapunovTrace);
         }
     }

@@ -9,7 +9,6 @@
 #include "core/step_scheme.h"
 #include "core/tangent_frame.h"
 
-
 TLyapunovSpectrum MeasureLyapunov(const TRunParams& params, const TSample* X1, const TSample* X2,
                                   const TSample* X3, std::int32_t lastStep, std::int32_t transient,
                                   std::int32_t estimateCount) {

@@ -100,12 +100,12 @@ private:
 // One evaluation of the return map, with its Jacobian.
 struct TReturn {
     double x, y, t;
-    double m[2][2];     // d(x, y) after / d(x, y) before
+    double m[2][2];  // d(x, y) after / d(x, y) before
     // log det m from the closed form of the step's own det DF, which the
     // entries of m, each of the size of the larger multiplier, cannot give
     // to more than a few digits when the smaller is 1e-10 of them.
     double logDet;
-    double detSign;  // 1 when every det DF is above 0, else -1
+    double detSign;     // 1 when every det DF is above 0, else -1
     std::string loops;  // the letter of each upward crossing on the way
 };
 
@@ -114,7 +114,7 @@ struct TReturn {
 // k - 1 to sample k: the Lagrange weights of the nodes -3 to 4 at s, and
 // their derivatives in s.
 constexpr int kNodes = 8;
-constexpr int kNodesBefore = 4;  // samples k - 4 to k - 1; the others follow
+constexpr int kNodesBefore = 4;    // samples k - 4 to k - 1; the others follow
 constexpr std::int64_t kRing = 8;  // a power of 2 at least kNodes
 
 void LagrangeWeights(double s, double w[kNodes], double dw[kNodes]) {
@@ -242,8 +242,9 @@ TReturn ReturnAfter(const TSchemeMap& map, double x0, double y0, std::size_t loo
         // as for the flow's section, where it is exact.
         const double steps = static_cast<double>(k - 1) + s;
         out.detSign = map.Det() > 0.0 ? 1.0 : -1.0;
-        out.logDet = (logStretch - (1.0 - s) * lastStretch) - steps * std::log(map.Det()) +
-                     std::log(std::fabs(map.RiseRate({x0, y0, level}) / map.RiseRate({p[0], p[1], p[2]})));
+        out.logDet =
+            (logStretch - (1.0 - s) * lastStretch) - steps * std::log(map.Det()) +
+            std::log(std::fabs(map.RiseRate({x0, y0, level}) / map.RiseRate({p[0], p[1], p[2]})));
         return out;
     }
 }
@@ -298,8 +299,8 @@ std::vector<TStart> StartsAlong(const TSchemeMap& map, std::string_view word,
                 const bool same = last == word;
                 if (same || last == mirror) {
                     const double sign = same ? 1.0 : -1.0;
-                    const double miss = std::hypot(points[i + n].x - points[i].x,
-                                                   points[i + n].y - points[i].y);
+                    const double miss =
+                        std::hypot(points[i + n].x - points[i].x, points[i + n].y - points[i].y);
                     starts.push_back({sign * points[i].x, sign * points[i].y, miss});
                     ++matched;
                 }

@@ -106,9 +106,9 @@ std::vector<TLine> OrbitRuns(const TChaosOptions& options, const TRunParams& par
     std::vector<std::vector<double>> values(names.size()), noise(names.size());
     for (int i = 0; i < count; ++i) {
         const double h = LevelStep(params.h, i);
-        const TPeriodicOrbit orbit = FindPeriodicOrbit({params.q, params.r, params.b, h},
-                                                       *options.orbit,
-                                                       {params.x0, params.y0, params.z0}, seed);
+        const TPeriodicOrbit orbit =
+            FindPeriodicOrbit({params.q, params.r, params.b, h}, *options.orbit,
+                              {params.x0, params.y0, params.z0}, seed);
         seed = std::array<double, 2>{orbit.x, orbit.y};
         levels.push_back(OrbitLines(orbit, SectionLevel(params.r)));
         const double measured[] = {orbit.period, orbit.x, orbit.y, orbit.multiplier[0]};
@@ -178,8 +178,8 @@ std::vector<TLine> SpectrumRuns(const TChaosOptions& options, const TRunParams& 
 
 }  // namespace
 
-int PrintOwnRuns(const TChaosOptions& options, const TRunTexts& texts,
-                 const std::string& separator, std::FILE* out, std::FILE* err) {
+int PrintOwnRuns(const TChaosOptions& options, const TRunTexts& texts, const std::string& separator,
+                 std::FILE* out, std::FILE* err) {
     const TRunParams params = ParamsOf(texts, separator);
     std::vector<std::vector<TLine>> levels;
     std::vector<TLine> extrapolated;

@@ -13,5 +13,5 @@
 // (CheckRunTexts has read them). The exit status: 1 with the reason on err
 // when there is no orbit or a run fails; EUsage for a spectrum the texts'
 // steps cannot give, before any run.
-int PrintOwnRuns(const TChaosOptions& options, const TRunTexts& texts,
-                 const std::string& separator, std::FILE* out, std::FILE* err);
+int PrintOwnRuns(const TChaosOptions& options, const TRunTexts& texts, const std::string& separator,
+                 std::FILE* out, std::FILE* err);

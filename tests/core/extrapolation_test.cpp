@@ -67,8 +67,7 @@ struct TStreamCase {
 const TStreamCase kStreamCases[] = {
     {"within_one_slice", {10.0, 28.0, 8.0 / 3.0, 0.001, 3000, 1.0, 1.0, 1.0}, 300, 7},
     {"over_many_slices", {10.0, 28.0, 3.0, 0.007, 50000, 0.1, 0.1, 0.1}, 4095, 1000},
-    {"slice_boundary_at_an_estimate", {16.0, 45.92, 4.0, 0.005, 4096 * 3, 1.0, 2.0, 3.0}, 4096,
-     2},
+    {"slice_boundary_at_an_estimate", {16.0, 45.92, 4.0, 0.005, 4096 * 3, 1.0, 2.0, 3.0}, 4096, 2},
     {"no_transient", {10.0, 28.0, 3.0, 0.007, 9000, 0.1, 0.1, 0.1}, 0, 3},
 };
 
@@ -98,8 +97,7 @@ TEST(StreamedLyapunov, EqualsTheStoredRunsSpectrum) {
 }
 
 TEST(StreamedLyapunov, RefusesWhatItCannotMeasure) {
-    EXPECT_THROW(StreamLyapunov({10.0, 28.0, 3.0, 0.007, 100, 0.1, 0.1, 0.1}, 100),
-                 EMeasureError);
+    EXPECT_THROW(StreamLyapunov({10.0, 28.0, 3.0, 0.007, 100, 0.1, 0.1, 0.1}, 100), EMeasureError);
     EXPECT_THROW(StreamLyapunov({10.0, 28.0, 3.0, 0.0, 100, 0.1, 0.1, 0.1}, 10), EMeasureError);
 }
 

@@ -27,9 +27,10 @@ struct TWordCase {
     const char* word;
     double flowPeriod;  // the flow's, from the published catalogues of Lorenz orbits
 };
-const TWordCase kWords[] = {
-    {"LR", 1.5586522107162}, {"LLR", 2.3059072639398}, {"LLLR", 3.0235837034339},
-    {"LLRR", 3.0842767758221}};
+const TWordCase kWords[] = {{"LR", 1.5586522107162},
+                            {"LLR", 2.3059072639398},
+                            {"LLLR", 3.0235837034339},
+                            {"LLRR", 3.0842767758221}};
 
 class OrbitOfWord : public testing::TestWithParam<TWordCase> {};
 
@@ -135,10 +136,14 @@ struct TNoOrbitCase {
 const TNoOrbitCase kNoOrbit[] = {
     {"empty_word", {kQ, kR, kB, 0.001}, "", "the word is 1 to 24 letters L and R"},
     {"other_letters", {kQ, kR, kB, 0.001}, "LRX", "the word is 1 to 24 letters L and R"},
-    {"too_long", {kQ, kR, kB, 0.001}, "LRRLRRLRRLRRLRRLRRLRRLRRL",
+    {"too_long",
+     {kQ, kR, kB, 0.001},
+     "LRRLRRLRRLRRLRRLRRLRRLRRL",
      "the word is 1 to 24 letters L and R"},
     {"repeated_word", {kQ, kR, kB, 0.001}, "LRLR", "LRLR is LR repeated: ask for LR"},
-    {"one_fixed_point_only", {kQ, kR, kB, 0.001}, "L",
+    {"one_fixed_point_only",
+     {kQ, kR, kB, 0.001},
+     "L",
      "no orbit of L: the loops close onto a fixed point"},
     {"stable_fixed_points", {kQ, 10.0, kB, 0.001}, "LR", "no loops spell LR"},
     {"zero_step", {kQ, kR, kB, 0.0}, "LR", "a periodic orbit needs a step h above 0"},
