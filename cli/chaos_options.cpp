@@ -17,9 +17,8 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
         ->type_name("STEPS")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--lyapunov-trace", lyapunovTrace_,
-                   "With --lyapunov: the running estimates as CSV "
-                   "step,t,lambda1,lambda2,lambda3,band1,band2,band3 to FILE, 1000 rows at most; "
-                   "band is each estimate's standard error, from batch means")
+                   "With --lyapunov: the running estimates and their standard errors as CSV "
+                   "step,t,lambda1,lambda2,lambda3,band1,band2,band3 to FILE, 1000 rows at most")
         ->type_name("FILE");
     app.add_option("--section", section_,
                    "The Poincare section z = r - 1, crossed upwards, as CSV step,t,x,y to FILE, "
@@ -33,15 +32,13 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
                    "The section (x across, y up) and the Lorenz map side by side, as a PNG")
         ->type_name("FILE.png");
     app.add_option("--orbit", orbit_,
-                   "Instead of the run: the periodic orbit of the step scheme whose loops spell "
-                   "WORD (L around the fixed point at x < 0, R around the one at x > 0), found "
-                   "by Newton's method on the section z = r - 1 from the attractor of the "
-                   "start; prints period, its point x, y, z, its multipliers and its closure")
+                   "Instead of the run: the scheme's periodic orbit whose loops spell WORD (L "
+                   "about x < 0, R about x > 0) on z = r - 1: period, x, y, z, multipliers, "
+                   "closure")
         ->type_name("WORD");
     app.add_flag("--extrapolate", extrapolate_,
-                 "With --lyapunov or --orbit, instead of the run: the measure at h, h/2, h/4 "
-                 "and h/8 over the same time, each level in turn, then under \"h -> 0\" its "
-                 "Richardson extrapolation as NAME, VALUE and ERROR, tab-separated");
+                 "With --lyapunov or --orbit, instead of the run: the measure at h, h/2, h/4, "
+                 "h/8, then under \"h -> 0\" NAME, VALUE and ERROR extrapolated");
 }
 
 TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
