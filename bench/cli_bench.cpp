@@ -175,6 +175,36 @@ BENCHMARK(BM_SweepLyapunov400x1e5)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+// The LR orbit at the classic parameters found at h = 0.001 and at three
+// halvings, then extrapolated: at most 2 s.
+void BM_OrbitLRExtrapolate(benchmark::State& state) {
+    const std::vector<std::string> args = {
+        "--separator",        ".",   "--q",   "10",      "--r", "28",           "--b",
+        "2.6666666666666667", "--h", "0.001", "--orbit", "LR",  "--extrapolate"};
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        if (RunCli(args) != 0)
+            state.SkipWithError("no orbit");
+    }
+}
+BENCHMARK(BM_OrbitLRExtrapolate)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The spectrum over t = 2 10^4 at h = 0.002 and three halvings, 1.5 10^8
+// steps in all on four threads: at most 60 s on two cores (run it under
+// taskset -c 0,1).
+void BM_LyapunovExtrapolate2e4(benchmark::State& state) {
+    const std::vector<std::string> args = {
+        "--separator", ".",        "--q",        "10",
+        "--r",         "28",       "--b",        "2.6666666666666667",
+        "--h",         "0.002",    "--x0",       "1",
+        "--y0",        "1",        "--z0",       "1",
+        "--steps",     "10000000", "--lyapunov", "--extrapolate"};
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        if (RunCli(args) != 0)
+            state.SkipWithError("the runs failed");
+    }
+}
+BENCHMARK(BM_LyapunovExtrapolate2e4)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

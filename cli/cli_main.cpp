@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/chaos/chaos_outputs.h"
+#include "cli/chaos/orbit_output.h"
 #include "cli/cli_options.h"
 #include "cli/files/atomic_file.h"
 #include "cli/files/made_folder.h"
@@ -113,6 +114,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         throw EUsage("--trajectory - and --lyapunov cannot both use standard output");
     // A text the run cannot read is named by its option, before any file.
     CheckRunTexts(options.texts, "", separator);
+    if (options.chaos.OwnRuns())
+        return PrintOwnRuns(options.chaos, options.texts, separator, out, err);
     // Every file is opened before the run, so an unwritable one costs no run.
     std::unique_ptr<TAtomicFile> csv;
     if (options.trajectory && !csvOut)

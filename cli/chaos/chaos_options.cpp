@@ -9,6 +9,7 @@
 
 #include "cli/picture_options.h"
 #include "cli/usage_error.h"
+#include "core/periodic_orbit.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
                    "--return-maps (default: the first tenth of the steps)")
         ->type_name("STEPS");
     app.add_option("--lyapunov-trace", lyapunovTrace_,
-                   "With --lyapunov: the running estimates as CSV step,t,lambda1,lambda2,lambda3 "
-                   "to FILE, 1000 rows at most")
+                   "With --lyapunov: the running estimates and their standard errors as CSV "
+                   "step,t,lambda1,lambda2,lambda3,band1,band2,band3 to FILE, 1000 rows at most")
         ->type_name("FILE");
     app.add_option("--section", section_,
                    "The Poincare section z = r - 1, crossed upwards, as CSV step,t,x,y to FILE, "
@@ -54,6 +55,14 @@ TChaosOptionsReader::TChaosOptionsReader(CLI::App& app) : app_(app) {
                    "The section (x across, y up) and the Lorenz map side by side, as a PNG "
                    "(named .png or without an extension)")
         ->type_name("FILE.png");
+    app.add_option("--orbit", orbit_,
+                   "Instead of the run: the scheme's periodic orbit whose loops spell WORD (L "
+                   "about x < 0, R about x > 0) on z = r - 1: period, x, y, z, multipliers, "
+                   "closure")
+        ->type_name("WORD");
+    app.add_flag("--extrapolate", extrapolate_,
+                 "With --lyapunov or --orbit, instead of the run: the measure at h, h/2, h/4, "
+                 "h/8, then under \"h -> 0\" NAME, VALUE and ERROR extrapolated");
 }
 
 TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
@@ -79,8 +88,34 @@ TChaosOptions TChaosOptionsReader::Read(bool sweep) const {
                 throw EUsage(std::string(name) + " is for one run; a sweep takes --lyapunov");
         }
     }
+    if (given("--orbit")) {
+        try {
+            CheckOrbitWord(orbit_);
+        } catch (const EMeasureError& e) {
+            throw EUsage("--orbit: " + e.Message());
+        }
+        options.orbit = orbit_;
+    }
+    options.extrapolate = extrapolate_;
     if (options.lyapunovTrace && !options.lyapunov)
         throw EUsage("--lyapunov-trace needs --lyapunov");
+    if (options.extrapolate && !options.lyapunov && !options.orbit)
+        throw EUsage("--extrapolate needs --lyapunov or --orbit");
+    if (options.OwnRuns()) {
+        const char* own = options.orbit ? "--orbit" : "--extrapolate";
+        if (options.orbit && options.lyapunov)
+            throw EUsage("--orbit and --lyapunov do not go together: one measure at a time");
+        for (const char* name :
+             {"--sweep", "--lyapunov-trace", "--section", "--maxima", "--return-maps", "--plots",
+              "--trajectory", "--fingerprint", "--detailed"}) {
+            if (given(name)) {
+                throw EUsage(std::string(name) + " is for the run, which " + own +
+                             " makes in its own way");
+            }
+        }
+        if (options.orbit && options.transient)
+            throw EUsage("--transient is for the run's measures; --orbit takes none");
+    }
     if (options.transient && !options.Any())
         throw EUsage("--transient needs --lyapunov, --section, --maxima or --return-maps");
     return options;

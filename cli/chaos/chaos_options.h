@@ -1,5 +1,6 @@
 // The options that measure a run's chaos: the Lyapunov spectrum, its
-// transient, the Poincare section and the Lorenz map.
+// transient, the Poincare section and the Lorenz map; and the periodic orbits
+// and the extrapolation to h -> 0, which make runs of their own.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,11 @@ struct TChaosOptions {
     std::optional<std::string> section;        // CSV
     std::optional<std::string> maxima;         // CSV
     std::optional<std::string> returnMaps;     // PNG of the section and the Lorenz map
+    std::optional<std::string> orbit;          // the word of the periodic orbit
+    bool extrapolate = false;                  // at h, h/2, h/4, h/8 and to h -> 0
     bool Any() const { return lyapunov || section || maxima || returnMaps; }
+    // In place of the run: the orbit, or the spectrum extrapolated.
+    bool OwnRuns() const { return orbit.has_value() || extrapolate; }
 };
 
 // Adds the options to app and reads them once it has parsed.
@@ -32,4 +37,6 @@ private:
     CLI::App& app_;
     bool lyapunov_ = false;
     std::string transient_, lyapunovTrace_, section_, maxima_, returnMaps_;
+    std::string orbit_;
+    bool extrapolate_ = false;
 };

@@ -107,7 +107,8 @@ void TChaosOutputs::Measure(const TSample* X1, const TSample* X2, const TSample*
                                 trace_ ? kTraceRows : 1);
         if (trace_) {
             WriteCsv(*trace_, [&](std::FILE* out) {
-                return WriteLyapunovCsv(out, spectrum_->estimates, X1);
+                return WriteLyapunovCsv(out, spectrum_->estimates, X1,
+                                        TransientOf(options_.transient, lastStep));
             });
         }
     }

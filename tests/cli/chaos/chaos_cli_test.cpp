@@ -161,9 +161,19 @@ TEST(ChaosCli, SectionAndMaximaReadBackToTheMeasuresBits) {
         EXPECT_EQ(Read(maximaRows[i][3]), peaks[i + 1].z);
     }
 
-    // The running estimates end at the printed spectrum.
-    const auto traceRows = CsvRows(ReadFile(trace), "step,t,lambda1,lambda2,lambda3");
+    // The running estimates end at the printed spectrum. Their band is empty
+    // while three estimates give too few batches, and narrows as the time
+    // measured grows, about as one over its square root.
+    const auto traceRows =
+        CsvRows(ReadFile(trace), "step,t,lambda1,lambda2,lambda3,band1,band2,band3");
     ASSERT_EQ(traceRows.size(), 1000U);
+    EXPECT_TRUE(Lines(ReadFile(trace))[3].ends_with(",,,"));
+    ASSERT_EQ(traceRows[99].size(), 8U);
+    ASSERT_EQ(traceRows.back().size(), 8U);
+    for (int i = 5; i < 8; ++i) {
+        EXPECT_GT(Read(traceRows.back()[i]), 0.0);
+        EXPECT_LT(Read(traceRows.back()[i]), Read(traceRows[99][i]) / 2.0);
+    }
     EXPECT_EQ(traceRows.back()[0], "30000");
     EXPECT_EQ(Read(traceRows.back()[1]), run.X1[30000].t);
     const std::vector<std::string> lines = Lines(outcome.out);
