@@ -4,7 +4,7 @@
 
 const TCurveSet& TChaosSource::Of(const TViewRun& run) const {
     if (!set_ || serial_ != run.serial) {
-        set_ = Measure(run);
+        set_ = view_.measure(run);
         serial_ = run.serial;
     }
     return *set_;
