@@ -1,6 +1,8 @@
 // The explorer window's controls and how they follow the current view.
 #include "ui/explorer/explorer_window.h"
 
+#include <numeric>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QKeySequence>
@@ -195,10 +197,9 @@ TExplorerView* TExplorerWindow::CurrentView() const {
 }
 
 std::uint64_t TExplorerWindow::ViewBytes() const {
-    std::uint64_t bytes = 0;
-    for (TExplorerView* view : views_)
-        bytes += view->Bytes();
-    return bytes;
+    return std::accumulate(
+        views_.begin(), views_.end(), std::uint64_t{0},
+        [](std::uint64_t bytes, const TExplorerView* view) { return bytes + view->Bytes(); });
 }
 
 void TExplorerWindow::UpdateActions() {
