@@ -12,7 +12,6 @@
 #include "core/z_maxima.h"
 #include "present/explorer/equilibria.h"
 #include "present/explorer/view_texts.h"
-#include "present/listing/failure_text.h"
 
 namespace {
 
@@ -32,13 +31,13 @@ void AddCurve(TCurveSet& set, std::size_t u, std::size_t v, TColor color, bool d
     set.curves.push_back(curve);
 }
 
-// The steps the measures read, or the reason there are none, in the set.
-bool MeasuredSpan(const TViewRun& run, TCurveSet& set, std::int32_t& transient) {
+// The steps the measures read; false where a run too short for its measure
+// has none, and the set stays without curves.
+bool MeasuredSpan(const TViewRun& run, std::int32_t& transient) {
     transient = DefaultTransient(run.lastStep);
     try {
         CheckTransient(transient, run.lastStep);
-    } catch (const EMeasureError& e) {
-        set.note = FailureText(e.Message());
+    } catch (const EMeasureError&) {
         return false;
     }
     return true;
@@ -65,7 +64,7 @@ std::string ReadoutOf(const TCurveSet& set, std::int64_t step, std::string_view 
 std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
     auto set = std::make_unique<TCurveSet>();
     std::int32_t transient = 0;
-    if (!MeasuredSpan(run, *set, transient))
+    if (!MeasuredSpan(run, transient))
         return set;
     const std::vector<TSectionPoint> section =
         PoincareSection(run.X1.data(), run.X2.data(), run.X3.data(), FirstMeasuredSample(transient),
@@ -90,7 +89,7 @@ std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
 std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run) {
     auto set = std::make_unique<TCurveSet>();
     std::int32_t transient = 0;
-    if (!MeasuredSpan(run, *set, transient))
+    if (!MeasuredSpan(run, transient))
         return set;
     const std::vector<TZMaximum> maxima =
         ZMaxima(run.X3.data(), FirstMeasuredSample(transient), run.lastStep);
@@ -119,14 +118,13 @@ std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run) {
 std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_t count) {
     auto set = std::make_unique<TCurveSet>();
     std::int32_t transient = 0;
-    if (!MeasuredSpan(run, *set, transient))
+    if (!MeasuredSpan(run, transient))
         return set;
     TLyapunovSpectrum spectrum;
     try {
         spectrum = MeasureLyapunov(run.Params(), run.X1.data(), run.X2.data(), run.X3.data(),
                                    run.lastStep, transient, std::max(count, 1));
-    } catch (const EMeasureError& e) {
-        set->note = FailureText(e.Message());
+    } catch (const EMeasureError&) {
         return set;
     }
     set->values.resize(6);

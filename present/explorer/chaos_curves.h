@@ -25,8 +25,6 @@ struct TCurveSet {
 
     std::vector<TViewCurve> curves;  // in drawing order
     std::vector<TViewMark> marks;
-    // Why there are no curves: a run too short for its measure.
-    std::string note;
     // What the readout of a point names, in order: each value's name and the
     // array it is read from, at the point's place in steps[0].
     struct TReadoutColumn {

@@ -10,55 +10,53 @@
 #include "present/explorer/chaos_curves.h"
 #include "present/explorer/view_source.h"
 
+// What tells one view of chaos from another: its names and its measure.
+struct TChaosView {
+    const char* hLabel;
+    const char* vLabel;
+    const char* title;
+    const char* accessibleName;
+    std::unique_ptr<const TCurveSet> (*measure)(const TViewRun& run);
+};
+
+inline constexpr TChaosView kSectionView{
+    "X1", "X2", "Сечение Пуанкаре", "Сечение Пуанкаре: X2 от X1 там, где X3 растёт через r - 1",
+    [](const TViewRun& run) { return SectionCurves(run); }};
+inline constexpr TChaosView kLorenzMapView{
+    "X3(n)", "X3(n+1)", "Отображение Лоренца",
+    "Отображение Лоренца: каждый максимум X3 от предыдущего",
+    [](const TViewRun& run) { return LorenzMapCurves(run); }};
+inline constexpr TChaosView kLyapunovView{
+    "T", "λ", "Показатели Ляпунова", "Показатели Ляпунова λ1, λ2, λ3, сосчитанные до времени T",
+    [](const TViewRun& run) { return LyapunovCurves(run); }};
+
 class TChaosSource : public TViewSource {
 public:
-    TChaosSource(const char* hLabel, const char* vLabel) : hLabel_(hLabel), vLabel_(vLabel) {}
+    explicit TChaosSource(const TChaosView& view) : view_(view) {}
     std::vector<TViewCurve> Curves(const TViewRun& run) const override;
     std::vector<TViewMark> Marks(const TViewRun& run) const override;
     // The point's own coordinates, as its measure names them.
     std::string Readout(const TViewRun& run, std::int64_t step,
                         std::string_view separator) const override;
-    std::string HLabel() const override { return hLabel_; }
-    std::string VLabel() const override { return vLabel_; }
-
-protected:
-    virtual std::unique_ptr<const TCurveSet> Measure(const TViewRun& run) const = 0;
+    std::string HLabel() const override { return view_.hLabel; }
+    std::string VLabel() const override { return view_.vLabel; }
+    std::string Title() const override { return view_.title; }
+    std::string AccessibleName() const override { return view_.accessibleName; }
 
 private:
     const TCurveSet& Of(const TViewRun& run) const;
 
-    const char* hLabel_;
-    const char* vLabel_;
+    const TChaosView& view_;
     mutable std::uint64_t serial_ = 0;
     mutable std::unique_ptr<const TCurveSet> set_;
 };
 
-class TSectionSource : public TChaosSource {
+// Each view by its name, made with no arguments.
+template <const TChaosView& kView>
+class TChaosSourceOf final : public TChaosSource {
 public:
-    TSectionSource() : TChaosSource("X1", "X2") {}
-    std::string Title() const override;
-    std::string AccessibleName() const override;
-
-protected:
-    std::unique_ptr<const TCurveSet> Measure(const TViewRun& run) const override;
+    TChaosSourceOf() : TChaosSource(kView) {}
 };
-
-class TLorenzMapSource : public TChaosSource {
-public:
-    TLorenzMapSource() : TChaosSource("X3(n)", "X3(n+1)") {}
-    std::string Title() const override;
-    std::string AccessibleName() const override;
-
-protected:
-    std::unique_ptr<const TCurveSet> Measure(const TViewRun& run) const override;
-};
-
-class TLyapunovSource : public TChaosSource {
-public:
-    TLyapunovSource() : TChaosSource("T", "λ") {}
-    std::string Title() const override;
-    std::string AccessibleName() const override;
-
-protected:
-    std::unique_ptr<const TCurveSet> Measure(const TViewRun& run) const override;
-};
+using TSectionSource = TChaosSourceOf<kSectionView>;
+using TLorenzMapSource = TChaosSourceOf<kLorenzMapView>;
+using TLyapunovSource = TChaosSourceOf<kLyapunovView>;

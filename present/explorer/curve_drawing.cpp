@@ -119,24 +119,13 @@ void DrawBatches(TCurvePen& pen, const TViewFrame& f, const TViewCurve& c, std::
     for (; first < end; first += kBatch) {
         const auto n = static_cast<std::size_t>(std::min(kBatch, end - first));
         buffer.resize(n);
-        if (MapCurvePoints(c, first, n, f.columns, f.rows, buffer.data())) {
-            pen.Draw(buffer.data(), n);
-            continue;
-        }
-        // Point by point, exactly; a point that does not map breaks the
-        // curve, which goes on from the next one that does.
-        std::size_t count = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            if (MapCurvePointExactly(c, first + static_cast<std::int64_t>(k), f.columns, f.rows,
-                                     buffer[count])) {
-                ++count;
-                continue;
-            }
-            pen.Draw(buffer.data(), count);
-            pen.Break();
-            count = 0;
-        }
-        pen.Draw(buffer.data(), count);
+        // Where the doubles leave the batch open, point by point, exactly; a
+        // point that does not map breaks the curve, which goes on from the
+        // next one that does.
+        MapAndDraw(
+            PointsOf(c), first, n, f.columns, f.rows, TFailingPoint::kBreaks, buffer.data(),
+            [&](TPoint* points, std::size_t count) { pen.Draw(points, count); },
+            [&] { pen.Break(); });
     }
 }
 

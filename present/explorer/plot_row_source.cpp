@@ -8,7 +8,7 @@
 #include "core/exceptions.h"
 #include "core/extremes.h"
 #include "present/explorer/curve_blocks.h"
-#include "present/plots/plot_scale.h"
+#include "present/plots/row_scales.h"
 
 namespace {
 
@@ -33,19 +33,6 @@ TExtremesOf ExtremesOfVariable(TVariable variable) {
     return variable == TVariable::kX1   ? TExtremesOf::kX1
            : variable == TVariable::kX2 ? TExtremesOf::kX2
                                         : TExtremesOf::kX3;
-}
-
-double MaxOf(const TExtremes& e, TExtremesOf of) {
-    return of == TExtremesOf::kX1   ? e.maxX1
-           : of == TExtremesOf::kX2 ? e.maxX2
-           : of == TExtremesOf::kX3 ? e.maxX3
-                                    : e.maxAll;
-}
-double MinOf(const TExtremes& e, TExtremesOf of) {
-    return of == TExtremesOf::kX1   ? e.minX1
-           : of == TExtremesOf::kX2 ? e.minX2
-           : of == TExtremesOf::kX3 ? e.minX3
-                                    : e.minAll;
 }
 
 }  // namespace
@@ -76,23 +63,13 @@ TViewFrame TPlotRowSource::Fit(const TViewRun& run, std::int32_t width, std::int
     if (run.lastStep < 1)
         return TViewSource::Fit(run, width, height);
     const TExtremes extremes = ExtremesOf(run);
-    const std::int32_t hw = width / 2;
-    const std::int32_t hh = height / 2;
     TViewFrame frame;
     frame.width = width;
     frame.height = height;
     try {
-        if (row_.horizontal.rule == TScaleRule::kTime) {
-            frame.columns = {TimeScale(width, run.lastStep, run.h), 30.0};
-        } else {
-            frame.columns = {FitScale(2.0 * hw, MaxOf(extremes, row_.horizontal.extremes),
-                                      MinOf(extremes, row_.horizontal.extremes)),
-                             static_cast<double>(hw)};
-        }
-        // row = trunc(cY - v * sV) is trunc(v * (-sV) + cY): the negation is exact.
-        frame.rows = {-FitScale(2.0 * hh, MaxOf(extremes, row_.vertical.extremes),
-                                MinOf(extremes, row_.vertical.extremes)),
-                      static_cast<double>(hh)};
+        const TRowScales scales = ScalesOf(row_, run.lastStep, run.h, extremes, {width, height});
+        frame.columns = scales.columns;
+        frame.rows = scales.rows;
     } catch (const Exception&) {
         return TViewSource::Fit(run, width, height);
     }

@@ -22,16 +22,14 @@
 #include "present/plots/plots.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <exception>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "present/plots/axes.h"
 #include "present/plots/plot_scale.h"
 #include "present/plots/point_mapping.h"
+#include "present/plots/row_scales.h"
 
 namespace {
 
@@ -58,203 +56,61 @@ std::int64_t PieceEnd(std::int64_t piece, std::int32_t lastStep) {
     return std::min<std::int64_t>(std::int64_t{lastStep} + 1, PieceFirst(piece + 1));
 }
 
-// One curve, drawn piece by piece through a buffer of points.
-class TCurveDrawing {
-public:
-    virtual ~TCurveDrawing() = default;
-    virtual void Start(TSurface& surface) = 0;
-    // Points first to end - 1, at most kPiecePoints of them.
-    virtual void Draw(TSurface& surface, std::int64_t first, std::int64_t end,
-                      std::vector<TPoint>& buffer) = 0;
-};
+constexpr std::ptrdiff_t kSampleStride = sizeof(TSample) / sizeof(double);
 
 // The curve through P(0) to P(lastStep). Each point is evaluated once and
 // serves both the pixel and the line. The points go to the surface a piece at
 // a time, which draws them as set pen colour, set pixel, line to, one point
-// after the other. mapPiece(first, n, points) maps a piece in doubles and
-// says whether that decided every point; where it did not, pointAt maps the
-// piece again point by point, and a point that fails to evaluate ends the
-// curve after the points before it are drawn, just as drawing them one by one
-// would. The hint tells the surface the curve's course.
-template <class TPointAt, class TMapPiece>
-class TCurve final : public TCurveDrawing {
+// after the other. A piece is mapped in doubles where they decide it, else
+// point by point, and a point that fails to evaluate ends the curve after the
+// points before it are drawn, just as drawing them one by one would. The hint
+// tells the surface the curve's course.
+class TCurveDrawing {
 public:
-    TCurve(TColor color, TPolylineHint hint, TPointAt pointAt, TMapPiece mapPiece)
-        : color_(color), hint_(hint), pointAt_(pointAt), mapPiece_(mapPiece) {}
+    TCurveDrawing(const TPlotRow& row, const TPlotCurve& curve, const TPlotSamples& samples,
+                  const TRowScales& scales)
+        : color_(curve.color),
+          // Against time a curve keeps to a column for many points in a row.
+          hint_(row.horizontal.rule == TScaleRule::kTime ? TPolylineHint::kColumnRuns
+                                                         : TPolylineHint::kAnyCourse),
+          points_{row.horizontal.rule == TScaleRule::kTime ? &samples.Of(curve.horizontal)->t
+                                                           : &samples.Of(curve.horizontal)->x,
+                  kSampleStride, &samples.Of(curve.vertical)->x, kSampleStride},
+          scales_(scales) {}
 
-    void Start(TSurface& surface) override {
-        const TPoint start = pointAt_(0);
+    void Start(TSurface& surface) const {
+        TPoint start{};
+        (void)MapPoint(0, start);
         surface.MoveTo(start.x, start.y);
     }
 
+    // Points first to end - 1, at most kPiecePoints of them.
     void Draw(TSurface& surface, std::int64_t first, std::int64_t end,
-              std::vector<TPoint>& buffer) override {
+              std::vector<TPoint>& buffer) const {
         const auto n = static_cast<std::size_t>(end - first);
         // Grown to the first piece: a short curve does not clear 128 KiB.
         if (buffer.size() < n)
             buffer.resize(n);
-        if (mapPiece_(first, n, buffer.data())) {
-            surface.PolylineTo({buffer.data(), n}, color_, hint_);
-            return;
-        }
-        std::size_t count = 0;
-        std::exception_ptr failure;
-        try {
-            for (std::int64_t i = first; i < end; ++i) {
-                buffer[count] = pointAt_(i);
-                ++count;
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // A failure goes on once the points before it show.
-        surface.PolylineTo({buffer.data(), count}, color_, hint_);
-        if (failure)
-            std::rethrow_exception(failure);
+        MapAndDraw(
+            points_, first, n, scales_.columns, scales_.rows, TFailingPoint::kThrows, buffer.data(),
+            [&](TPoint* points, std::size_t count) {
+                surface.PolylineTo({points, count}, color_, hint_);
+            },
+            [] {});
+    }
+
+    // Point i in extended arithmetic; throws where it fails.
+    bool MapPoint(std::int64_t i, TPoint& point) const {
+        return MapPointExactly(points_.U(i), points_.V(i), scales_.columns, scales_.rows,
+                               TFailingPoint::kThrows, point);
     }
 
 private:
     TColor color_;
     TPolylineHint hint_;
-    TPointAt pointAt_;
-    TMapPiece mapPiece_;
+    TStridedPoints points_;
+    TRowScales scales_;
 };
-
-// The scales of a plot: column = trunc(across * scale + centre) from the
-// horizontal array's time or value, row = trunc(cY - v * sV).
-struct TScales {
-    TAxisMapping columns;
-    double cY, sV;
-    std::int32_t axisX;  // the column of the vertical axis
-
-    bool Same(const TScales& other) const {
-        // The same bits, -0 and NaN included: every value maps alike.
-        const auto same = [](double a, double b) {
-            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-        };
-        return same(columns.scale, other.columns.scale) &&
-               same(columns.centre, other.columns.centre) && same(cY, other.cY) &&
-               same(sV, other.sV) && axisX == other.axisX;
-    }
-};
-
-// A point of a curve against time, its column from the time of across, in
-// extended arithmetic; and a piece of them in doubles.
-struct TTimePointAt {
-    const TSample* across;
-    const TSample* up;
-    TScales scales;
-    TPoint operator()(std::int64_t i) const {
-        return TPoint{TimePixel(across[i].t, scales.columns.scale),
-                      VerticalPixel(scales.cY, up[i].x, scales.sV)};
-    }
-};
-struct TTimePieceAt {
-    const TSample* across;
-    const TSample* up;
-    TScales scales;
-    bool operator()(std::int64_t first, std::size_t n, TPoint* points) const {
-        return MapTimesToPoints(across + first, scales.columns, up + first, {-scales.sV, scales.cY},
-                                n, points);
-    }
-};
-
-// A point of a curve of one value over another, in extended arithmetic; and
-// a piece of them in doubles.
-struct TValuePointAt {
-    const TSample* across;
-    const TSample* up;
-    TScales scales;
-    TPoint operator()(std::int64_t i) const {
-        return TPoint{HorizontalPixel(across[i].x, scales.columns.scale, scales.columns.centre),
-                      VerticalPixel(scales.cY, up[i].x, scales.sV)};
-    }
-};
-struct TValuePieceAt {
-    const TSample* across;
-    const TSample* up;
-    TScales scales;
-    bool operator()(std::int64_t first, std::size_t n, TPoint* points) const {
-        return MapValuesToPoints(across + first, scales.columns, up + first,
-                                 {-scales.sV, scales.cY}, n, points);
-    }
-};
-
-std::unique_ptr<TCurveDrawing> CurveOf(const TPlotRow& row, const TPlotCurve& curve,
-                                       const TPlotSamples& samples, const TScales& scales) {
-    const TSample* across = samples.Of(curve.horizontal);
-    const TSample* up = samples.Of(curve.vertical);
-    if (row.horizontal.rule == TScaleRule::kTime) {
-        return std::make_unique<TCurve<TTimePointAt, TTimePieceAt>>(
-            curve.color, TPolylineHint::kColumnRuns, TTimePointAt{across, up, scales},
-            TTimePieceAt{across, up, scales});
-    }
-    return std::make_unique<TCurve<TValuePointAt, TValuePieceAt>>(
-        curve.color, TPolylineHint::kAnyCourse, TValuePointAt{across, up, scales},
-        TValuePieceAt{across, up, scales});
-}
-
-double MaxOf(const TExtremes& e, TExtremesOf of) {
-    switch (of) {
-        case TExtremesOf::kX1:
-            return e.maxX1;
-        case TExtremesOf::kX2:
-            return e.maxX2;
-        case TExtremesOf::kX3:
-            return e.maxX3;
-        case TExtremesOf::kAll:
-            break;
-    }
-    return e.maxAll;
-}
-double MinOf(const TExtremes& e, TExtremesOf of) {
-    switch (of) {
-        case TExtremesOf::kX1:
-            return e.minX1;
-        case TExtremesOf::kX2:
-            return e.minX2;
-        case TExtremesOf::kX3:
-            return e.minX3;
-        case TExtremesOf::kAll:
-            break;
-    }
-    return e.minAll;
-}
-
-// The scales in the row's order: where both fail, the order decides which
-// failure shows.
-TScales ScalesOf(const TPlotRow& row, const TPlotSamples& samples, const TExtremes& extremes,
-                 TPlotSize size) {
-    // hw and hh are whole pixels; the centre is that pixel as a real.
-    const std::int32_t hw = size.width / 2;
-    const std::int32_t hh = size.height / 2;
-    TScales scales{};
-    const auto horizontal = [&] {
-        if (row.horizontal.rule == TScaleRule::kTime) {
-            // The time 0 lies on column 30.
-            scales.columns = {TimeScale(size.width, samples.lastStep, samples.h), 30.0};
-            scales.axisX = 30;
-        } else {
-            scales.columns = {FitScale(2.0 * hw, MaxOf(extremes, row.horizontal.extremes),
-                                       MinOf(extremes, row.horizontal.extremes)),
-                              static_cast<double>(hw)};
-            scales.axisX = hw;
-        }
-    };
-    const auto vertical = [&] {
-        scales.cY = static_cast<double>(hh);
-        scales.sV = FitScale(2.0 * hh, MaxOf(extremes, row.vertical.extremes),
-                             MinOf(extremes, row.vertical.extremes));
-    };
-    if (row.horizontalFirst) {
-        horizontal();
-        vertical();
-    } else {
-        vertical();
-        horizontal();
-    }
-    return scales;
-}
 
 }  // namespace
 
@@ -273,21 +129,21 @@ std::int64_t PiecePoints(std::int64_t piece, std::int32_t lastStep) {
 struct TPlot::TParts {
     const TPlotRow& row;
     std::int32_t lastStep;
-    TScales scales;
-    std::vector<std::unique_ptr<TCurveDrawing>> curves;
+    TRowScales scales;
+    std::vector<TCurveDrawing> curves;
     std::vector<TPoint> buffer;  // one piece's points, shared by the curves
 };
 
 TPlot::TPlot(const TPlotRow& row, const TPlotSamples& samples, const TExtremes& extremes,
              const TSurface& surface)
-    : parts_(std::make_unique<TParts>(
-          TParts{row,
-                 samples.lastStep,
-                 ScalesOf(row, samples, extremes, {surface.Width(), surface.Height()}),
-                 {},
-                 {}})) {
+    : parts_(std::make_unique<TParts>(TParts{
+          row,
+          samples.lastStep,
+          ScalesOf(row, samples.lastStep, samples.h, extremes, {surface.Width(), surface.Height()}),
+          {},
+          {}})) {
     for (const TPlotCurve& curve : row.curves)
-        parts_->curves.push_back(CurveOf(row, curve, samples, parts_->scales));
+        parts_->curves.emplace_back(row, curve, samples, parts_->scales);
 }
 
 TPlot::~TPlot() = default;
@@ -297,7 +153,7 @@ int TPlot::Curves() const {
 }
 
 void TPlot::DrawPiece(int curve, std::int64_t piece, TSurface& surface) {
-    TCurveDrawing& drawn = *parts_->curves[static_cast<std::size_t>(curve)];
+    const TCurveDrawing& drawn = parts_->curves[static_cast<std::size_t>(curve)];
     if (piece == 0)
         drawn.Start(surface);
     drawn.Draw(surface, PieceFirst(piece), PieceEnd(piece, parts_->lastStep), parts_->buffer);
@@ -335,16 +191,12 @@ void CheckPlots(std::int32_t lastStep, double h, double lastTime, const TExtreme
     const TSample x3[2] = {{extremes.minX3, 0.0}, {extremes.maxX3, lastTime}};
     const TPlotSamples ends{x1, x2, x3, lastStep, h};
     for (const TPlotRow& row : kPlotRows) {
-        const TScales scales = ScalesOf(row, ends, extremes, row.size);
+        const TRowScales scales = ScalesOf(row, lastStep, h, extremes, row.size);
         for (const TPlotCurve& curve : row.curves) {
-            const TSample* across = ends.Of(curve.horizontal);
-            const TSample* up = ends.Of(curve.vertical);
-            for (std::int64_t i = 0; i < 2; ++i) {
-                if (row.horizontal.rule == TScaleRule::kTime)
-                    (void)TTimePointAt{across, up, scales}(i);
-                else
-                    (void)TValuePointAt{across, up, scales}(i);
-            }
+            const TCurveDrawing drawing(row, curve, ends, scales);
+            TPoint point{};
+            for (std::int64_t i = 0; i < 2; ++i)
+                (void)drawing.MapPoint(i, point);
         }
     }
 }

@@ -1,16 +1,35 @@
-// An explorer view's shared part: the picture kept at the device size, the
-// replay drawn over a copy of it, the note without a run and the focus frame.
+// An explorer view's shared part: the guard its events enter through, the
+// picture kept at the device size, the replay drawn over a copy of it, the
+// note without a run and the focus frame.
 #include "ui/explorer/explorer_view.h"
 
 #include <cmath>
 
+#include <QEvent>
 #include <QPainter>
 
 #include "qtgui/qt_surface.h"
+#include "ui/window/error_box.h"
 
 TExplorerView::TExplorerView(QWidget* parent) : QWidget(parent) {}
 
 TExplorerView::~TExplorerView() = default;
+
+bool TExplorerView::event(QEvent* event) {
+    bool handled = false;
+    bool failed = true;
+    ShowFailures([&] {
+        handled = ViewEvent(event);
+        failed = false;
+    });
+    // A failed handler's event stops here: passed on to the parent, it would
+    // act a second time.
+    if (failed) {
+        event->accept();
+        return true;
+    }
+    return handled;
+}
 
 std::int32_t TExplorerView::DeviceWidth() const {
     return static_cast<std::int32_t>(std::lround(width() * Scale()));

@@ -1,6 +1,8 @@
 // The explorer window's controls and how they follow the current view.
 #include "ui/explorer/explorer_window.h"
 
+#include <numeric>
+
 #include <QAction>
 #include <QGridLayout>
 #include <QKeySequence>
@@ -12,10 +14,9 @@
 
 #include "present/explorer/view_texts.h"
 #include "qtgui/utf8_text.h"
+#include "ui/explorer/explorer_view.h"
 #include "ui/explorer/explorer_views.h"
 #include "ui/explorer/replay_bar.h"
-#include "ui/explorer/view2d_widget.h"
-#include "ui/explorer/view3d_widget.h"
 #include "ui/explorer/view_export.h"
 #include "ui/window/posted_work.h"
 
@@ -85,8 +86,7 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
             if (run_ && run_->detailed && onPinnedInDetailedRun)
                 onPinnedInDetailedRun(step);
         });
-        if (auto* plot = qobject_cast<TView2dWidget*>(view))
-            connect(plot, &TView2dWidget::historyChanged, this, [this] { UpdateActions(); });
+        connect(view, &TExplorerView::historyChanged, this, [this] { UpdateActions(); });
     }
     // The views above three lines of status: the sample under the pointer,
     // the pinned one, each across the whole width (the Lyapunov view's five
@@ -164,19 +164,19 @@ void TExplorerWindow::AddViewActions() {
     azoomin = add(QStringLiteral("Крупнее"), QStringLiteral("azoomin"), {QKeySequence::ZoomIn});
     azoomout = add(QStringLiteral("Мельче"), QStringLiteral("azoomout"), {QKeySequence::ZoomOut});
     connect(aback, &QAction::triggered, this, [this] {
-        if (TView2dWidget* view = CurrentPlotView())
+        if (TExplorerView* view = CurrentView())
             view->Back();
     });
     connect(afit, &QAction::triggered, this, [this] {
-        if (TView2dWidget* view = CurrentPlotView())
+        if (TExplorerView* view = CurrentView())
             view->Fit();
     });
     connect(azoomin, &QAction::triggered, this, [this] {
-        if (TView2dWidget* view = CurrentPlotView())
+        if (TExplorerView* view = CurrentView())
             view->ZoomIn();
     });
     connect(azoomout, &QAction::triggered, this, [this] {
-        if (TView2dWidget* view = CurrentPlotView())
+        if (TExplorerView* view = CurrentView())
             view->ZoomOut();
     });
     aexport = add(QStringLiteral("Экспорт…"), QStringLiteral("aexport"),
@@ -187,45 +187,30 @@ void TExplorerWindow::AddViewActions() {
                 if (TExplorerView* view = CurrentView())
                     ExportView(this, *view);
             }));
-    // The 3D view's own switches, with their keys P and T there.
-    for (TExplorerView* view : views_) {
-        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
-            tbview->addActions({view3d->aperspective, view3d->atimecolours});
-    }
+    // The views' own switches (the 3D view's, with their keys P and T there).
+    for (TExplorerView* view : views_)
+        tbview->addActions(view->ViewActions());
 }
 
 TExplorerView* TExplorerWindow::CurrentView() const {
     return qobject_cast<TExplorerView*>(tviews->currentWidget());
 }
 
-TView2dWidget* TExplorerWindow::CurrentPlotView() const {
-    return qobject_cast<TView2dWidget*>(tviews->currentWidget());
-}
-
-TView3dWidget* TExplorerWindow::CurrentView3d() const {
-    return qobject_cast<TView3dWidget*>(tviews->currentWidget());
-}
-
 std::uint64_t TExplorerWindow::ViewBytes() const {
-    std::uint64_t bytes = 0;
-    for (TExplorerView* view : views_) {
-        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
-            bytes += view3d->Bytes();
-    }
-    return bytes;
+    return std::accumulate(
+        views_.begin(), views_.end(), std::uint64_t{0},
+        [](std::uint64_t bytes, const TExplorerView* view) { return bytes + view->Bytes(); });
 }
 
 void TExplorerWindow::UpdateActions() {
-    TView2dWidget* view = CurrentPlotView();
+    TExplorerView* view = CurrentView();
     aback->setEnabled(view != nullptr && view->CanGoBack());
     for (QAction* action : {afit, azoomin, azoomout})
-        action->setEnabled(view != nullptr);
-    // The 3D view's switches show on the toolbar while it is shown.
+        action->setEnabled(view != nullptr && view->CanZoom());
+    // A view's own switches show on the toolbar while it is shown.
     for (TExplorerView* each : views_) {
-        if (auto* view3d = qobject_cast<TView3dWidget*>(each)) {
-            view3d->aperspective->setVisible(each == CurrentView());
-            view3d->atimecolours->setVisible(each == CurrentView());
-        }
+        for (QAction* action : each->ViewActions())
+            action->setVisible(each == view);
     }
     aexport->setEnabled(run_ != nullptr);
 }
@@ -250,12 +235,8 @@ void TExplorerWindow::ShowRunFailed() {
 
 void TExplorerWindow::SetSeparator(std::string separator) {
     separator_ = std::move(separator);
-    for (TExplorerView* view : views_) {
-        if (auto* plot = qobject_cast<TView2dWidget*>(view))
-            plot->SetSeparator(separator_);
-        if (auto* view3d = qobject_cast<TView3dWidget*>(view))
-            view3d->SetSeparator(separator_);
-    }
+    for (TExplorerView* view : views_)
+        view->SetSeparator(separator_);
     if (run_) {
         lhopf->setText(FromUtf8(HopfText(*run_, separator_)));
         lhopf->setAccessibleDescription(lhopf->text());

@@ -19,9 +19,7 @@ class QLabel;
 class QTabWidget;
 class QToolBar;
 class TExplorerView;
-class TView2dWidget;
 class TReplayBar;
-class TView3dWidget;
 
 class TExplorerWindow : public QMainWindow {
     Q_OBJECT
@@ -64,9 +62,6 @@ public:
 
 private:
     void AddViewActions();
-    // The current view as a 2D view, or as the 3D view, if it is one.
-    TView2dWidget* CurrentPlotView() const;
-    TView3dWidget* CurrentView3d() const;
     // The view's readout of its point at step under the caption; "—" for
     // none (no view, or -1).
     void ShowSample(QLabel* label, const char* caption, const TExplorerView* view,

@@ -229,7 +229,7 @@ void TView2dWidget::Hover(QPointF logical) {
     }
 }
 
-bool TView2dWidget::event(QEvent* event) {
+bool TView2dWidget::ViewEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         // An equilibrium under the pointer tells its values.
         const auto* help = static_cast<QHelpEvent*>(event);
@@ -248,7 +248,7 @@ bool TView2dWidget::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    return TExplorerView::event(event);
+    return TExplorerView::ViewEvent(event);
 }
 
 void TView2dWidget::DrawBase(TSurface& surface) {

@@ -45,29 +45,26 @@ public:
     void ShowReplay(std::int64_t step) override;
     std::string Readout(std::int64_t step, std::string_view separator) const override;
 
-    const TViewSource& Source() const { return *source_; }
     // The decimal separator of the tick texts.
-    void SetSeparator(std::string separator);
+    void SetSeparator(std::string separator) override;
+    // Zoom about the middle, fit, and back to the frame before the last
+    // change.
+    bool CanZoom() const override { return true; }
+    bool ZoomIn() override;
+    bool ZoomOut() override;
+    void Fit() override;
+    bool Back() override;
+    bool CanGoBack() const override { return !history_.empty(); }
 
+    const TViewSource& Source() const { return *source_; }
     // The frame shown, in device pixels at the widget's size.
     TViewFrame Frame() const;
-    // Zoom about the middle, fit, and back to the frame before the last
-    // change; each is refused (false) where it would leave a usable frame.
-    bool ZoomIn();
-    bool ZoomOut();
-    void Fit();
-    bool Back();
-    bool CanGoBack() const { return !history_.empty(); }
     // The step pinned by a click, -1 when none.
     std::int64_t PinnedStep() const { return pinned_; }
     void Pin(std::int64_t step);
 
-signals:
-    // The history gained or lost its last frame.
-    void historyChanged(bool canGoBack);
-
 protected:
-    bool event(QEvent* event) override;
+    bool ViewEvent(QEvent* event) override;
     void DrawBase(TSurface& surface) override;
     void DrawReplay(TSurface& surface) override;
     void paintEvent(QPaintEvent* event) override;

@@ -163,7 +163,7 @@ void TView3dWidget::HoverNow() {
     }
 }
 
-bool TView3dWidget::event(QEvent* event) {
+bool TView3dWidget::ViewEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip && run_) {
         // An equilibrium under the pointer tells its values.
         const auto* help = static_cast<QHelpEvent*>(event);
@@ -184,7 +184,7 @@ bool TView3dWidget::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    return TExplorerView::event(event);
+    return TExplorerView::ViewEvent(event);
 }
 
 void TView3dWidget::DrawBase(TSurface& surface) {

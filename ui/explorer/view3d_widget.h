@@ -37,21 +37,23 @@ public:
     std::string Readout(std::int64_t step, std::string_view separator) const override;
 
     // The decimal separator of the equilibria's values.
-    void SetSeparator(std::string separator) { separator_ = std::move(separator); }
+    void SetSeparator(std::string separator) override { separator_ = std::move(separator); }
+    // The perspective and time colour switches.
+    QList<QAction*> ViewActions() const override { return {aperspective, atimecolours}; }
+    // The view's copy of the samples.
+    std::uint64_t Bytes() const override { return scene_.Bytes(); }
     const TView3dLook& Look() const { return look_; }
     // The turn, the elevation held to -90..90 degrees.
     void SetTurn(double azimuth, double elevation);
     void SetPerspective(bool on);
     void SetTimeColours(bool on);
-    // What the view keeps beyond the run (the memory budget counts it).
-    std::uint64_t Bytes() const { return scene_.Bytes(); }
 
     // Checkable, with their keys: the window may put them on its toolbar.
     QAction* aperspective;
     QAction* atimecolours;
 
 protected:
-    bool event(QEvent* event) override;
+    bool ViewEvent(QEvent* event) override;
     void DrawBase(TSurface& surface) override;
     void DrawReplay(TSurface& surface) override;
     void paintEvent(QPaintEvent* event) override;

@@ -79,7 +79,6 @@ TEST_F(ChaosCurves, SectionDotsLieOnThePlaneBetweenTheCrossingSamples) {
     EXPECT_EQ(set->marks[0].name, "C+");
     EXPECT_DOUBLE_EQ(set->marks[0].u, c);
     EXPECT_DOUBLE_EQ(set->marks[1].v, -c);
-    EXPECT_TRUE(set->note.empty());
 }
 
 TEST_F(ChaosCurves, LorenzMapPairsEachMaximumWithTheNext) {
@@ -223,14 +222,12 @@ TEST_F(ChaosCurves, GuideLinesWereTakenForSamples) {
     }
 }
 
-TEST(ChaosCurvesOfATooShortRun, SayWhyInsteadOfDrawing) {
+TEST(ChaosCurvesOfATooShortRun, DrawAndReadNothing) {
     TViewRun run = SchemeRun(1, 0.01);
     run.lastStep = 0;
     for (const auto& set : {SectionCurves(run), LorenzMapCurves(run), LyapunovCurves(run)}) {
         EXPECT_TRUE(set->curves.empty());
         EXPECT_EQ(ReadoutOf(*set, 0, ","), "");
-        EXPECT_NE(set->note.find("leaves none of the run's 0 steps"), std::string::npos)
-            << set->note;
     }
 }
 
