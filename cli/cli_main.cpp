@@ -30,7 +30,6 @@
 #include "cli/sweep/sweep_run.h"
 #include "cli/usage_error.h"
 #include "core/exceptions.h"
-#include "core/extremes.h"
 #include "core/run_params.h"
 #include "present/explorer/view3d.h"
 #include "present/listing/failure_text.h"
@@ -63,32 +62,26 @@ std::optional<std::string> Failure(TAction&& action) {
 // The pictures drawn from a good run's samples into their files: the plots
 // when they are vectors, and the 3D view.
 void WriteSamplePictures(const TCliOptions& options, const TCliPlatform& platform,
-                         const std::string& separator, const TSample* X1, const TSample* X2,
-                         const TSample* X3, std::int32_t lastStep,
+                         const TRunResult& result,
                          const std::vector<std::unique_ptr<TAtomicFile>>& plotFiles,
                          TAtomicFile* view3dFile) {
     if (!options.plotsDir)
         return;
-    const TRunTexts& texts = options.texts;
-    const TPlotSamples samples{X1, X2, X3, lastStep, ConvertReal(texts.h, separator)};
+    const TPlotSamples samples = result.Samples();
     TPictureWriter& pictures = platform.pictures();
     if (options.plotsFormat != TPictureFormat::kPng) {
-        // The scales from the extremes the run found, found again alike.
-        TExtremes extremes{};
-        FindExtremes(samples.X1, samples.X2, samples.X3, samples.lastStep, extremes);
-        FindOverallExtremes(extremes);
+        // Scaled by the extremes the run's own plots were.
         for (std::size_t i = 0; i < kPlotRows.size(); ++i) {
             const TPlotRow& row = kPlotRows[i];
             const TPlotSize size = options.plotsSize.value_or(row.size);
             pictures.WritePicture(
                 options.plotsFormat, size.width, size.height,
-                [&](TSurface& surface) { DrawPlot(row, samples, extremes, surface); },
+                [&](TSurface& surface) { DrawPlot(row, samples, result.extremes, surface); },
                 *plotFiles[i]);
         }
     }
     if (view3dFile != nullptr) {
-        const TView3dScene scene =
-            SceneOf(samples, ConvertReal(texts.r, separator), ConvertReal(texts.b, separator));
+        const TView3dScene scene = SceneOf(samples, result.params.r, result.params.b);
         const TPlotSize size = options.plotsSize.value_or(kView3dPictureSize);
         pictures.WritePicture(
             options.plotsFormat, size.width, size.height,
@@ -159,21 +152,23 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     const bool detailed = options.detailed;
     std::string fingerprint;
     const std::optional<std::string> failure = Failure([&] {
-        TRunSupport support = HandingSamplesTo(
-            [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
-                // The listing is complete by now and goes out first, also where
-                // the trajectory's file is standard output's by another name.
-                FlushWritten(out, kStandardOutput);
-                if ((csvOut || csv) &&
-                    !WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep)) {
-                    throw WriteFailure(csv ? csv->Path() : kStandardOutput, errno);
-                }
-                if (options.fingerprint)
-                    fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
-                chaos.Measure(X1, X2, X3, lastStep);
-                WriteSamplePictures(options, platform, separator, X1, X2, X3, lastStep, plotFiles,
-                                    view3dFile.get());
-            });
+        TRunSupport support = HandingSamplesTo([&](const TRunResult& result) {
+            const TSample* const X1 = result.X1;
+            const TSample* const X2 = result.X2;
+            const TSample* const X3 = result.X3;
+            const std::int32_t lastStep = result.lastStep;
+            // The listing is complete by now and goes out first, also where
+            // the trajectory's file is standard output's by another name.
+            FlushWritten(out, kStandardOutput);
+            if ((csvOut || csv) &&
+                !WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep)) {
+                throw WriteFailure(csv ? csv->Path() : kStandardOutput, errno);
+            }
+            if (options.fingerprint)
+                fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
+            chaos.Measure(result);
+            WriteSamplePictures(options, platform, result, plotFiles, view3dFile.get());
+        });
         support.detailedSettled = true;
         // Pictures asked for are drawn by a second thread as the steps go, as
         // the window's are: --plots on a plain run of 10^6 steps went from
