@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -151,9 +153,9 @@ TRunFiles::TRunFiles(const TCliOptions& options, const TCliPlatform& platform)
 }
 
 std::vector<TSurface*> TRunFiles::Surfaces() const {
-    std::vector<TSurface*> surfaces;
-    for (const std::unique_ptr<TSurface>& plot : plots)
-        surfaces.push_back(plot.get());
+    std::vector<TSurface*> surfaces(plots.size());
+    std::transform(plots.begin(), plots.end(), surfaces.begin(),
+                   [](const std::unique_ptr<TSurface>& plot) { return plot.get(); });
     return surfaces;
 }
 
@@ -367,10 +369,11 @@ std::vector<TSweepResult> RunSweepGroup(const TCliOptions& options,
     if (lockstep)
         return RunSweepValues(options.texts, options.sweep->name, group, separator, maxima);
     std::vector<TSweepResult> results;
-    for (const TSweepValue& value : group)
-        results.push_back(RunSweepValue(options.texts, options.sweep->name, value, separator,
-                                        maxima, kept,
-                                        options.chaos.lyapunov ? &options.chaos : nullptr));
+    std::transform(
+        group.begin(), group.end(), std::back_inserter(results), [&](const TSweepValue& value) {
+            return RunSweepValue(options.texts, options.sweep->name, value, separator, maxima, kept,
+                                 options.chaos.lyapunov ? &options.chaos : nullptr);
+        });
     return results;
 }
 
