@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/extremes.h"
 #include "present/explorer/curve_drawing.h"
 #include "present/explorer/nearest_sample.h"
 #include "present/explorer/plot_row_source.h"
@@ -50,6 +51,9 @@ std::shared_ptr<const TViewRun> MakeRun(std::int32_t steps) {
         y += run->h * dy;
         z += run->h * dz;
     }
+    // As a run hands them over: the plots' views fit to them.
+    FindExtremes(run->X1.data(), run->X2.data(), run->X3.data(), steps, run->extremes);
+    FindOverallExtremes(run->extremes);
     return run;
 }
 

@@ -5,9 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -33,7 +35,6 @@
 #include "cli/sweep/sweep_run.h"
 #include "cli/usage_error.h"
 #include "core/exceptions.h"
-#include "core/extremes.h"
 #include "core/run_params.h"
 #include "present/explorer/view3d.h"
 #include "present/listing/failure_text.h"
@@ -68,32 +69,26 @@ std::optional<std::string> Failure(TAction&& action) {
 // The pictures drawn from a good run's samples into their files: the plots
 // when they are vectors, and the 3D view.
 void WriteSamplePictures(const TCliOptions& options, const TCliPlatform& platform,
-                         const std::string& separator, const TSample* X1, const TSample* X2,
-                         const TSample* X3, std::int32_t lastStep,
+                         const TRunResult& result,
                          const std::vector<std::unique_ptr<TAtomicFile>>& plotFiles,
                          TAtomicFile* view3dFile) {
     if (!options.plotsDir)
         return;
-    const TRunTexts& texts = options.texts;
-    const TPlotSamples samples{X1, X2, X3, lastStep, ConvertReal(texts.h, separator)};
+    const TPlotSamples samples = result.Samples();
     TPictureWriter& pictures = platform.pictures();
     if (options.plotsFormat != TPictureFormat::kPng) {
-        // The scales from the extremes the run found, found again alike.
-        TExtremes extremes{};
-        FindExtremes(samples.X1, samples.X2, samples.X3, samples.lastStep, extremes);
-        FindOverallExtremes(extremes);
+        // Scaled by the extremes the run's own plots were.
         for (std::size_t i = 0; i < kPlotRows.size(); ++i) {
             const TPlotRow& row = kPlotRows[i];
             const TPlotSize size = options.plotsSize.value_or(row.size);
             pictures.WritePicture(
                 options.plotsFormat, size.width, size.height,
-                [&](TSurface& surface) { DrawPlot(row, samples, extremes, surface); },
+                [&](TSurface& surface) { DrawPlot(row, samples, result.extremes, surface); },
                 *plotFiles[i]);
         }
     }
     if (view3dFile != nullptr) {
-        const TView3dScene scene =
-            SceneOf(samples, ConvertReal(texts.r, separator), ConvertReal(texts.b, separator));
+        const TView3dScene scene = SceneOf(samples, result.params.r, result.params.b);
         const TPlotSize size = options.plotsSize.value_or(kView3dPictureSize);
         pictures.WritePicture(
             options.plotsFormat, size.width, size.height,
@@ -104,22 +99,23 @@ void WriteSamplePictures(const TCliOptions& options, const TCliPlatform& platfor
     }
 }
 
-int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std::string& separator,
-            std::FILE* out, std::FILE* err) {
-    const bool csvOut = options.trajectory && *options.trajectory == "-";
-    if (csvOut && options.fingerprint) {
-        throw EUsage("--trajectory - and --fingerprint cannot both use standard output");
-    }
-    if (csvOut && options.chaos.lyapunov)
-        throw EUsage("--trajectory - and --lyapunov cannot both use standard output");
-    // A text the run cannot read is named by its option, before any file.
-    CheckRunTexts(options.texts, "", separator);
-    if (options.chaos.OwnRuns())
-        return PrintOwnRuns(options.chaos, options.texts, separator, out, err);
-    // Every file is opened before the run, so an unwritable one costs no run.
+bool TrajectoryToStandardOutput(const TCliOptions& options) {
+    return options.trajectory && *options.trajectory == "-";
+}
+
+// What one run writes besides its listing, opened before the run so that an
+// unwritable file costs no run, with the plots' surfaces.
+struct TRunFiles {
+    TRunFiles(const TCliOptions& options, const TCliPlatform& platform);
+    std::vector<TSurface*> Surfaces() const;
+    // After the run that ended well: the raster plots into their files, and
+    // every file replaced with the measures' files.
+    void ReplaceTogether(const TCliOptions& options, const TCliPlatform& platform,
+                         TChaosOutputs& chaos);
+
+    // The trajectory goes to standard output, in place of the listing.
+    bool csvOut;
     std::unique_ptr<TAtomicFile> csv;
-    if (options.trajectory && !csvOut)
-        csv = std::make_unique<TAtomicFile>(*options.trajectory);
     // The plots at the window's sizes, so that the pictures are the window's,
     // or at --plots-size; blind where no pictures are asked for, or where
     // they are vectors, drawn again from the samples once the run is done.
@@ -128,7 +124,16 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
     // the files' temporary ones, when the run fails.
     std::optional<TMadeFolder> plotsFolder;
     std::vector<std::unique_ptr<TAtomicFile>> plotFiles;
-    const bool rasterPlots = options.plotsFormat == TPictureFormat::kPng;
+    bool rasterPlots;
+    // The 3D view, after the plots.
+    std::unique_ptr<TAtomicFile> view3dFile;
+};
+
+TRunFiles::TRunFiles(const TCliOptions& options, const TCliPlatform& platform)
+    : csvOut(TrajectoryToStandardOutput(options)),
+      rasterPlots(options.plotsFormat == TPictureFormat::kPng) {
+    if (options.trajectory && !csvOut)
+        csv = std::make_unique<TAtomicFile>(*options.trajectory);
     const auto plotPath = [&](std::string_view name) {
         std::filesystem::path file = std::filesystem::path(*options.plotsDir) / name;
         return file.replace_extension(PictureExtension(options.plotsFormat)).string();
@@ -148,39 +153,96 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
             plots.push_back(std::make_unique<TBlindSurface>(size.width, size.height));
         }
     }
-    // The 3D view, after the plots.
-    std::unique_ptr<TAtomicFile> view3dFile;
     if (options.plotsDir && options.view3d)
         view3dFile = std::make_unique<TAtomicFile>(plotPath(kView3dPictureName));
+}
+
+std::vector<TSurface*> TRunFiles::Surfaces() const {
+    std::vector<TSurface*> surfaces(plots.size());
+    std::transform(plots.begin(), plots.end(), surfaces.begin(),
+                   [](const std::unique_ptr<TSurface>& plot) { return plot.get(); });
+    return surfaces;
+}
+
+void TRunFiles::ReplaceTogether(const TCliOptions& options, const TCliPlatform& platform,
+                                TChaosOutputs& chaos) {
+    // The run's files are replaced together or not at all: every one is
+    // written and closed before the first rename, and a failure on the way
+    // drops all the temporary files.
+    std::vector<TAtomicFile*> files;
+    if (csv)
+        files.push_back(csv.get());
+    if (options.plotsDir) {
+        for (std::size_t i = 0; i < plotFiles.size(); ++i) {
+            if (rasterPlots)
+                platform.pictures().WritePng(*plots[i], *plotFiles[i]);
+            files.push_back(plotFiles[i].get());
+        }
+    }
+    if (view3dFile)
+        files.push_back(view3dFile.get());
+    chaos.AddFiles(files);
+    for (TAtomicFile* file : files)
+        file->Close();
+    for (TAtomicFile* file : files)
+        file->Commit();
+}
+
+// What a good run's result makes while its arrays last: the trajectory, the
+// fingerprint, the measures and the vector pictures.
+void WriteRunResult(const TRunResult& result, const TCliOptions& options,
+                    const TCliPlatform& platform, TRunFiles& files, TChaosOutputs& chaos,
+                    std::FILE* out, std::string& fingerprint) {
+    const TSample* const X1 = result.X1;
+    const TSample* const X2 = result.X2;
+    const TSample* const X3 = result.X3;
+    const std::int32_t lastStep = result.lastStep;
+    // The listing is complete by now and goes out first, also where
+    // the trajectory's file is standard output's by another name.
+    FlushWritten(out, kStandardOutput);
+    if ((files.csvOut || files.csv) &&
+        !WriteTrajectoryCsv(files.csv ? files.csv->Stream() : out, X1, X2, X3, lastStep)) {
+        throw WriteFailure(files.csv ? files.csv->Path() : kStandardOutput, errno);
+    }
+    if (options.fingerprint)
+        fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
+    chaos.Measure(result);
+    WriteSamplePictures(options, platform, result, files.plotFiles, files.view3dFile.get());
+}
+
+void CheckStandardOutputUse(const TCliOptions& options) {
+    const bool csvOut = TrajectoryToStandardOutput(options);
+    if (csvOut && options.fingerprint) {
+        throw EUsage("--trajectory - and --fingerprint cannot both use standard output");
+    }
+    if (csvOut && options.chaos.lyapunov)
+        throw EUsage("--trajectory - and --lyapunov cannot both use standard output");
+}
+
+int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std::string& separator,
+            std::FILE* out, std::FILE* err) {
+    CheckStandardOutputUse(options);
+    // A text the run cannot read is named by its option, before any file.
+    CheckRunTexts(options.texts, "", separator);
+    if (options.chaos.OwnRuns())
+        return PrintOwnRuns(options.chaos, options.texts, separator, out, err);
+    // Every file is opened before the run, so an unwritable one costs no run.
+    TRunFiles files(options, platform);
     TChaosOutputs chaos(options.chaos, options.texts, separator,
                         options.chaos.returnMaps ? &Pictures(platform, "--return-maps") : nullptr);
-    std::vector<TSurface*> surfaces;
-    for (const std::unique_ptr<TSurface>& plot : plots)
-        surfaces.push_back(plot.get());
 
     TStreamListing streamListing(out);
     TNullListing nullListing;
-    TListing* const listing =
-        csvOut ? static_cast<TListing*>(&nullListing) : static_cast<TListing*>(&streamListing);
+    TListing* const listing = files.csvOut ? static_cast<TListing*>(&nullListing)
+                                           : static_cast<TListing*>(&streamListing);
+    const std::vector<TSurface*> surfaces = files.Surfaces();
     const TFixedSeparator fixed(separator);
     const bool detailed = options.detailed;
     std::string fingerprint;
     const std::optional<std::string> failure = Failure([&] {
-        TRunSupport support = HandingSamplesTo(
-            [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
-                // The listing is complete by now and goes out first, also where
-                // the trajectory's file is standard output's by another name.
-                FlushWritten(out, kStandardOutput);
-                if ((csvOut || csv) &&
-                    !WriteTrajectoryCsv(csv ? csv->Stream() : out, X1, X2, X3, lastStep)) {
-                    throw WriteFailure(csv ? csv->Path() : kStandardOutput, errno);
-                }
-                if (options.fingerprint)
-                    fingerprint = SamplesFingerprint(X1, X2, X3, lastStep);
-                chaos.Measure(X1, X2, X3, lastStep);
-                WriteSamplePictures(options, platform, separator, X1, X2, X3, lastStep, plotFiles,
-                                    view3dFile.get());
-            });
+        TRunSupport support = HandingSamplesTo([&](const TRunResult& result) {
+            WriteRunResult(result, options, platform, files, chaos, out, fingerprint);
+        });
         support.detailedSettled = true;
         // Pictures asked for are drawn by a second thread as the steps go, as
         // the window's are: --plots on a plain run of 10^6 steps went from
@@ -202,26 +264,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         throw WriteFailure(kStandardOutput, listError);
     if (failure)
         return kExitRunFailed;
-    // The run's files are replaced together or not at all: every one is
-    // written and closed before the first rename, and a failure on the way
-    // drops all the temporary files.
-    std::vector<TAtomicFile*> files;
-    if (csv)
-        files.push_back(csv.get());
-    if (options.plotsDir) {
-        for (std::size_t i = 0; i < plotFiles.size(); ++i) {
-            if (rasterPlots)
-                platform.pictures().WritePng(*plots[i], *plotFiles[i]);
-            files.push_back(plotFiles[i].get());
-        }
-    }
-    if (view3dFile)
-        files.push_back(view3dFile.get());
-    chaos.AddFiles(files);
-    for (TAtomicFile* file : files)
-        file->Close();
-    for (TAtomicFile* file : files)
-        file->Commit();
+    files.ReplaceTogether(options, platform, chaos);
     if (options.fingerprint) {
         std::fprintf(out, "%s\n", fingerprint.c_str());
         FlushWritten(out, kStandardOutput);
@@ -256,6 +299,102 @@ TSweepHeader SweepHeaderOf(const TCliOptions& options, const std::string& separa
     return header;
 }
 
+// The picture of --diagram and its file.
+struct TDiagramOut {
+    std::unique_ptr<TSurface> surface;
+    std::unique_ptr<TAtomicFile> file;
+};
+
+TDiagramOut OpenDiagram(const TCliOptions& options, const TCliPlatform& platform) {
+    TDiagramOut diagram;
+    if (options.diagram) {
+        diagram.surface = Pictures(platform, "--diagram")
+                              .MakeSurface(kDiagramWidth, DiagramHeight(options.chaos.lyapunov));
+        diagram.file = std::make_unique<TAtomicFile>(*options.diagram);
+    }
+    return diagram;
+}
+
+void WriteDiagram(const std::vector<TDiagramColumn>& columns, const TCliOptions& options,
+                  const TCliPlatform& platform, const std::string& separator,
+                  const TDiagramOut& diagram) {
+    DrawDiagram(columns, options.sweep->name, separator, *diagram.surface, options.chaos.lyapunov);
+    platform.pictures().WritePng(*diagram.surface, *diagram.file);
+    diagram.file->Commit();
+}
+
+// The record of --out, its lines read back, opened before the runs.
+std::unique_ptr<TSweepOut> OpenSweepRecord(const TCliOptions& options, const std::string& separator,
+                                           const std::vector<TSweepValue>& values, std::FILE* out,
+                                           std::FILE* err) {
+    if (!options.out)
+        return nullptr;
+    return std::make_unique<TSweepOut>(*options.out, SweepHeaderOf(options, separator), values,
+                                       options.chaos.lyapunov ? 6 : 5, separator,
+                                       std::vector<TOwnStream>{
+                                           {fileno(out), kStandardOutput},
+                                           {fileno(err), "standard error"},
+                                       });
+}
+
+// The values the record lacks run; the lines it holds go out in their
+// places among them.
+struct TMissingValues {
+    std::vector<TSweepValue> values;
+    std::vector<std::size_t> placeOf;  // each one's place among the sweep's values
+};
+
+TMissingValues MissingValues(const std::vector<TSweepValue>& values, const TSweepOut* record) {
+    TMissingValues missing;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (record == nullptr || !record->Done().contains(i)) {
+            missing.values.push_back(values[i]);
+            missing.placeOf.push_back(i);
+        }
+    }
+    return missing;
+}
+
+// A value's column of the diagram; failure is empty for a run that ran.
+TDiagramColumn DiagramColumnOf(const TSweepValue& value, TSweepResult&& result,
+                               const std::string& failure, const std::string& separator) {
+    TDiagramColumn column;
+    column.value = ConvertReal(value.text, separator);
+    column.text = value.text;
+    column.maxima = std::move(result.maxima);
+    column.failure = failure;
+    column.lambda1 = result.lambda1;
+    return column;
+}
+
+// The results of one group of values, in its order: stepped together (with
+// lambda1, the samples kept for the tangent map while the steps go in
+// lockstep), or one by one with the arrays kept for the measures of chaos.
+std::vector<TSweepResult> RunSweepGroup(const TCliOptions& options,
+                                        std::span<const TSweepValue> group,
+                                        const TDecimalSeparator& separator, bool lockstep,
+                                        bool maxima, TKeptArrays& kept) {
+    if (lockstep && options.chaos.lyapunov) {
+        std::vector<TRunTexts> texts;
+        std::vector<std::string> prefixes;
+        for (const TSweepValue& value : group) {
+            texts.push_back(WithSweptText(options.texts, options.sweep->name, value.text));
+            prefixes.push_back(value.text);
+        }
+        const TCellMeasures measures{true, &options.chaos, std::nullopt, maxima};
+        return RunCells(texts, prefixes, separator, measures);
+    }
+    if (lockstep)
+        return RunSweepValues(options.texts, options.sweep->name, group, separator, maxima);
+    std::vector<TSweepResult> results;
+    std::transform(
+        group.begin(), group.end(), std::back_inserter(results), [&](const TSweepValue& value) {
+            return RunSweepValue(options.texts, options.sweep->name, value, separator, maxima, kept,
+                                 options.chaos.lyapunov ? &options.chaos : nullptr);
+        });
+    return results;
+}
+
 int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
                     const std::string& separator, std::FILE* out, std::FILE* err) {
     std::vector<TSweepValue> values = SweepValues(*options.sweep, separator);
@@ -263,35 +402,15 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     CheckRunTexts(options.texts, options.sweep->name, separator);
     if (options.shard)
         values = ShardOf(values, *options.shard);
-    std::unique_ptr<TSurface> diagram;
     // Opened before the runs, so an unwritable file costs none.
-    std::unique_ptr<TAtomicFile> diagramFile;
-    if (options.diagram) {
-        diagram = Pictures(platform, "--diagram")
-                      .MakeSurface(kDiagramWidth, DiagramHeight(options.chaos.lyapunov));
-        diagramFile = std::make_unique<TAtomicFile>(*options.diagram);
-    }
+    const TDiagramOut diagramOut = OpenDiagram(options, platform);
+    TSurface* const diagram = diagramOut.surface.get();
     if (options.sweep->name != "steps")
         CheckTransientBeforeRun(options.chaos, options.texts, separator);
-    std::unique_ptr<TSweepOut> record;
-    if (options.out) {
-        record = std::make_unique<TSweepOut>(*options.out, SweepHeaderOf(options, separator),
-                                             values, options.chaos.lyapunov ? 6 : 5, separator,
-                                             std::vector<TOwnStream>{
-                                                 {fileno(out), kStandardOutput},
-                                                 {fileno(err), "standard error"},
-                                             });
-    }
-    // The values the record lacks run; the lines it holds go out in their
-    // places among them.
-    std::vector<TSweepValue> missing;
-    std::vector<std::size_t> placeOf;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!record || !record->Done().contains(i)) {
-            missing.push_back(values[i]);
-            placeOf.push_back(i);
-        }
-    }
+    const std::unique_ptr<TSweepOut> record = OpenSweepRecord(options, separator, values, out, err);
+    const TMissingValues left = MissingValues(values, record.get());
+    const std::vector<TSweepValue>& missing = left.values;
+    const std::vector<std::size_t>& placeOf = left.placeOf;
     const TFixedSeparator fixed(separator);
     const int jobs = options.jobs > 0 ? options.jobs : std::max(platform.cores, 1);
     std::vector<TDiagramColumn> columns;
@@ -316,15 +435,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
             failures.Add(failure);
             std::fprintf(err, "%s=%s\n", options.sweep->name.c_str(), result.line.c_str());
         }
-        if (diagram) {
-            TDiagramColumn column;
-            column.value = ConvertReal(values[i].text, separator);
-            column.text = values[i].text;
-            column.maxima = std::move(result.maxima);
-            column.failure = failure;
-            column.lambda1 = result.lambda1;
-            columns.push_back(std::move(column));
-        }
+        if (diagram)
+            columns.push_back(DiagramColumnOf(values[i], std::move(result), failure, separator));
     };
     // The recorded lines before place, in order.
     std::size_t nextPlace = 0;
@@ -348,30 +460,13 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
     // job idle. With lambda1 too: the samples are kept for the tangent map
     // while the steps go in lockstep.
     const bool lockstep = missing.size() > static_cast<std::size_t>(jobs);
-    const TCellMeasures lyapunovMeasures{true, &options.chaos, std::nullopt, diagram != nullptr};
     RunSweepGroups(
         missing, jobs, lockstep ? 2 : 1,
         [&](std::span<const TSweepValue> group) {
             if (outFailed || recordFailed)
                 return std::vector<TSweepResult>(group.size());
-            std::vector<TSweepResult> results;
-            if (lockstep && options.chaos.lyapunov) {
-                std::vector<TRunTexts> texts;
-                std::vector<std::string> prefixes;
-                for (const TSweepValue& value : group) {
-                    texts.push_back(WithSweptText(options.texts, options.sweep->name, value.text));
-                    prefixes.push_back(value.text);
-                }
-                results = RunCells(texts, prefixes, fixed, lyapunovMeasures);
-            } else if (lockstep) {
-                results = RunSweepValues(options.texts, options.sweep->name, group, fixed,
-                                         diagram != nullptr);
-            } else {
-                for (const TSweepValue& value : group)
-                    results.push_back(RunSweepValue(
-                        options.texts, options.sweep->name, value, fixed, diagram != nullptr, kept,
-                        options.chaos.lyapunov ? &options.chaos : nullptr));
-            }
+            std::vector<TSweepResult> results =
+                RunSweepGroup(options, group, fixed, lockstep, diagram != nullptr, kept);
             for (const TSweepResult& result : results) {
                 if (record && !recordFailed) {
                     if (const int error = record->Append(result.line); error != 0) {
@@ -400,11 +495,8 @@ int RunSweepOptions(const TCliOptions& options, const TCliPlatform& platform,
         throw WriteFailure(record->Path(), recordError);
     if (outFailed)
         throw WriteFailure(kStandardOutput, outError);
-    if (diagram) {
-        DrawDiagram(columns, options.sweep->name, separator, *diagram, options.chaos.lyapunov);
-        platform.pictures().WritePng(*diagram, *diagramFile);
-        diagramFile->Commit();
-    }
+    if (diagram)
+        WriteDiagram(columns, options, platform, separator, diagramOut);
     std::fputs(failures.Summary(options.sweep->name, values.size()).c_str(), err);
     return failures.Failed() > 0 ? kExitRunFailed : kExitSuccess;
 }

@@ -33,6 +33,31 @@ struct TTextOption {
     const char* description;
 };
 
+// The arguments as app.parse takes them. CLI11 reads "--NAME=" as "--NAME"
+// with the next argument for its text; it is the empty text, as "--NAME ''"
+// is. An argument that is an option's text is left as it is.
+std::vector<std::string> ArgumentsForCli11(const CLI::App& app,
+                                           const std::vector<std::string>& args) {
+    std::vector<std::string> split;
+    bool isText = false;
+    for (const std::string& arg : args) {
+        const std::size_t equals = arg.find('=');
+        const CLI::Option* option = !isText && arg.starts_with("--")
+                                        ? app.get_option_no_throw(arg.substr(0, equals))
+                                        : nullptr;
+        const bool takesText = option != nullptr && option->get_items_expected_max() > 0;
+        if (takesText && equals == arg.size() - 1) {
+            split.push_back(arg.substr(0, equals));
+            split.emplace_back();
+        } else {
+            split.push_back(arg);
+        }
+        isText = takesText && equals == std::string::npos;
+    }
+    // CLI11 reads its vector from the back.
+    return {split.rbegin(), split.rend()};
+}
+
 }  // namespace
 
 // The window's start texts, written with the separator the command line reads
@@ -127,27 +152,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
 
     const auto given = [&](const char* name) { return app.count(name) > 0; };
 
-    // CLI11 reads "--NAME=" as "--NAME" with the next argument for its text;
-    // it is the empty text, as "--NAME ''" is. An argument that is an
-    // option's text is left as it is.
-    std::vector<std::string> split;
-    bool isText = false;
-    for (const std::string& arg : args) {
-        const std::size_t equals = arg.find('=');
-        const CLI::Option* option = !isText && arg.starts_with("--")
-                                        ? app.get_option_no_throw(arg.substr(0, equals))
-                                        : nullptr;
-        const bool takesText = option != nullptr && option->get_items_expected_max() > 0;
-        if (takesText && equals == arg.size() - 1) {
-            split.push_back(arg.substr(0, equals));
-            split.emplace_back();
-        } else {
-            split.push_back(arg);
-        }
-        isText = takesText && equals == std::string::npos;
-    }
-    // CLI11 reads its vector from the back.
-    std::vector<std::string> reversed(split.rbegin(), split.rend());
+    std::vector<std::string> reversed = ArgumentsForCli11(app, args);
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {

@@ -258,7 +258,7 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
                  helper, TRunReach{lastStep, std::max(params.steps, 1), 0, 0},
                  plotsAhead ? &*plotsAhead : nullptr);
     if (support.samples)
-        support.samples(X1, X2, X3, lastStep);
+        support.samples(TRunResult{params, extremes, X1, X2, X3, lastStep});
     if (plain)
         trajectory.KeepAsideForNextRun();
 }

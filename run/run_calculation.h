@@ -13,6 +13,7 @@
 #include "core/trajectory.h"
 #include "present/listing/listing.h"
 #include "present/plots/plot_rows.h"
+#include "run/run_result.h"
 
 // The parameter texts as they stand in the edits, untrimmed.
 struct TRunTexts {
@@ -30,10 +31,10 @@ struct TRunTexts {
 // before the extremes summary.
 using TDetailedQuery = std::function<bool()>;
 
-// Shown samples 0 to lastStep of a run that succeeded, after the plots and
-// before the arrays are released: the command line writes and hashes them.
-using TSamplesSink = std::function<void(const TSample* X1, const TSample* X2, const TSample* X3,
-                                        std::int32_t lastStep)>;
+// The result of a run that succeeded, after the plots and before the arrays
+// are released: the command line writes and hashes its samples, the explorer
+// copies them.
+using TSamplesSink = std::function<void(const TRunResult& result)>;
 
 // How far a run has come.
 struct TRunReach {
@@ -72,7 +73,7 @@ struct TRunSupport {
     // Where a plain run that ends well keeps its arrays for the next run of
     // the same length; none: they are released.
     TKeptArrays* keptArrays = nullptr;
-    // Handed the samples of a run that succeeded; none: nobody asks.
+    // Handed the result of a run that succeeded; none: nobody asks.
     TSamplesSink samples = {};
     // Whether the detailed flag reads the same at every question, as the
     // window's box does while no input reaches it: it is then asked once,
@@ -80,7 +81,7 @@ struct TRunSupport {
     bool detailedSettled = false;
 };
 
-// Support that only hands on the samples of a run that succeeded.
+// Support that only hands on the result of a run that succeeded.
 inline TRunSupport HandingSamplesTo(TSamplesSink samples) {
     TRunSupport support;
     support.samples = std::move(samples);

@@ -123,8 +123,8 @@ std::vector<TStreamedOutcome> RunTogether(std::span<const TRunTexts> texts,
             try {
                 FindOverallExtremes(run.extremes);
                 CheckPlots(run.last, run.params.h, run.lane.X1[at].t, run.extremes);
-                outcomes[i].end =
-                    TStreamedEnd{run.last, run.lane.X1[at], run.lane.X2[at], run.lane.X3[at]};
+                outcomes[i].end = TStreamedEnd{run.last, run.lane.X1[at], run.lane.X2[at],
+                                               run.lane.X3[at], run.params};
             } catch (...) {
                 outcomes[i].failure = std::current_exception();
             }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/decimal_separator.h"
+#include "core/run_params.h"
 #include "core/sample.h"
 #include "run/run_calculation.h"
 
@@ -34,6 +35,8 @@ using TSampleBatchSink = std::function<void(const TSampleBatch& batch)>;
 struct TStreamedEnd {
     std::int32_t lastStep;
     TSample X1, X2, X3;
+    // The parameters as the run read them from its texts.
+    TRunParams params;
 };
 
 // How one run of RunStreamedTogether ended: its last samples, or its failure.

@@ -126,15 +126,14 @@ EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char*
     TRunSupport support;
     support.progress = &progress;
     support.detailedSettled = true;
-    support.samples = [&page](const TSample* X1, const TSample* X2, const TSample* X3,
-                              std::int32_t lastStep) {
+    support.samples = [&page](const TRunResult& result) {
         // A copy that does not fit leaves the run as it is, without its
         // trajectory and fingerprint.
-        const auto n = static_cast<std::size_t>(lastStep) + 1;
+        const auto n = static_cast<std::size_t>(result.lastStep) + 1;
         try {
-            page.X1.assign(X1, X1 + n);
-            page.X2.assign(X2, X2 + n);
-            page.X3.assign(X3, X3 + n);
+            page.X1.assign(result.X1, result.X1 + n);
+            page.X2.assign(result.X2, result.X2 + n);
+            page.X3.assign(result.X3, result.X3 + n);
         } catch (const std::bad_alloc&) {
             page.X1 = page.X2 = page.X3 = {};
         }

@@ -23,19 +23,6 @@ namespace {
 // The estimates a trace file holds at most.
 constexpr std::int32_t kTraceRows = 1000;
 
-TRunParams ParamsOf(const TRunTexts& texts, const std::string& separator) {
-    TRunParams params{};
-    params.steps = ConvertStepCount(texts.steps, separator);
-    params.q = ConvertReal(texts.q, separator);
-    params.r = ConvertReal(texts.r, separator);
-    params.b = ConvertReal(texts.b, separator);
-    params.h = ConvertReal(texts.h, separator);
-    params.x0 = ConvertReal(texts.x0, separator);
-    params.y0 = ConvertReal(texts.y0, separator);
-    params.z0 = ConvertReal(texts.z0, separator);
-    return params;
-}
-
 std::int32_t TransientOf(std::optional<std::int32_t> transient, std::int32_t lastStep) {
     const std::int32_t steps = transient ? *transient : DefaultTransient(lastStep);
     try {
@@ -71,13 +58,11 @@ void CheckTransientBeforeRun(const TChaosOptions& options, const TRunTexts& text
     TransientOf(options.transient, std::max(steps, 1));
 }
 
-TLyapunovSpectrum RunSpectrum(const TRunTexts& texts, const std::string& separator,
-                              const TSample* X1, const TSample* X2, const TSample* X3,
-                              std::int32_t lastStep, std::optional<std::int32_t> transient,
+TLyapunovSpectrum RunSpectrum(const TRunResult& run, std::optional<std::int32_t> transient,
                               std::int32_t estimateCount) {
-    const std::int32_t measuredFrom = TransientOf(transient, lastStep);
+    const std::int32_t measuredFrom = TransientOf(transient, run.lastStep);
     try {
-        return MeasureLyapunov(ParamsOf(texts, separator), X1, X2, X3, lastStep, measuredFrom,
+        return MeasureLyapunov(run.params, run.X1, run.X2, run.X3, run.lastStep, measuredFrom,
                                estimateCount);
     } catch (const EMeasureError& e) {
         throw EUsage("--lyapunov: " + e.Message());
@@ -86,7 +71,7 @@ TLyapunovSpectrum RunSpectrum(const TRunTexts& texts, const std::string& separat
 
 TChaosOutputs::TChaosOutputs(const TChaosOptions& options, const TRunTexts& texts,
                              std::string separator, TPictureWriter* pictures)
-    : options_(options), texts_(texts), separator_(std::move(separator)), pictures_(pictures) {
+    : options_(options), separator_(std::move(separator)), pictures_(pictures) {
     CheckTransientBeforeRun(options, texts, separator_);
     if (options.lyapunovTrace)
         trace_ = std::make_unique<TAtomicFile>(*options.lyapunovTrace);
@@ -100,24 +85,23 @@ TChaosOutputs::TChaosOutputs(const TChaosOptions& options, const TRunTexts& text
     }
 }
 
-void TChaosOutputs::Measure(const TSample* X1, const TSample* X2, const TSample* X3,
-                            std::int32_t lastStep) {
+void TChaosOutputs::Measure(const TRunResult& run) {
     if (options_.lyapunov) {
-        spectrum_ = RunSpectrum(texts_, separator_, X1, X2, X3, lastStep, options_.transient,
-                                trace_ ? kTraceRows : 1);
+        spectrum_ = RunSpectrum(run, options_.transient, trace_ ? kTraceRows : 1);
         if (trace_) {
             WriteCsv(*trace_, [&](std::FILE* out) {
-                return WriteLyapunovCsv(out, spectrum_->estimates, X1,
-                                        TransientOf(options_.transient, lastStep));
+                return WriteLyapunovCsv(out, spectrum_->estimates, run.X1,
+                                        TransientOf(options_.transient, run.lastStep));
             });
         }
     }
     if (!section_ && !maxima_ && !returnMaps_)
         return;
-    const std::int32_t first = FirstMeasuredSample(TransientOf(options_.transient, lastStep));
-    const double level = SectionLevel(ConvertReal(texts_.r, separator_));
-    const std::vector<TSectionPoint> section = PoincareSection(X1, X2, X3, first, lastStep, level);
-    const std::vector<TZMaximum> maxima = ZMaxima(X3, first, lastStep);
+    const std::int32_t first = FirstMeasuredSample(TransientOf(options_.transient, run.lastStep));
+    const double level = SectionLevel(run.params.r);
+    const std::vector<TSectionPoint> section =
+        PoincareSection(run.X1, run.X2, run.X3, first, run.lastStep, level);
+    const std::vector<TZMaximum> maxima = ZMaxima(run.X3, first, run.lastStep);
     if (section_)
         WriteCsv(*section_, [&](std::FILE* out) { return WriteSectionCsv(out, section); });
     if (maxima_)

@@ -22,12 +22,9 @@
 void CheckTransientBeforeRun(const TChaosOptions& options, const TRunTexts& texts,
                              const std::string& separator);
 
-// The spectrum of a run of texts that succeeded, its parameters read as the
-// run read them, after the given transient or the default one. EUsage with
-// the reason when the run cannot be measured.
-TLyapunovSpectrum RunSpectrum(const TRunTexts& texts, const std::string& separator,
-                              const TSample* X1, const TSample* X2, const TSample* X3,
-                              std::int32_t lastStep, std::optional<std::int32_t> transient,
+// The spectrum of a run that succeeded, after the given transient or the
+// default one. EUsage with the reason when the run cannot be measured.
+TLyapunovSpectrum RunSpectrum(const TRunResult& run, std::optional<std::int32_t> transient,
                               std::int32_t estimateCount = 1);
 
 class TChaosOutputs {
@@ -36,9 +33,9 @@ public:
     // made costs no run (EUsage). pictures is needed only for --return-maps.
     TChaosOutputs(const TChaosOptions& options, const TRunTexts& texts, std::string separator,
                   TPictureWriter* pictures);
-    // From the samples of the run that succeeded: measures and writes the
+    // From the result of the run that succeeded: measures and writes the
     // CSV files. EUsage when the run cannot be measured or a file not written.
-    void Measure(const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep);
+    void Measure(const TRunResult& run);
     // After the run: the return maps drawn into their file, and every file of
     // these options added to those the run replaces together.
     void AddFiles(std::vector<TAtomicFile*>& files);
@@ -47,7 +44,6 @@ public:
 
 private:
     const TChaosOptions& options_;
-    const TRunTexts& texts_;
     std::string separator_;
     TPictureWriter* pictures_;
     std::unique_ptr<TAtomicFile> trace_, section_, maxima_, returnMapsFile_;

@@ -45,8 +45,8 @@ public:
     }
 
     // The fields after the values; the maxima and lambda1 into result.
-    std::string Fields(const TRunTexts& texts, const TStreamedEnd& end,
-                       const std::string& separator, TSweepResult& result) {
+    std::string Fields(const TStreamedEnd& end, const std::string& separator,
+                       TSweepResult& result) {
         if (failure_)
             std::rethrow_exception(failure_);
         std::string fields = ShortestText(end.X1.x, separator) + "\t" +
@@ -55,10 +55,13 @@ public:
         if (hash_)
             fields += "\t" + hash_->Text();
         if (measures_.chaos != nullptr) {
-            const double lambda1 =
-                RunSpectrum(texts, separator, kept_[0].data(), kept_[1].data(), kept_[2].data(),
-                            end.lastStep, measures_.chaos->transient)
-                    .lambda[0];
+            TRunResult run{};
+            run.params = end.params;
+            run.X1 = kept_[0].data();
+            run.X2 = kept_[1].data();
+            run.X3 = kept_[2].data();
+            run.lastStep = end.lastStep;
+            const double lambda1 = RunSpectrum(run, measures_.chaos->transient).lambda[0];
             fields += "\t" + ShortestText(lambda1, separator);
             result.lambda1 = lambda1;
         }
@@ -167,8 +170,8 @@ std::vector<TSweepResult> RunCells(std::span<const TRunTexts> texts,
             try {
                 if (outcomes[i].failure)
                     std::rethrow_exception(outcomes[i].failure);
-                result.line = prefixes[first + i] + "\t" +
-                              onTheWay[i]->Fields(texts[first + i], *outcomes[i].end, sep, result);
+                result.line =
+                    prefixes[first + i] + "\t" + onTheWay[i]->Fields(*outcomes[i].end, sep, result);
             } catch (...) {
                 result = TSweepResult{};
                 result.failed = true;

@@ -65,8 +65,11 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
     // blind, at its sizes.
     const TRowSurfaces<TBlindSurface> blind;
     const std::string sep(separator.Current());
-    TRunSupport support = HandingSamplesTo([&](const TSample* X1, const TSample* X2,
-                                               const TSample* X3, std::int32_t lastStep) {
+    TRunSupport support = HandingSamplesTo([&](const TRunResult& run) {
+        const TSample* const X1 = run.X1;
+        const TSample* const X2 = run.X2;
+        const TSample* const X3 = run.X3;
+        const std::int32_t lastStep = run.lastStep;
         result.line += EndFields(X1[lastStep], X2[lastStep], X3[lastStep],
                                  SamplesFingerprint(X1, X2, X3, lastStep), sep);
         if (maxima) {
@@ -74,7 +77,7 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
             found.Add(TSampleBatch{0, lastStep + 1, lastStep, X1, X2, X3});
             result.maxima = found.Ascending();
         }
-        result.lambda1 = RunSpectrum(swept, sep, X1, X2, X3, lastStep, chaos.transient).lambda[0];
+        result.lambda1 = RunSpectrum(run, chaos.transient).lambda[0];
         result.line += "\t" + ShortestText(*result.lambda1, sep);
     });
     support.detailedSettled = true;

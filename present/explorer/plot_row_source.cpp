@@ -22,13 +22,6 @@ double ValueOf(const TEquilibrium& e, TVariable variable) {
     return variable == TVariable::kX1 ? e.x : variable == TVariable::kX2 ? e.y : e.z;
 }
 
-TExtremes ExtremesOf(const TViewRun& run) {
-    TExtremes extremes{};
-    FindExtremes(run.X1.data(), run.X2.data(), run.X3.data(), run.lastStep, extremes);
-    FindOverallExtremes(extremes);
-    return extremes;
-}
-
 TExtremesOf ExtremesOfVariable(TVariable variable) {
     return variable == TVariable::kX1   ? TExtremesOf::kX1
            : variable == TVariable::kX2 ? TExtremesOf::kX2
@@ -62,7 +55,7 @@ std::vector<TViewCurve> TPlotRowSource::Curves(const TViewRun& run) const {
 TViewFrame TPlotRowSource::Fit(const TViewRun& run, std::int32_t width, std::int32_t height) const {
     if (run.lastStep < 1)
         return TViewSource::Fit(run, width, height);
-    const TExtremes extremes = ExtremesOf(run);
+    const TExtremes& extremes = run.extremes;
     TViewFrame frame;
     frame.width = width;
     frame.height = height;
@@ -84,7 +77,7 @@ TViewFrame TPlotRowSource::Fit(const TViewRun& run, std::int32_t width, std::int
 TDataBounds TPlotRowSource::Bounds(const TViewRun& run) const {
     if (run.lastStep < 1)
         return TViewSource::Bounds(run);
-    const TExtremes extremes = ExtremesOf(run);
+    const TExtremes& extremes = run.extremes;
     // Every curve of a row shares its horizontal array; the vertical ones
     // may differ.
     TDataBounds bounds{};

@@ -15,7 +15,7 @@ public:
     // of the extremes over the whole size, or the time scale with time 0 on
     // column 30); where they fail, the curves' extent.
     TViewFrame Fit(const TViewRun& run, std::int32_t width, std::int32_t height) const override;
-    // From the extremes, as the fit finds them: a walk over the points
+    // From the run's extremes, as the fit takes them: a walk over the points
     // took 7 % of the explorer's opening on 10^6 steps (explorer_open_bench).
     TDataBounds Bounds(const TViewRun& run) const override;
     std::vector<TViewMark> Marks(const TViewRun& run) const override;

@@ -1,5 +1,6 @@
 // What the explorer shows: the samples of the last run that ended well,
-// copied out of the run's arrays, with the parameters they were made with.
+// copied out of the run's arrays, with the parameters they were made with
+// and the extremes the run found over them.
 // Shared, read-only, by every view of the explorer; the window's memory
 // budget counts its bytes while the explorer keeps it.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/extremes.h"
 #include "core/run_params.h"
 #include "core/sample.h"
 #include "present/plots/plots.h"
@@ -22,7 +24,10 @@ struct TViewRun {
     // Samples 0 to lastStep of x, y and z, as the run's arrays held them.
     std::vector<TSample> X1, X2, X3;
     std::int32_t lastStep = 0;
-    // The run's parameters, read from its texts as the run read them.
+    // Over those samples, minAll and maxAll included: the plots' views fit
+    // their scales to them as the main window's plots do.
+    TExtremes extremes{};
+    // The run's parameters, as the run converted them.
     double q = 0, r = 0, b = 0, h = 0;
     // Whether the run wrote a listing line per step: a pinned sample can then
     // be shown in the window's listing.

@@ -96,7 +96,8 @@ void WithDefaultRun(const std::string& steps, TUse use) {
     const TFixedSeparator comma(",");
     RunCalculation(
         texts, [] { return false; }, comma, target.listing, target.Surfaces(),
-        HandingSamplesTo(use));
+        HandingSamplesTo(
+            [&use](const TRunResult& run) { use(run.X1, run.X2, run.X3, run.lastStep); }));
 }
 
 TEST(TrajectoryCsv, ALongRunReadsBackToEverySamplesBits) {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "core/extremes.h"
 #include "core/run_params.h"
 #include "core/step_scheme.h"
 #include "present/listing/listing_blocks.h"
+#include "present/plots/row_rasters.h"
 #include "tests/support/run_fixtures.h"
 
 namespace {
@@ -432,6 +434,83 @@ TEST(RunPlots, SuccessfulRunDrawsOnAllThreeSurfaces) {
         EXPECT_EQ(surface->calls.front(), surface->BlankFill());
         EXPECT_GT(surface->calls.size(), 1U);
     }
+}
+
+// What a run that ended well hands its sink: the numbers of its texts, its
+// samples up to lastStep and the extremes over exactly those samples, found
+// batch by batch as the steps went and equal to one search after them.
+struct TResultCase {
+    // cppcheck-suppress unusedStructMember ; read by TRowName
+    const char* name;
+    const char* steps;
+    bool detailed;
+    std::int32_t lastStep;
+};
+
+const TResultCase kResultCases[] = {
+    {"count_0_makes_one_step", "0", false, 1}, {"negative_count_makes_one_step", "-3", false, 1},
+    {"one_batch", "1000", false, 1000},        {"batches_and_a_part", "5000", false, 5000},
+    {"detailed_batches", "2100", true, 2100},  {"with_the_helper", "70000", false, 70000},
+};
+
+class RunResult : public testing::TestWithParam<TResultCase> {};
+
+TEST_P(RunResult, HandsOverTheParametersAndTheExtremesOfItsSamples) {
+    const TResultCase& row = GetParam();
+    TRecordingListing listing;
+    const TRowRasters rasters;
+    const TFixedSeparator comma(",");
+    int handed = 0;
+    TRunSupport support = HandingSamplesTo([&](const TRunResult& result) {
+        ++handed;
+        EXPECT_EQ(result.params.steps, std::stoi(row.steps));
+        EXPECT_EQ(result.params.q, 10.0);
+        EXPECT_EQ(result.params.r, 28.0);
+        EXPECT_EQ(result.params.b, 3.0);
+        EXPECT_EQ(result.params.h, 0.007);
+        EXPECT_EQ(result.params.x0, 0.1);
+        EXPECT_EQ(result.params.y0, 0.1);
+        EXPECT_EQ(result.params.z0, 0.1);
+        ASSERT_EQ(result.lastStep, row.lastStep);
+        TExtremes want{};
+        FindExtremes(result.X1, result.X2, result.X3, result.lastStep, want);
+        FindOverallExtremes(want);
+        const TExtremes& got = result.extremes;
+        for (const auto& [gotValue, wantValue] : {
+                 std::pair{got.minX1, want.minX1},
+                 {got.maxX1, want.maxX1},
+                 {got.minX2, want.minX2},
+                 {got.maxX2, want.maxX2},
+                 {got.minX3, want.minX3},
+                 {got.maxX3, want.maxX3},
+                 {got.minAll, want.minAll},
+                 {got.maxAll, want.maxAll},
+             })
+            EXPECT_EQ(vitrell_test::Bits(gotValue), vitrell_test::Bits(wantValue));
+        EXPECT_LT(got.minX3, got.maxX3);
+    });
+    support.helper = true;
+    support.detailedSettled = true;
+    RunCalculation(
+        WithSteps(row.steps), [&row] { return row.detailed; }, comma, listing, rasters.Surfaces(),
+        support);
+    EXPECT_EQ(handed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RunResult, testing::ValuesIn(kResultCases),
+                         vitrell_test::TRowName());
+
+TEST(RunResult, AFailedRunHandsOverNothing) {
+    TRunTarget target;
+    TCountingQuery detailed(false);
+    TRunTexts texts = WithSteps("4");
+    texts.h = "0";  // the steps complete, the time plot's scale fails
+    int handed = 0;
+    const TFixedSeparator comma(",");
+    EXPECT_THROW(RunCalculation(texts, detailed.Query(), comma, target.listing, target.Surfaces(),
+                                HandingSamplesTo([&](const TRunResult&) { ++handed; })),
+                 EZeroDivide);
+    EXPECT_EQ(handed, 0);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/exceptions.h"
-#include "core/run_params.h"
 #include "present/explorer/view_texts.h"
 #include "present/listing/null_listing.h"
 #include "present/plots/row_rasters.h"
@@ -50,27 +49,26 @@ void ReserveUntouched(std::vector<TSample>& samples, std::size_t n) {
 
 }  // namespace
 
-std::shared_ptr<TViewRun> CopyViewRun(const TSample* X1, const TSample* X2, const TSample* X3,
-                                      std::int32_t lastStep, const TRunTexts& texts,
-                                      std::string_view separator, bool detailed) {
+std::shared_ptr<TViewRun> CopyViewRun(const TRunResult& result, bool detailed) {
     try {
         auto run = std::make_shared<TViewRun>();
-        const auto n = static_cast<std::size_t>(lastStep) + 1;
+        const auto n = static_cast<std::size_t>(result.lastStep) + 1;
         ReserveUntouched(run->X1, n);
         ReserveUntouched(run->X2, n);
         ReserveUntouched(run->X3, n);
-        run->X1.assign(X1, X1 + n);
-        run->X2.assign(X2, X2 + n);
-        run->X3.assign(X3, X3 + n);
-        run->lastStep = lastStep;
-        // The run read these texts with this separator and ended well.
-        run->q = ConvertReal(texts.q, separator);
-        run->r = ConvertReal(texts.r, separator);
-        run->b = ConvertReal(texts.b, separator);
-        run->h = ConvertReal(texts.h, separator);
-        run->x0 = ConvertReal(texts.x0, separator);
-        run->y0 = ConvertReal(texts.y0, separator);
-        run->z0 = ConvertReal(texts.z0, separator);
+        run->X1.assign(result.X1, result.X1 + n);
+        run->X2.assign(result.X2, result.X2 + n);
+        run->X3.assign(result.X3, result.X3 + n);
+        run->lastStep = result.lastStep;
+        run->extremes = result.extremes;
+        const TRunParams& params = result.params;
+        run->q = params.q;
+        run->r = params.r;
+        run->b = params.b;
+        run->h = params.h;
+        run->x0 = params.x0;
+        run->y0 = params.y0;
+        run->z0 = params.z0;
         run->detailed = detailed;
         return run;
     } catch (const std::bad_alloc&) {
@@ -90,9 +88,8 @@ void TExplorerLink::Open(int view, std::string_view separator, TRunSupport suppo
         std::shared_ptr<const TViewRun> run;
         if (lastGood_) {
             const TGoodRun good = *lastGood_;
-            support.samples = [&run, &good](const TSample* X1, const TSample* X2, const TSample* X3,
-                                            std::int32_t lastStep) {
-                run = CopyViewRun(X1, X2, X3, lastStep, good.texts, good.separator, good.detailed);
+            support.samples = [&run, &good](const TRunResult& result) {
+                run = CopyViewRun(result, good.detailed);
             };
             support.fits = WithCopy(support.fits);
             // Surfaces of the plots' sizes: the run fails or not exactly as it did.
@@ -129,15 +126,11 @@ TFitsInMemory TExplorerLink::Budget(TFitsInMemory fits) const {
     return window_ ? WithCopy(std::move(fits)) : fits;
 }
 
-TSamplesSink TExplorerLink::Sink(const TRunTexts& texts, std::string_view separator,
-                                 bool detailed) {
+TSamplesSink TExplorerLink::Sink(bool detailed) {
     pending_.reset();
     if (!window_)
         return {};
-    return [this, texts, separator = std::string(separator), detailed](
-               const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
-        pending_ = CopyViewRun(X1, X2, X3, lastStep, texts, separator, detailed);
-    };
+    return [this, detailed](const TRunResult& result) { pending_ = CopyViewRun(result, detailed); };
 }
 
 void TExplorerLink::RunSucceeded(const TRunTexts& texts, std::string_view separator,

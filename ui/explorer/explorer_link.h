@@ -43,7 +43,7 @@ public:
     // For a run about to start: its budget, asked for the copy as well while
     // the explorer is open, and the sink that makes the copy.
     TFitsInMemory Budget(TFitsInMemory fits) const;
-    TSamplesSink Sink(const TRunTexts& texts, std::string_view separator, bool detailed);
+    TSamplesSink Sink(bool detailed);
     // After the run: it ended well (its texts are remembered, an open
     // explorer shows it) or failed (an open explorer says so).
     void RunSucceeded(const TRunTexts& texts, std::string_view separator, bool detailed);
@@ -68,8 +68,6 @@ private:
     std::shared_ptr<TViewRun> pending_;
 };
 
-// The samples of a run as the explorer keeps them; throws EOutOfMemory where
+// The result of a run as the explorer keeps it; throws EOutOfMemory where
 // the copy cannot be made.
-std::shared_ptr<TViewRun> CopyViewRun(const TSample* X1, const TSample* X2, const TSample* X3,
-                                      std::int32_t lastStep, const TRunTexts& texts,
-                                      std::string_view separator, bool detailed);
+std::shared_ptr<TViewRun> CopyViewRun(const TRunResult& result, bool detailed);

@@ -55,27 +55,29 @@ const TStretch& StretchFor(int side) {
 TRasterSurface DrawButterfly(const TStretch& stretch, std::int32_t width, std::int32_t height) {
     TRunTexts texts{std::to_string(stretch.last), "10", "28", "3", "0.007", "0.1", "0.1", "0.1"};
     TRasterSurface picture(width, height);
-    TRunSupport support = HandingSamplesTo(
-        [&](const TSample* X1, const TSample* X2, const TSample* X3, std::int32_t lastStep) {
-            const std::int32_t first = stretch.first;
-            const std::int32_t last = lastStep - first;
-            TExtremes extremes{};
-            FindExtremes(X1 + first, X2 + first, X3 + first, last, extremes);
-            // On the attractor z stays well above 0.
-            const double fill = extremes.maxX3 / (extremes.maxX3 - extremes.minX3);
-            TRasterSurface plot(width, static_cast<std::int32_t>(2.0 * height * fill + 0.5));
-            const TPlotRow& zOverY = kPlotRows[2];
-            TPlot curves(zOverY, TPlotSamples{X1 + first, X2 + first, X3 + first, last, 0.007},
-                         extremes, plot);
-            for (int curve = 0; curve < curves.Curves(); ++curve) {
-                for (std::int64_t piece = 0; piece < CurvePieces(last); ++piece)
-                    curves.DrawPiece(curve, piece, plot);
-            }
-            for (std::int32_t y = 0; y < std::min(height, plot.Height()); ++y) {
-                for (std::int32_t x = 0; x < width; ++x)
-                    picture.SetPixel(x, y, plot.Pixel(x, y));
-            }
-        });
+    TRunSupport support = HandingSamplesTo([&](const TRunResult& run) {
+        const TSample* const X1 = run.X1;
+        const TSample* const X2 = run.X2;
+        const TSample* const X3 = run.X3;
+        const std::int32_t first = stretch.first;
+        const std::int32_t last = run.lastStep - first;
+        TExtremes extremes{};
+        FindExtremes(X1 + first, X2 + first, X3 + first, last, extremes);
+        // On the attractor z stays well above 0.
+        const double fill = extremes.maxX3 / (extremes.maxX3 - extremes.minX3);
+        TRasterSurface plot(width, static_cast<std::int32_t>(2.0 * height * fill + 0.5));
+        const TPlotRow& zOverY = kPlotRows[2];
+        TPlot curves(zOverY, TPlotSamples{X1 + first, X2 + first, X3 + first, last, 0.007},
+                     extremes, plot);
+        for (int curve = 0; curve < curves.Curves(); ++curve) {
+            for (std::int64_t piece = 0; piece < CurvePieces(last); ++piece)
+                curves.DrawPiece(curve, piece, plot);
+        }
+        for (std::int32_t y = 0; y < std::min(height, plot.Height()); ++y) {
+            for (std::int32_t x = 0; x < width; ++x)
+                picture.SetPixel(x, y, plot.Pixel(x, y));
+        }
+    });
     support.detailedSettled = true;
     TNullListing listing;
     TRasterSurface unused(1, 1);

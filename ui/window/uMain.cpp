@@ -267,7 +267,7 @@ void TfMain::bOkClick() {
         support.detailedSettled = true;
         support.keptArrays = &keptArrays_;
         const std::string separator(separator_.Current());
-        support.samples = explorer_->Sink(texts, separator, checked);
+        support.samples = explorer_->Sink(checked);
         try {
             std::vector<TSurface*> surfaces;
             for (TPlotImage* image : plots_)

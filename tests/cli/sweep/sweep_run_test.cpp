@@ -73,8 +73,11 @@ TArraysResult RunWithTheArrays(const TRunTexts& texts, const char* value) {
         const TRowSurfaces<TBlindSurface> blind;
         RunCalculation(
             texts, [] { return false; }, separator, listing, blind.Surfaces(),
-            HandingSamplesTo([&](const TSample* X1, const TSample* X2, const TSample* X3,
-                                 std::int32_t last) {
+            HandingSamplesTo([&](const TRunResult& run) {
+                const TSample* const X1 = run.X1;
+                const TSample* const X2 = run.X2;
+                const TSample* const X3 = run.X3;
+                const std::int32_t last = run.lastStep;
                 result.line +=
                     ShortestText(X1[last].x, ".") + "\t" + ShortestText(X2[last].x, ".") + "\t" +
                     ShortestText(X3[last].x, ".") + "\t" + SamplesFingerprint(X1, X2, X3, last);

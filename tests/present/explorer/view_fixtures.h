@@ -1,11 +1,20 @@
-// A Lorenz run as the explorer keeps it, for the tests of its views: a plain
-// Euler step in doubles with the default parameters, deterministic.
+// Runs as the explorer keeps them, for the tests of its views: a Lorenz run
+// by a plain Euler step in doubles with the default parameters,
+// deterministic, and the extremes a run hands over with its samples.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "core/extremes.h"
 #include "present/explorer/view_run.h"
+
+// The extremes of a run's samples, as a run hands them over with them: the
+// plots' views fit to them.
+inline void KeepExtremes(TViewRun& run) {
+    FindExtremes(run.X1.data(), run.X2.data(), run.X3.data(), run.lastStep, run.extremes);
+    FindOverallExtremes(run.extremes);
+}
 
 inline std::shared_ptr<TViewRun> MakeLorenzViewRun(std::int32_t steps, double h = 0.007) {
     auto run = std::make_shared<TViewRun>();
@@ -27,5 +36,6 @@ inline std::shared_ptr<TViewRun> MakeLorenzViewRun(std::int32_t steps, double h 
         y += h * dy;
         z += h * dz;
     }
+    KeepExtremes(*run);
     return run;
 }

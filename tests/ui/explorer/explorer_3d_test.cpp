@@ -13,6 +13,7 @@
 
 #include "present/plots/plot_rows.h"
 #include "present/raster/raster_surface.h"
+#include "tests/present/explorer/view_fixtures.h"
 #include "tests/support/qstring_print.h"
 #include "ui/explorer/explorer_window.h"
 #include "ui/explorer/replay_bar.h"
@@ -33,6 +34,7 @@ std::shared_ptr<const TViewRun> CircleRun() {
     run->r = 28;
     run->b = 3;
     run->h = 0.01;
+    KeepExtremes(*run);
     return run;
 }
 

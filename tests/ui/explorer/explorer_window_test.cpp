@@ -6,6 +6,8 @@
 // block in the listing.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/extremes.h"
 #include "core/trajectory.h"
 #include "present/explorer/view_texts.h"
 #include "present/listing/format_real.h"
@@ -106,6 +109,32 @@ TEST_F(Explorer, CopyCarriesTheRunsParameters) {
     EXPECT_EQ(params.q, 10.0);
     EXPECT_EQ(params.h, 0.007);
     EXPECT_EQ(params.steps, 1500);
+}
+
+// The copy keeps the extremes the run found over the samples it copied, the
+// ones the plots' views fit to: made again when the explorer opens after the
+// run, and handed over by a run made while it is open.
+TEST_F(Explorer, CopyKeepsTheExtremesOfItsSamples) {
+    const auto expectOwnExtremes = [](const TViewRun& run) {
+        TExtremes want{};
+        FindExtremes(run.X1.data(), run.X2.data(), run.X3.data(), run.lastStep, want);
+        FindOverallExtremes(want);
+        const TExtremes& got = run.extremes;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof(TExtremes)), 0);
+        EXPECT_LT(got.minAll, got.maxAll);
+    };
+    window->ei->setText(QStringLiteral("3000"));
+    ClickButton(window->bOk);
+    window->ExploreClick(1);
+    ASSERT_NE(Opened(), nullptr);
+    ASSERT_NE(Opened()->Run(), nullptr);
+    expectOwnExtremes(*Opened()->Run());
+    window->ea2->setText(QStringLiteral("15"));
+    ClickButton(window->bOk);
+    ASSERT_NE(Opened()->Run(), nullptr);
+    EXPECT_EQ(Opened()->Run()->r, 15.0);
+    expectOwnExtremes(*Opened()->Run());
+    EXPECT_TRUE(errors.texts.isEmpty());
 }
 
 TEST_F(Explorer, NewRunUpdatesItAndFailedRunLeavesItWithTheNote) {
