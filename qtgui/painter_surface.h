@@ -35,10 +35,10 @@ public:
     void Finish();
     // Points painted in polylines so far, after merging.
     std::int64_t PaintedPoints() const { return paintedPoints_; }
-    // The same with the points of the polyline still open, which the painter
-    // gets whole once it closes.
-    std::int64_t MergedPoints() const {
-        return paintedPoints_ + (lineOpen_ ? static_cast<std::int64_t>(line_.Settled()) : 0);
+    // The points of the polyline still open, which the painter gets whole,
+    // and Qt's buffers take at once, when it closes.
+    std::int64_t PendingPoints() const {
+        return lineOpen_ ? static_cast<std::int64_t>(line_.Settled()) : 0;
     }
     // Called after each piece of a curve with the points it brought, before
     // they are painted: a long picture tells its progress and asks for its

@@ -29,8 +29,13 @@ QColor TextColor() {
     return QGuiApplication::palette().color(QPalette::WindowText);
 }
 
-// The drawing's pieces: progress told, and for vectors the points merged
-// since the last ask charged.
+// The drawing's pieces: progress told, and for vectors the room asked for
+// what the open polyline will take once painted. Its points reach Qt's
+// buffers all at once as it closes (a curve of one colour closes at the
+// end), so the room is asked for the whole of them each time, not only for
+// those added since: an ask for each increment passed where the room for
+// them had never been taken, and at 3 * 10^7 steps in a 2 GiB group the
+// kernel killed the program as the curve closed.
 class TPieces {
 public:
     explicit TPieces(const TPictureSupport& support) : support_(support) {}
@@ -40,20 +45,21 @@ public:
             support_.progress(reach_);
     }
     // all: whatever the count since the last ask, as the drawing ends.
-    void Charge(std::int64_t merged, std::uint64_t bytesPerPoint, bool all = false) {
-        if (merged <= charged_ || (!all && merged - charged_ < kChargeEveryPoints))
+    void Charge(std::int64_t pending, std::uint64_t bytesPerPoint, bool all = false) {
+        if (pending <= 0 || (!all && pending - asked_ < kChargeEveryPoints))
             return;
-        ChargePicture(support_, static_cast<std::uint64_t>(merged - charged_) * bytesPerPoint);
-        charged_ = merged;
+        ChargePicture(support_, static_cast<std::uint64_t>(pending) * bytesPerPoint);
+        asked_ = pending;
     }
+    void Painted() { asked_ = 0; }
     TPictureReach& Reach() { return reach_; }
 
 private:
-    // Points merged between two asks: a few MB of Qt's buffers.
+    // Points merged between two asks.
     static constexpr std::int64_t kChargeEveryPoints = 1 << 15;
     const TPictureSupport& support_;
     TPictureReach reach_;
-    std::int64_t charged_ = 0;
+    std::int64_t asked_ = 0;
 };
 
 void DrawVectors(QPaintDevice& device, std::int32_t width, std::int32_t height,
@@ -65,13 +71,19 @@ void DrawVectors(QPaintDevice& device, std::int32_t width, std::int32_t height,
     std::int64_t merged = 0;
     {
         TPainterSurface surface(painter, width, height, WindowFont(), TextColor());
+        std::int64_t painted = 0;
         surface.SetPieceHook([&](std::int64_t points) {
-            pieces.Charge(surface.MergedPoints(), kVectorBytesPerPoint);
+            if (surface.PaintedPoints() != painted) {
+                // A polyline closed: what it took is the kernel's to count now.
+                painted = surface.PaintedPoints();
+                pieces.Painted();
+            }
+            pieces.Charge(surface.PendingPoints(), kVectorBytesPerPoint);
             pieces.Drawn(points);
         });
         Blank(surface);
         draw(surface);
-        pieces.Charge(surface.MergedPoints(), kVectorBytesPerPoint, true);
+        pieces.Charge(surface.PendingPoints(), kVectorBytesPerPoint, true);
         surface.Finish();
         merged = surface.PaintedPoints();
     }
