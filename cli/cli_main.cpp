@@ -88,6 +88,11 @@ void WriteSamplePictures(const TCliOptions& options, const TCliPlatform& platfor
         }
     }
     if (view3dFile != nullptr) {
+        // The scene's three float arrays, asked for before they are made.
+        const std::uint64_t sceneBytes =
+            3 * sizeof(float) * (static_cast<std::uint64_t>(std::max(result.lastStep, 0)) + 1);
+        if (!(platform.fits ? platform.fits(sceneBytes) : FitsInMemory(sceneBytes)))
+            throw EOutOfMemory();
         const TView3dScene scene = SceneOf(samples, result.params.r, result.params.b);
         const TPlotSize size = options.plotsSize.value_or(kView3dPictureSize);
         pictures.WritePicture(
@@ -244,6 +249,7 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
             WriteRunResult(result, options, platform, files, chaos, out, fingerprint);
         });
         support.detailedSettled = true;
+        support.fits = platform.fits;
         // Pictures asked for are drawn by a second thread as the steps go, as
         // the window's are: --plots on a plain run of 10^6 steps went from
         // 1.64 to 1.45 times the run without it (cli_bench BM_PlotsOverRun1e6,
@@ -526,6 +532,12 @@ int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, 
         if (options.sweep)
             return RunSweepOptions(options, platform, separator, out, err);
         return RunOnce(options, platform, separator, out, err);
+    } catch (const EOutOfMemory&) {
+        // A picture's buffers refused before or after the run: a run that
+        // failed, as when its trajectory does not fit.
+        std::fflush(out);
+        std::fprintf(err, "%s\n", FailureText(CurrentFailureMessage()).c_str());
+        return kExitRunFailed;
     } catch (const Exception& e) {
         std::fflush(out);
         std::fprintf(err, "vitrell-cli: %s\n", e.Message().c_str());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/picture_writer.h"
+#include "core/trajectory.h"
 
 // Exit statuses.
 inline constexpr int kExitSuccess = 0;
@@ -22,6 +23,9 @@ struct TCliPlatform {
     std::function<TPictureWriter&()> pictures;
     // Cores for --jobs' default.
     int cores = 1;
+    // The memory budget of a single run's trajectory and of its 3D scene;
+    // empty: the system's FitsInMemory. Tests hand in a small one.
+    TFitsInMemory fits;
 };
 
 // Runs the command line; every failure ends as one line on err.

@@ -3,7 +3,6 @@
 // into the stream of a file that replaces the target only when committed.
 #include "cli/qt_pictures.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -15,6 +14,8 @@
 #include "cli/files/atomic_file.h"
 #include "cli/files/write_failure.h"
 #include "cli/usage_error.h"
+#include "core/exceptions.h"
+#include "qtgui/picture_budget.h"
 #include "qtgui/picture_export.h"
 #include "qtgui/qt_surface.h"
 #include "qtgui/window_fonts.h"
@@ -36,6 +37,7 @@ void WriteBytes(const QByteArray& bytes, TAtomicFile& file) {
 }  // namespace
 
 std::unique_ptr<TSurface> TQtPictureWriter::MakeSurface(std::int32_t width, std::int32_t height) {
+    ChargePicture({fits_, {}}, RasterBytes(width, height));
     // The plots' labels take the window-text colour of the application's palette.
     return std::make_unique<TQtSurface>(width, height, WindowFont(),
                                         QGuiApplication::palette().color(QPalette::WindowText));
@@ -43,28 +45,30 @@ std::unique_ptr<TSurface> TQtPictureWriter::MakeSurface(std::int32_t width, std:
 
 void TQtPictureWriter::WritePng(const TSurface& surface, TAtomicFile& file) {
     const auto& qtSurface = dynamic_cast<const TQtSurface&>(surface);
+    ChargePicture({fits_, {}}, RasterBytes(surface.Width(), surface.Height()));
     const QImage picture = qtSurface.Picture();
     const std::string& path = file.Path();
     if (picture.isNull())
-        throw EUsage("cannot write " + path + ": Out of memory");
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+        throw EOutOfMemory();
+    TBudgetBuffer buffer(fits_);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(picture))
+    if (!writer.write(picture)) {
+        if (buffer.Refused())
+            throw EOutOfMemory();
         throw EUsage("cannot write " + path + ": " + writer.errorString().toStdString());
-    WriteBytes(bytes, file);
+    }
+    WriteBytes(buffer.Bytes(), file);
 }
 
 void TQtPictureWriter::WritePicture(TPictureFormat format, std::int32_t width, std::int32_t height,
                                     const std::function<void(TSurface&)>& draw, TAtomicFile& file) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    TBudgetBuffer buffer(fits_);
     try {
-        ::WritePicture(format, width, height, draw, buffer);
+        ::WritePicture(format, width, height, draw, buffer, {fits_, {}});
     } catch (const EPlotExportError& e) {
+        if (buffer.Refused())
+            throw EOutOfMemory();
         throw EUsage("cannot write " + file.Path() + ": " + e.Message());
     }
-    WriteBytes(bytes, file);
+    WriteBytes(buffer.Bytes(), file);
 }

@@ -155,4 +155,6 @@ void TPainterSurface::PolylineTo(std::span<const TPoint> points, TColor color, T
         line_.Add(p);
     positionX_ = points.back().x;
     positionY_ = points.back().y;
+    if (pieceHook_)
+        pieceHook_(static_cast<std::int64_t>(points.size()));
 }

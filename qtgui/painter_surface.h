@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -34,6 +35,17 @@ public:
     void Finish();
     // Points painted in polylines so far, after merging.
     std::int64_t PaintedPoints() const { return paintedPoints_; }
+    // The points of the polyline still open, which the painter gets whole,
+    // and Qt's buffers take at once, when it closes.
+    std::int64_t PendingPoints() const {
+        return lineOpen_ ? static_cast<std::int64_t>(line_.Settled()) : 0;
+    }
+    // Called after each piece of a curve with the points it brought, before
+    // they are painted: a long picture tells its progress and asks for its
+    // memory there. It may throw to end the drawing.
+    void SetPieceHook(std::function<void(std::int64_t points)> hook) {
+        pieceHook_ = std::move(hook);
+    }
 
     std::int32_t Width() const override { return width_; }
     std::int32_t Height() const override { return height_; }
@@ -71,4 +83,5 @@ private:
     TColor pixelsColor_ = clBlack;
     std::int32_t pixelsY_ = 0, pixelsFrom_ = 0, pixelsTo_ = 0;
     std::int64_t paintedPoints_ = 0;
+    std::function<void(std::int64_t)> pieceHook_;
 };

@@ -54,6 +54,12 @@ void TQtSurface::DrawGlyphs(std::int32_t x, std::int32_t y, std::string_view tex
     }
 }
 
+void TQtSurface::PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) {
+    if (pieceHook_)
+        pieceHook_(static_cast<std::int64_t>(points.size()));
+    TRasterSurface::PolylineTo(points, color, hint);
+}
+
 QImage TQtSurface::Picture() const {
     const std::int32_t w = Width();
     const std::int32_t h = Height();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include <QColor>
@@ -20,6 +22,13 @@ public:
     // allocate it.
     QImage Picture() const;
 
+    // Called before each piece of a curve with the points it brings: a long
+    // picture tells its progress there. It may throw to end the drawing.
+    void SetPieceHook(std::function<void(std::int64_t points)> hook) {
+        pieceHook_ = std::move(hook);
+    }
+    void PolylineTo(std::span<const TPoint> points, TColor color, TPolylineHint hint) override;
+
 protected:
     TTextBox MeasureText(std::string_view text) const override;
     // Renders the text on an opaque white box into a small image and copies
@@ -29,4 +38,5 @@ protected:
 private:
     QFont font_;
     QColor textColor_;
+    std::function<void(std::int64_t)> pieceHook_;
 };

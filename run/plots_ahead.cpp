@@ -4,6 +4,7 @@
 // run's scales are not the ones it drew with.
 #include "run/plots_ahead.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -75,6 +76,17 @@ TPlotsAhead::TPlotsAhead(const TPlotSamples& samples, TPlotSurfaces surfaces)
 }
 
 TPlotsAhead::~TPlotsAhead() = default;
+
+std::uint64_t TPlotsAhead::LayerBytes(TPlotSurfaces surfaces) {
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < kPlotRows.size() && i < surfaces.size(); ++i) {
+        const std::uint64_t pixels =
+            std::uint64_t{static_cast<std::uint32_t>(std::max(surfaces[i]->Width(), 0))} *
+            static_cast<std::uint32_t>(std::max(surfaces[i]->Height(), 0));
+        bytes += kPlotRows[i].curves.size() * pixels * sizeof(TColor);
+    }
+    return bytes;
+}
 
 void TPlotsAhead::Reached(std::int32_t made, const TExtremes& extremes) {
     // The last piece and the run's own extremes come with Finish.

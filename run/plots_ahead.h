@@ -37,6 +37,9 @@ public:
     // these surfaces' sizes; std::system_error when there is no thread to be
     // had.
     TPlotsAhead(const TPlotSamples& samples, TPlotSurfaces surfaces);
+    // The bytes of the helper's layers for plots of these surfaces' sizes, a
+    // raster per curve: asked of the budget before the helper starts.
+    static std::uint64_t LayerBytes(TPlotSurfaces surfaces);
     // Stops the helper at its next piece and waits for it: the arrays it
     // reads may go after this.
     ~TPlotsAhead();

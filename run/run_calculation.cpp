@@ -231,7 +231,8 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     // A plain run's plots are drawn aside as its steps go, on layers of the
     // surfaces' sizes: the window's thread has little left to draw after them.
     std::optional<TPlotsAhead> plotsAhead;
-    if (helper && settled == false) {
+    // Its layers are asked for first: at 8000 x 8000 they take 256 MB a curve.
+    if (helper && settled == false && fits(TPlotsAhead::LayerBytes(plots))) {
         try {
             plotsAhead.emplace(TPlotSamples{X1, X2, X3, std::max(params.steps, 1), params.h},
                                plots);

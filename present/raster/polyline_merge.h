@@ -22,6 +22,9 @@ public:
     // progress, so points added later start a new one.
     const std::vector<TPoint>& Points();
     std::size_t Segments() { return Points().empty() ? 0 : Points().size() - 1; }
+    // The points settled so far, leaving the run in progress as it is: at
+    // most three fewer than Points() would give.
+    std::size_t Settled() const { return points_.size(); }
 
 private:
     void Settle();

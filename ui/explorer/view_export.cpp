@@ -19,6 +19,7 @@
 #include "core/exceptions.h"
 #include "qtgui/picture_export.h"
 #include "ui/explorer/explorer_view.h"
+#include "ui/explorer/export_progress.h"
 #include "ui/window/error_box.h"
 
 namespace {
@@ -109,7 +110,8 @@ void TViewExportDialog::accept() {
     QDialog::accept();
 }
 
-void SaveViewPicture(const TExplorerView& view, const TViewExport& choice, const QString& path) {
+void SaveViewPicture(const TExplorerView& view, const TViewExport& choice, const QString& path,
+                     const TPictureSupport& support) {
     const auto fail = [&](const QString& reason) {
         throw EPlotExportError(QStringLiteral("Cannot save the picture to %1: %2")
                                    .arg(path, reason)
@@ -122,7 +124,7 @@ void SaveViewPicture(const TExplorerView& view, const TViewExport& choice, const
     try {
         WritePicture(
             choice.format, choice.width, choice.height,
-            [&](TSurface& surface) { view.DrawExported(surface); }, file);
+            [&](TSurface& surface) { view.DrawExported(surface); }, file, support);
     } catch (const EPlotExportError& e) {
         file.cancelWriting();
         fail(QString::fromStdString(e.Message()));
@@ -154,5 +156,5 @@ void ExportView(QWidget* parent, const TExplorerView& view) {
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return;
     const QString path = files.selectedFiles().constFirst();
-    ShowFailures([&] { SaveViewPicture(view, choice, path); });
+    ShowFailures([&] { SaveViewPictureWithProgress(parent, view, choice, path); });
 }

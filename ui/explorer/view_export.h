@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "present/raster/picture_format.h"
+#include "qtgui/picture_budget.h"
 
 class QComboBox;
 class QPushButton;
@@ -45,9 +46,13 @@ public:
 // Draws the view at the chosen size in the chosen format, without the
 // replay's point and tail, and writes it to path, replacing a file there
 // only once the picture is whole.
-// EPlotExportError naming the path and the reason when it cannot.
-void SaveViewPicture(const TExplorerView& view, const TViewExport& choice, const QString& path);
+// EPlotExportError naming the path and the reason when it cannot;
+// EOutOfMemory, before the buffer that does not fit, and whatever support's
+// progress throws, with the file at path as it was.
+void SaveViewPicture(const TExplorerView& view, const TViewExport& choice, const QString& path,
+                     const TPictureSupport& support = {});
 
-// The whole export: the dialog, then where to save, then the picture; a
-// failure goes to the error box. Nothing happens when the user cancels.
+// The whole export: the dialog, then where to save, then the picture with
+// its progress (SaveViewPictureWithProgress); a failure goes to the error
+// box. Nothing happens when the user cancels.
 void ExportView(QWidget* parent, const TExplorerView& view);

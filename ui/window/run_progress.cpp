@@ -43,8 +43,8 @@ int Share(std::int64_t done, std::int64_t total) {
 
 }  // namespace
 
-TRunProgressDialog::TRunProgressDialog(QWidget* window, const TListingView* listing)
-    : window_(window), listing_(listing), nextLook_(kQuietMs) {
+TRunProgressDialog::TRunProgressDialog(QWidget* window, const TListingView* listing, QString title)
+    : window_(window), listing_(listing), title_(std::move(title)), nextLook_(kQuietMs) {
     clock_.start();
 }
 
@@ -53,6 +53,23 @@ TRunProgressDialog::~TRunProgressDialog() {
 }
 
 void TRunProgressDialog::Reached(const TRunReach& reach) {
+    Look([&] { UpdateDialog(reach); });
+}
+
+void TRunProgressDialog::ReachedText(const QString& text, int share) {
+    Look([&] {
+        dialog_->setLabelText(text);
+        bar_->setFormat(QStringLiteral("%p%"));
+        if (share < 0) {
+            dialog_->setRange(0, 0);
+        } else {
+            dialog_->setRange(0, kBarEnd);
+            dialog_->setValue(std::min(share, kBarEnd));
+        }
+    });
+}
+
+void TRunProgressDialog::Look(const std::function<void()>& update) {
     const qint64 now = clock_.elapsed();
     if (now < nextLook_)
         return;
@@ -67,7 +84,7 @@ void TRunProgressDialog::Reached(const TRunReach& reach) {
         ShowDialog();
     nextLook_ = now + (dialog_ != nullptr ? kLookEveryMs : kLookBeforeDialogMs);
     if (dialog_ != nullptr)
-        UpdateDialog(reach);
+        update();
     QCoreApplication::processEvents();
     if (cancelled_)
         throw ERunCancelled();
@@ -76,7 +93,7 @@ void TRunProgressDialog::Reached(const TRunReach& reach) {
 void TRunProgressDialog::ShowDialog() {
     auto* dialog = new QProgressDialog(window_);
     dialog->setObjectName(QStringLiteral("runProgress"));
-    dialog->setWindowTitle(QStringLiteral("Vitrell: расчёт"));
+    dialog->setWindowTitle(title_);
     // Modeless: a window blocked by a modal dialog never hears its close
     // button, and closing the window must end the run. The shield keeps the
     // input from the window's controls instead.
