@@ -105,8 +105,10 @@ std::vector<std::uint8_t> Rgba(const TRasterSurface& surface) {
 
 extern "C" {
 
-// texts: the eight texts in the order of TRunTexts, each ended by a NUL.
-// Returns 1 when the run failed; VitrellFailure then has its text.
+// texts: the eight texts in the order of TRunTexts, each its byte count as
+// four little-endian bytes and then its bytes, so that a text carries any
+// byte, a NUL too, whole. Returns 1 when the run failed; VitrellFailure then
+// has its text.
 EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char* separator) {
     TPageRun& page = Page();
     page.failure.clear();
@@ -114,8 +116,11 @@ EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char*
     page.X1 = page.X2 = page.X3 = {};
     std::array<std::string, 8> text;
     for (std::string& t : text) {
-        t = texts;
-        texts += t.size() + 1;
+        std::uint32_t bytes = 0;
+        std::memcpy(&bytes, texts, sizeof bytes);  // WebAssembly is little-endian
+        texts += sizeof bytes;
+        t.assign(texts, bytes);
+        texts += bytes;
     }
     const TRunTexts runTexts{text[0], text[1], text[2], text[3],
                              text[4], text[5], text[6], text[7]};
@@ -187,6 +192,10 @@ EMSCRIPTEN_KEEPALIVE int VitrellListingBytes() {
 }
 EMSCRIPTEN_KEEPALIVE const char* VitrellFailure() {
     return Page().failure.c_str();
+}
+// The failure's size: it quotes a text as typed, a NUL in it too.
+EMSCRIPTEN_KEEPALIVE int VitrellFailureBytes() {
+    return static_cast<int>(Page().failure.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int VitrellPlotCount() {

@@ -271,6 +271,17 @@ describe('the window', { timeout: 300000 }, () => {
         assert.equal(got.lines[0], 'X1.x [ 1500 ]= 4,96650248938901');
     });
 
+    test('nul_inside_an_edit_shifts_the_following_fields', async () => {
+        // Each text reaches the run whole: q's NUL stays in q's text, and r,
+        // b, h and the start keep theirs.
+        await TypeTexts(page, { ...kStart, q: '10\u00005' });
+        const got = await Run(page);
+        assert.equal(got.failure, "'10\u00005' is not a valid floating point value.");
+        await TypeTexts(page, { ...kStart, steps: '10', z0: '0,1\u0000' });
+        assert.equal((await Run(page)).failure, "'0,1\u0000' is not a valid floating point value.");
+        await TypeTexts(page, kStart);
+    });
+
     test('about_text_replaces_the_listing', async () => {
         for (let i = 0; i < 2; ++i) await page.getByRole('button', { name: 'О программе' }).click();
         await page.waitForFunction(() => document.getElementById('mmemo').value.startsWith(' Название'));
