@@ -282,6 +282,23 @@ describe('the window', { timeout: 300000 }, () => {
         await TypeTexts(page, kStart);
     });
 
+    test('fingerprint_of_a_failed_run_still_shows_the_last_hash', async () => {
+        await TypeTexts(page, kStart);
+        await Run(page);
+        const button = page.getByRole('button', { name: 'Отпечаток SHA-256' });
+        await button.click();
+        await page.waitForFunction(() => /^[0-9a-f]{64}$/.test(document.getElementById('ofingerprint').value));
+        await TypeTexts(page, { ...kStart, h: '0' });
+        assert.equal((await Run(page)).failure, 'Floating point division by zero.');
+        await button.click();
+        const box = page.getByRole('alertdialog', { name: 'Vitrell' });
+        await box.waitFor();
+        assert.equal(await box.locator('#errorText').textContent(), 'Нет траектории: сначала выполните расчёт.');
+        assert.equal(await page.evaluate(() => document.getElementById('ofingerprint').value), '');
+        await box.getByRole('button', { name: 'OK' }).click();
+        await TypeTexts(page, kStart);
+    });
+
     test('about_text_replaces_the_listing', async () => {
         for (let i = 0; i < 2; ++i) await page.getByRole('button', { name: 'О программе' }).click();
         await page.waitForFunction(() => document.getElementById('mmemo').value.startsWith(' Название'));
