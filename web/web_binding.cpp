@@ -33,6 +33,16 @@ EM_JS(void, PostRunProgress,
 
 namespace {
 
+// The most listing the page shows. The browser's strings stop at some 5 *
+// 10^8 characters, but the text area is the bound that counts: a detailed
+// run that fills 64 MiB (some 5.8 * 10^5 steps) takes 35 s from the click to
+// the lines shown in headless Chromium, one of 256 MiB nearly five minutes.
+// A longer listing fails the run as the window's does when memory runs out:
+// "Out of memory.", with the lines written before it kept and shown. Without
+// the bound the module's memory ran out first, at 512 MiB of lines, too many
+// for one string, and the page kept none.
+constexpr std::size_t kPageListingBytes = std::size_t{1} << 26;
+
 // The lines, each ended by a line break, and how much of them the page has had.
 class TTextListing : public TListing {
 public:
@@ -41,6 +51,8 @@ public:
         told_ = 0;
     }
     void Append(std::string_view line) override {
+        if (line.size() + 1 > kPageListingBytes - text_.size())
+            throw EOutOfMemory();
         text_.append(line);
         text_.push_back('\n');
     }

@@ -299,6 +299,36 @@ describe('the window', { timeout: 300000 }, () => {
         await TypeTexts(page, kStart);
     });
 
+    test('detailed_run_out_of_memory_keeps_none_of_the_lines_written', async () => {
+        // 10^7 detailed steps write some 1.1 GB of lines, more than a page
+        // can hold: the run fails and the lines written before stay, as in
+        // the window. Read inside the page: the listing is too large to ask
+        // for whole.
+        const fresh = await NewPage('ru-RU');
+        try {
+            await TypeTexts(fresh, { ...kStart, steps: '10000000' });
+            await fresh.getByRole('checkbox', { name: 'Подробно' }).setChecked(true);
+            await fresh.getByRole('button', { name: 'Вычислить' }).click();
+            await fresh.waitForFunction(() => window.vitrellPage.runs > 0, null, { timeout: 240000 });
+            const box = fresh.getByRole('alertdialog', { name: 'Vitrell' });
+            assert.equal(await box.locator('#errorText').textContent(), 'Out of memory.');
+            const kept = await fresh.evaluate(() => {
+                const text = document.getElementById('mmemo').value;
+                const lines = text.split('\n');
+                return { count: lines.length, first: lines[0], last: lines[lines.length - 1] };
+            });
+            assert.ok(kept.count > 1000000, `${kept.count} lines kept`);
+            assert.equal(kept.first, 'X1.x [ 0 ]= 0,1');
+            // The last line kept is whole: the command line's at that place.
+            const cliLine = spawnSync('/bin/sh', ['-c', `"$0" --separator , --detailed --steps 10000000 | sed -n '${kept.count}{p;q}'`, cli],
+                { encoding: 'utf8' });
+            assert.equal(kept.last, cliLine.stdout.replace(/\n$/, ''));
+            assert.deepEqual(fresh.errors, []);
+        } finally {
+            await fresh.context().close();
+        }
+    });
+
     test('about_text_replaces_the_listing', async () => {
         for (let i = 0; i < 2; ++i) await page.getByRole('button', { name: 'О программе' }).click();
         await page.waitForFunction(() => document.getElementById('mmemo').value.startsWith(' Название'));
