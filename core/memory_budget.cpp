@@ -80,23 +80,22 @@ std::uint64_t ReadStatField(const fs::path& path, std::string_view key) {
 
 // Limit less usage of one group, its own and its children's together. The
 // usage holds the page cache of files the group read or wrote, which the
-// kernel takes back when the group needs room: of it, the inactive file pages
-// that are clean count as room, as the pages the kernel reclaims first and
-// without writing anything (the working set of container tools is the same
-// usage less inactive file pages). Active file pages and dirty ones stay
-// counted as taken: reclaiming them waits for the disk, and a version 1 group
-// full of dirty pages can still be killed.
+// kernel takes back when the group needs room: the inactive file pages count
+// as room, as the pages the kernel reclaims first (the working set of
+// container tools is the same usage less inactive file pages). Dirty ones and
+// those under writeback among them count too: a file just written stays dirty
+// until the flusher gets to it, half a minute by default, and reclaim writes
+// such pages back and waits for them rather than fail the group (a 720 MB
+// allocation ran in a 1 GiB group holding 600 MB of dirty pages). The dirty
+// and writeback figures span both lists, so they are not added on top: the
+// active file pages, dirty or clean, stay counted as taken.
 std::uint64_t GroupRoom(const fs::path& folder, bool v2) {
     const auto limit = ReadBytesFile(folder / (v2 ? "memory.max" : "memory.limit_in_bytes"));
     if (!limit)
         return kUnlimitedMemory;
     const auto usage = ReadBytesFile(folder / (v2 ? "memory.current" : "memory.usage_in_bytes"));
-    const fs::path stat = folder / "memory.stat";
-    const std::uint64_t inactive =
-        ReadStatField(stat, v2 ? "inactive_file" : "total_inactive_file");
-    const std::uint64_t unwritten = ReadStatField(stat, v2 ? "file_dirty" : "total_dirty") +
-                                    ReadStatField(stat, v2 ? "file_writeback" : "total_writeback");
-    const std::uint64_t reclaimable = inactive > unwritten ? inactive - unwritten : 0;
+    const std::uint64_t reclaimable =
+        ReadStatField(folder / "memory.stat", v2 ? "inactive_file" : "total_inactive_file");
     const std::uint64_t used = usage.value_or(0);
     return RoomLeft(limit, used > reclaimable ? used - reclaimable : 0);
 }

@@ -33,6 +33,16 @@ EM_JS(void, PostRunProgress,
 
 namespace {
 
+// The most listing the page shows. The browser's strings stop at some 5 *
+// 10^8 characters, but the text area is the bound that counts: a detailed
+// run that fills 64 MiB (some 5.8 * 10^5 steps) takes 35 s from the click to
+// the lines shown in headless Chromium, one of 256 MiB nearly five minutes.
+// A longer listing fails the run as the window's does when memory runs out:
+// "Out of memory.", with the lines written before it kept and shown. Without
+// the bound the module's memory ran out first, at 512 MiB of lines, too many
+// for one string, and the page kept none.
+constexpr std::size_t kPageListingBytes = std::size_t{1} << 26;
+
 // The lines, each ended by a line break, and how much of them the page has had.
 class TTextListing : public TListing {
 public:
@@ -41,6 +51,8 @@ public:
         told_ = 0;
     }
     void Append(std::string_view line) override {
+        if (line.size() + 1 > kPageListingBytes - text_.size())
+            throw EOutOfMemory();
         text_.append(line);
         text_.push_back('\n');
     }
@@ -105,8 +117,10 @@ std::vector<std::uint8_t> Rgba(const TRasterSurface& surface) {
 
 extern "C" {
 
-// texts: the eight texts in the order of TRunTexts, each ended by a NUL.
-// Returns 1 when the run failed; VitrellFailure then has its text.
+// texts: the eight texts in the order of TRunTexts, each its byte count as
+// four little-endian bytes and then its bytes, so that a text carries any
+// byte, a NUL too, whole. Returns 1 when the run failed; VitrellFailure then
+// has its text.
 EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char* separator) {
     TPageRun& page = Page();
     page.failure.clear();
@@ -114,8 +128,11 @@ EMSCRIPTEN_KEEPALIVE int VitrellRun(const char* texts, int detailed, const char*
     page.X1 = page.X2 = page.X3 = {};
     std::array<std::string, 8> text;
     for (std::string& t : text) {
-        t = texts;
-        texts += t.size() + 1;
+        std::uint32_t bytes = 0;
+        std::memcpy(&bytes, texts, sizeof bytes);  // WebAssembly is little-endian
+        texts += sizeof bytes;
+        t.assign(texts, bytes);
+        texts += bytes;
     }
     const TRunTexts runTexts{text[0], text[1], text[2], text[3],
                              text[4], text[5], text[6], text[7]};
@@ -186,6 +203,10 @@ EMSCRIPTEN_KEEPALIVE int VitrellListingBytes() {
 }
 EMSCRIPTEN_KEEPALIVE const char* VitrellFailure() {
     return Page().failure.c_str();
+}
+// The failure's size: it quotes a text as typed, a NUL in it too.
+EMSCRIPTEN_KEEPALIVE int VitrellFailureBytes() {
+    return static_cast<int>(Page().failure.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int VitrellPlotCount() {

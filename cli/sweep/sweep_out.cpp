@@ -46,6 +46,17 @@ std::string Escaped(const std::string& text) {
     return escaped;
 }
 
+// A text from the file, already in the header's escaped form, quoted with
+// its control characters shown: a CR printed as it is would hide itself.
+std::string Visible(const std::string& text) {
+    std::string visible;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        visible += byte < 0x20 || byte == 0x7F ? Escaped(std::string(1, c)) : std::string(1, c);
+    }
+    return visible;
+}
+
 std::vector<std::string> Split(const std::string& text, char at) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -75,6 +86,14 @@ std::vector<std::pair<std::string, std::string>> HeaderFields(const std::string&
 // field that it holds whole and that differs.
 EUsage OtherSweep(const std::string& path, const std::string& found, bool whole,
                   const TSweepHeader& header) {
+    // A record passed through a tool that ends lines in CR LF: its header's
+    // last field ends in a CR, and the line end is what to name.
+    if (whole && found.ends_with('\r')) {
+        return EUsage("--out: " + path +
+                      " ends its lines in CR LF, where a sweep's record ends them in LF alone; it "
+                      "is left as it is: give another file, or this one with LF line ends to "
+                      "resume it");
+    }
     auto theirs = HeaderFields(found);
     if (!whole && !theirs.empty())
         theirs.pop_back();
@@ -91,8 +110,8 @@ EUsage OtherSweep(const std::string& path, const std::string& found, bool whole,
             break;
         }
         if (it->second != Escaped(text)) {
-            difference =
-                "its " + name + " is '" + it->second + "', this sweep's is '" + Escaped(text) + "'";
+            difference = "its " + name + " is '" + Visible(it->second) + "', this sweep's is '" +
+                         Escaped(text) + "'";
             break;
         }
     }

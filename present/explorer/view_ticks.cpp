@@ -2,6 +2,7 @@
 #include "present/explorer/view_ticks.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -45,10 +46,23 @@ std::string TickText(double value, double step, std::string_view separator) {
 
 std::vector<TTick> NiceTicks(double lo, double hi, int maxTicks, std::string_view separator) {
     std::vector<TTick> ticks;
-    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo) || !std::isfinite(hi - lo))
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi > lo))
         return ticks;
     maxTicks = std::max(maxTicks, 2);
-    double step = NiceStep((hi - lo) / (maxTicks - 1));
+    // Zoomed out to the largest doubles, the edges' distance is beyond them:
+    // then halved before the difference and doubled back last.
+    const double room = hi - lo;
+    double step = NiceStep(std::isfinite(room) ? room / (maxTicks - 1)
+                                               : (hi / 2 - lo / 2) / (maxTicks - 1) * 2);
+    // No double is as large as the step: of its multiples only 0 lies in
+    // reach, written as at the largest step there is.
+    const auto zeroAlone = [&] {
+        if (lo <= 0 && hi >= 0)
+            ticks.push_back({0.0, TickText(0.0, DBL_MAX, separator)});
+        return ticks;
+    };
+    if (!std::isfinite(step))
+        return zeroAlone();
     // A step below the doubles' resolution at these values draws nothing.
     if (!(step > 0) || step < std::max(std::fabs(lo), std::fabs(hi)) * 0x1p-50)
         return ticks;
@@ -57,6 +71,8 @@ std::vector<TTick> NiceTicks(double lo, double hi, int maxTicks, std::string_vie
     // Rounding in the step can leave one too many; a coarser step then.
     while (last - first + 1 > maxTicks) {
         step = NiceStep(step * 1.5);
+        if (!std::isfinite(step))
+            return zeroAlone();
         first = static_cast<long long>(std::ceil(lo / step));
         last = static_cast<long long>(std::floor(hi / step));
     }

@@ -138,8 +138,8 @@ const TBudgetRow kRows[] = {
       {"sys/fs/cgroup/cpu/box/memory.limit_in_bytes", Bytes(kMiB)}},
      8 * kGiB},
     // The page cache a group's files left in its usage is given back on
-    // demand: the clean inactive part counts as room, as the kernel reclaims
-    // it first; active and dirty pages stay taken.
+    // demand: the inactive part counts as room, as the kernel reclaims it
+    // first; active pages stay taken.
     {"V1PageCacheOfAFileReadCountsAsRoom",
      {{"proc/meminfo", kMemInfo8G},
       {"proc/self/cgroup", "4:memory:/box\n"},
@@ -160,7 +160,21 @@ const TBudgetRow kRows[] = {
        "anon 52428800\nfile 786432000\nactive_file 0\n"
        "inactive_file 786432000\nfile_dirty 0\n"}},
      974 * kMiB},
-    {"DirtyAndWrittenBackPagesStayTaken",
+    // A trajectory just written leaves its pages dirty for as long as half a
+    // minute; under pressure the kernel writes them back and takes them like
+    // clean ones, so the inactive file pages count as room, dirty or not.
+    {"DirtyPageCacheTakenForUsedMemory",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/app\n"},
+      {"proc/self/mountinfo", kV2Mounts},
+      {"sys/fs/cgroup/app/memory.max", Bytes(1 * kGiB)},
+      {"sys/fs/cgroup/app/memory.current", Bytes(620 * kMiB)},
+      {"sys/fs/cgroup/app/memory.stat",
+       "anon " + std::to_string(20 * kMiB) + "\nfile " + std::to_string(600 * kMiB) +
+           "\nactive_file 0\n" + "inactive_file " + std::to_string(600 * kMiB) + "\nfile_dirty " +
+           std::to_string(600 * kMiB) + "\nfile_writeback 0\n"}},
+     1004 * kMiB},
+    {"V1DirtyAndWrittenBackPageCacheTakenForUsedMemory",
      {{"proc/meminfo", kMemInfo8G},
       {"proc/self/cgroup", "4:memory:/box\n"},
       {"proc/self/mountinfo", kV1Mounts},
@@ -169,7 +183,20 @@ const TBudgetRow kRows[] = {
       {"sys/fs/cgroup/memory/box/memory.stat",
        "total_inactive_file " + std::to_string(700 * kMiB) + "\ntotal_dirty " +
            std::to_string(300 * kMiB) + "\ntotal_writeback " + std::to_string(100 * kMiB) + "\n"}},
-     524 * kMiB},
+     924 * kMiB},
+    // The dirty and writeback figures count pages on both lists: the dirty
+    // pages of the active list stay taken with the rest of it.
+    {"DirtyPagesOnTheActiveListStayTaken",
+     {{"proc/meminfo", kMemInfo8G},
+      {"proc/self/cgroup", "0::/app\n"},
+      {"proc/self/mountinfo", kV2Mounts},
+      {"sys/fs/cgroup/app/memory.max", Bytes(1 * kGiB)},
+      {"sys/fs/cgroup/app/memory.current", Bytes(800 * kMiB)},
+      {"sys/fs/cgroup/app/memory.stat", "active_file " + std::to_string(500 * kMiB) +
+                                            "\ninactive_file " + std::to_string(100 * kMiB) +
+                                            "\nfile_dirty " + std::to_string(400 * kMiB) +
+                                            "\nfile_writeback 0\n"}},
+     324 * kMiB},
     {"ActivePageCacheStaysTaken",
      {{"proc/meminfo", kMemInfo8G},
       {"proc/self/cgroup", "0::/app\n"},

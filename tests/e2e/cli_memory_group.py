@@ -10,6 +10,8 @@ waits for the others' memory), and nothing may be killed.
 page_cache_taken_for_used_memory: the group's usage filled with the page cache
 of a file read in it; a run that fits once the kernel takes the cache back
 must run, not be refused with "Out of memory.".
+dirty_page_cache_taken_for_used_memory: the same with the page cache of a
+file just written in the group, not yet written back to the disk.
 
 Exits 77 (skipped), saying why, where the machine has no memory controller or
 does not let the test make a group."""
@@ -101,6 +103,34 @@ def page_cache_taken_for_used_memory(program, group, scratch):
     return 0
 
 
+def dirty_page_cache_taken_for_used_memory(program, group, scratch):
+    limit = 512 * MB
+    written = 400 * MB
+    group.set_limit(limit)
+    path = os.path.join(scratch, f"vitrell-dirty-cache-{os.getpid()}.bin")
+    try:
+        # Written inside the group and not synced: its pages stay dirty until
+        # the kernel's flusher gets to them, half a minute by default.
+        writer = (f"with open({path!r}, 'wb') as out:\n"
+                  f"    for _ in range({written // MB}):\n"
+                  f"        out.write(b'\\x5a' * {MB})\n")
+        subprocess.run(group.command([sys.executable, "-c", writer]), check=True)
+        dirty = group.stat("total_dirty", "file_dirty") + group.stat(
+            "total_writeback", "file_writeback")
+        print(f"usage {group.usage() // MB} MB, of it dirty or under writeback {dirty // MB} MB")
+        if dirty < written // 2:
+            print(f"SKIPPED: the file's pages were written back at once here ({scratch})")
+            return SKIP
+        # 288 MB of arrays: beside the dirty cache the room was 112 MB.
+        done = run_in(group, [program] + BASE + ["--steps", "6000000"])
+        check_not_killed(done)
+        assert done.returncode == 0, done.stderr
+        assert "Out of memory" not in done.stderr, done.stderr
+    finally:
+        os.remove(path)
+    return 0
+
+
 def main(program, case, scratch):
     try:
         group = MemoryGroup()
@@ -113,6 +143,8 @@ def main(program, case, scratch):
             return 0
         if case == "page_cache_taken_for_used_memory":
             return page_cache_taken_for_used_memory(program, group, scratch)
+        if case == "dirty_page_cache_taken_for_used_memory":
+            return dirty_page_cache_taken_for_used_memory(program, group, scratch)
         raise ValueError(f"no case {case}")
     finally:
         group.remove()

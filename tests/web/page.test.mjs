@@ -271,6 +271,64 @@ describe('the window', { timeout: 300000 }, () => {
         assert.equal(got.lines[0], 'X1.x [ 1500 ]= 4,96650248938901');
     });
 
+    test('nul_inside_an_edit_shifts_the_following_fields', async () => {
+        // Each text reaches the run whole: q's NUL stays in q's text, and r,
+        // b, h and the start keep theirs.
+        await TypeTexts(page, { ...kStart, q: '10\u00005' });
+        const got = await Run(page);
+        assert.equal(got.failure, "'10\u00005' is not a valid floating point value.");
+        await TypeTexts(page, { ...kStart, steps: '10', z0: '0,1\u0000' });
+        assert.equal((await Run(page)).failure, "'0,1\u0000' is not a valid floating point value.");
+        await TypeTexts(page, kStart);
+    });
+
+    test('fingerprint_of_a_failed_run_still_shows_the_last_hash', async () => {
+        await TypeTexts(page, kStart);
+        await Run(page);
+        const button = page.getByRole('button', { name: 'Отпечаток SHA-256' });
+        await button.click();
+        await page.waitForFunction(() => /^[0-9a-f]{64}$/.test(document.getElementById('ofingerprint').value));
+        await TypeTexts(page, { ...kStart, h: '0' });
+        assert.equal((await Run(page)).failure, 'Floating point division by zero.');
+        await button.click();
+        const box = page.getByRole('alertdialog', { name: 'Vitrell' });
+        await box.waitFor();
+        assert.equal(await box.locator('#errorText').textContent(), 'Нет траектории: сначала выполните расчёт.');
+        assert.equal(await page.evaluate(() => document.getElementById('ofingerprint').value), '');
+        await box.getByRole('button', { name: 'OK' }).click();
+        await TypeTexts(page, kStart);
+    });
+
+    test('detailed_run_out_of_memory_keeps_none_of_the_lines_written', async () => {
+        // 10^7 detailed steps write some 1.1 GB of lines, more than a page
+        // can hold: the run fails and the lines written before stay, as in
+        // the window. Read inside the page: the listing is too large to ask
+        // for whole.
+        const fresh = await NewPage('ru-RU');
+        try {
+            await TypeTexts(fresh, { ...kStart, steps: '10000000' });
+            await fresh.getByRole('checkbox', { name: 'Подробно' }).setChecked(true);
+            await fresh.getByRole('button', { name: 'Вычислить' }).click();
+            await fresh.waitForFunction(() => window.vitrellPage.runs > 0, null, { timeout: 240000 });
+            const box = fresh.getByRole('alertdialog', { name: 'Vitrell' });
+            assert.equal(await box.locator('#errorText').textContent(), 'Out of memory.');
+            const kept = await fresh.evaluate(() => {
+                const text = document.getElementById('mmemo').value;
+                const lines = text.split('\n');
+                return { count: lines.length, first: lines[0], last: lines[lines.length - 1] };
+            });
+            assert.ok(kept.count > 1000000, `${kept.count} lines kept`);
+            assert.equal(kept.first, 'X1.x [ 0 ]= 0,1');
+            // The last line kept is whole: the command line's at that place.
+            const cliLine = spawnSync('/bin/sh', ['-c', `"$0" --separator , --detailed --steps 10000000 | sed -n '${kept.count}{p;q}'`, cli],
+                { encoding: 'utf8' });
+            assert.equal(kept.last, cliLine.stdout.replace(/\n$/, ''));
+            assert.deepEqual(fresh.errors, []);
+        } finally {
+            await fresh.context().close();
+        }
+    });
+
     test('about_text_replaces_the_listing', async () => {
         for (let i = 0; i < 2; ++i) await page.getByRole('button', { name: 'О программе' }).click();
         await page.waitForFunction(() => document.getElementById('mmemo').value.startsWith(' Название'));

@@ -280,8 +280,10 @@ async function ExportCsv() {
 async function ShowFingerprint() {
     if (run) return;
     const answer = await Ask('fingerprint');
+    // Without a trajectory the field holds no hash: an older one would pass
+    // for this run's.
+    $('ofingerprint').value = answer.text ?? '';
     if (answer.text === null) ShowError('Нет траектории: сначала выполните расчёт.');
-    else $('ofingerprint').value = answer.text;
 }
 
 // Alt with the underlined letter, on the Russian layout or on the keys where

@@ -27,6 +27,21 @@ function Pass(text) {
     return pointer;
 }
 
+// The run's texts as VitrellRun reads them: each its byte count in four
+// little-endian bytes, then its bytes, so a NUL typed into an edit stays in
+// its text. malloc'd; the caller frees it.
+function PassTexts(texts) {
+    const encoded = texts.map((text) => new TextEncoder().encode(text));
+    const pointer = module._malloc(encoded.reduce((sum, bytes) => sum + 4 + bytes.length, 0));
+    let at = pointer;
+    for (const bytes of encoded) {
+        for (let i = 0; i < 4; ++i) module.HEAPU8[at + i] = (bytes.length >>> (8 * i)) & 0xff;
+        module.HEAPU8.set(bytes, at + 4);
+        at += 4 + bytes.length;
+    }
+    return pointer;
+}
+
 // Called from the run, at most every 50 ms.
 self.vitrellProgress = (steps, stepsTotal, points, pointsTotal, pointer, bytes) => {
     if (warming) return;
@@ -55,7 +70,7 @@ function Listing() {
 }
 
 function Run({ texts, detailed, separator }) {
-    const textsAt = Pass(texts.join('\0') + '\0');
+    const textsAt = PassTexts(texts);
     const separatorAt = Pass(separator);
     const begin = performance.now();
     const failed = module._VitrellRun(textsAt, detailed ? 1 : 0, separatorAt) !== 0;
@@ -69,7 +84,7 @@ function Run({ texts, detailed, separator }) {
         // White where the pixels could not be had.
         pictures.push(at === 0 ? new Uint8Array(bytes).fill(255).buffer : module.HEAPU8.slice(at, at + bytes).buffer);
     }
-    let failure = failed ? CString(module._VitrellFailure()) : null;
+    let failure = failed ? Text(module._VitrellFailure(), module._VitrellFailureBytes()) : null;
     let listing;
     try {
         listing = Listing();
@@ -101,7 +116,7 @@ function Csv() {
 // made and forgotten at start makes the user's first run as quick as later
 // ones (70 ms against 20 ms in headless Chromium here).
 function WarmUp() {
-    const textsAt = Pass(['1500', '10', '28', '3', '0.007', '0.1', '0.1', '0.1'].join('\0') + '\0');
+    const textsAt = PassTexts(['1500', '10', '28', '3', '0.007', '0.1', '0.1', '0.1']);
     const separatorAt = Pass('.');
     warming = true;
     module._VitrellRun(textsAt, 0, separatorAt);

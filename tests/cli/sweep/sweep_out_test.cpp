@@ -304,6 +304,24 @@ const TRefusedCase kRefusedCases[] = {
          return text;
      },
      kHeld + "its transient is 'default', this sweep's is '7'" + kLeft},
+    // A record carried through an editor or a tool that ends lines in CR LF:
+    // its header's last field is 'default' and a CR, which the message hid.
+    {"crlf_record_said_to_hold_the_same_transient", kSweep,
+     [](const std::string& record) {
+         std::string text;
+         for (const char c : record)
+             text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+         return text;
+     },
+     "ends its lines in CR LF, where a sweep's record ends them in LF alone; it is left as it "
+     "is: give another file, or this one with LF line ends to resume it"},
+    {"carriage_return_hidden_in_a_header_quote", kSweep,
+     [](const std::string& record) {
+         std::string text = record;
+         text.replace(text.find("z0=0.1"), 6, "z0=0.1\r");
+         return text;
+     },
+     kHeld + "its z0 is '0.1\\r', this sweep's is '0.1'" + kLeft},
     {"not_a_record", kSweep, [](const std::string&) { return std::string("20\t1\n"); },
      "does not begin with a sweep's header ('#vitrell-cli sweep'); it is left as it is: give "
      "another file"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -117,6 +118,19 @@ const TTickCase kTickCases[] = {
     {"exponent_for_large_values", 1e6, 3e6, 3, {"1e+06", "2e+06", "3e+06"}},
     {"empty_range", 1.0, 1.0, 5, {}},
     {"not_finite", 0.0, INFINITY, 5, {}},
+    // At the zoom-out limit the edges' distance is beyond the doubles.
+    {"tick_labels_vanish_at_the_zoom_out_limit",
+     -1.5e308,
+     1.5e308,
+     8,
+     {"-1,5e+308", "-1,0e+308", "-5e+307", "0e+00", "5e+307", "1,0e+308", "1,5e+308"}},
+    // The step two ticks need is no double: 0 is the one multiple in reach.
+    {"tick_step_beyond_the_doubles_leaves_zero", -DBL_MAX, DBL_MAX, 2, {"0e+00"}},
+    {"edges_at_the_largest_doubles",
+     1e308,
+     DBL_MAX,
+     5,
+     {"1,0e+308", "1,2e+308", "1,4e+308", "1,6e+308"}},
 };
 
 class NiceTicksTable : public testing::TestWithParam<TTickCase> {};
@@ -135,6 +149,26 @@ TEST(ViewTicks, NeverMoreThanAsked) {
     for (double hi = 0.001; hi < 1e4; hi *= 1.37) {
         for (int most = 2; most < 12; ++most)
             EXPECT_LE(NiceTicks(-hi / 3, hi, most, ".").size(), static_cast<std::size_t>(most));
+    }
+}
+
+// Every zoom out the view allows, up to edges at the largest doubles: ticks
+// in the range, finite, labelled, no more than asked.
+TEST(ViewTicks, TickLabelsStayAtEveryZoomOut) {
+    for (double hi = 1.0; hi <= DBL_MAX / 1.37; hi *= 1.37) {
+        for (const double lo : {-hi, -hi / 3, 0.0}) {
+            for (int most = 2; most < 12; ++most) {
+                SCOPED_TRACE(testing::Message() << lo << " to " << hi << ", " << most << " ticks");
+                const std::vector<TTick> ticks = NiceTicks(lo, hi, most, ".");
+                ASSERT_FALSE(ticks.empty());
+                EXPECT_LE(ticks.size(), static_cast<std::size_t>(most));
+                for (const TTick& t : ticks) {
+                    EXPECT_TRUE(t.value >= lo && t.value <= hi) << t.value;
+                    EXPECT_FALSE(t.text.empty());
+                    EXPECT_EQ(t.text.find_first_of("naif"), std::string::npos) << t.text;
+                }
+            }
+        }
     }
 }
 
