@@ -133,8 +133,13 @@ class XSession:
         # A click on the bare form gives the window the keyboard; wait until
         # the server says so, so no key is lost to a window still starting.
         self.click(FORM)
+        self.wait_for_keyboard(self.window, "the window")
+
+    def wait_for_keyboard(self, window, what):
+        """Waits until the server gives the window the keyboard: a key sent
+        before would go to the window that had it."""
         wait_for(lambda: self.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
-                 == self.window.encode(), what="the window to take the keyboard")
+                 == str(window).encode(), what=f"{what} to take the keyboard")
 
     @contextlib.contextmanager
     def program_stopped(self):
@@ -173,6 +178,7 @@ class XSession:
         values = dict(line.split("=", 1) for line in geometry.split())
         self.run(["xdotool", "mousemove", str(int(values["X"]) + int(values["WIDTH"]) // 2),
                   str(int(values["Y"]) + int(values["HEIGHT"]) // 2), "click", "1"])
+        self.wait_for_keyboard(box, "the box")
         self.key("Return")
 
     def key(self, *keys):
