@@ -47,6 +47,10 @@ TProcess Start(std::vector<std::string> args, TStdout stdoutKind, const fs::path
     int pipeEnds[2] = {-1, -1};
     if (stdoutKind == TStdout::kPipe && pipe(pipeEnds) != 0)
         return {};
+    // One page: a program that writes more than that where nobody reads
+    // waits there, however fast it makes what it writes.
+    if (stdoutKind == TStdout::kPipe && fcntl(pipeEnds[1], F_SETPIPE_SZ, 4096) < 0)
+        return {};
     const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -227,6 +231,8 @@ TEST(CliSweepRecord, KilledAndStartedAgainFinishesTheSweepByteForByte) {
     const fs::path record = dir.Path() / "sweep.rec";
     const std::vector<std::string> sweep = {"--steps", "30000", "--sweep", "r=20:59,9:0,1",
                                             "--jobs",  "2",     "--out",   record.string()};
+    // Nobody reads its standard output: some 30 of the 400 lines fill the
+    // pipe and the sweep waits there, so the kill comes during it.
     const TProcess killed = Start(sweep, TStdout::kPipe, dir.Path() / "killed.txt");
     ASSERT_GT(killed.pid, 0);
     const bool started = HoldsLines(record, 6);
