@@ -31,8 +31,8 @@ constexpr int kBarEnd = 1000;
 // events each slice as before. A fast machine copies 50 MB in some 50 ms, too
 // short for keys typed from another process to arrive during the dialog; the
 // test holds the copy open instead of hoping for a slow machine. Read once per
-// copy; unset, it costs nothing.
-constexpr char kHoldCopyVariable[] = "VITRELL_TEST_HOLD_COPY";
+// copy; unset, the copy goes as without it.
+constexpr const char* kHoldCopyVariable = "VITRELL_TEST_HOLD_COPY";
 
 bool HeldOpen(const QString& holdFile) {
     return !holdFile.isEmpty() && QFileInfo::exists(holdFile);
