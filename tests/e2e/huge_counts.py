@@ -199,11 +199,16 @@ def main(program):
     dbus_pid, launcher = None, None
     try:
         dbus_pid, launcher = start_accessibility_bus(session)
-        # The program started from a shell under ulimit -v, as a user would.
+        # The program started from a shell under ulimit -v, as a user would,
+        # with one malloc arena: otherwise a thread's first allocation while
+        # another holds the arena reserves 64 MB of address space, at a moment
+        # the scheduler chooses, and a limit measured a moment before no
+        # longer leaves the room it meant to.
         with tempfile.TemporaryDirectory() as folder:
             starter = os.path.join(folder, "vitrell-limited")
             with open(starter, "w") as out:
-                out.write(f"#!/bin/sh\nulimit -v {START_LIMIT // 1024}\nexec '{program}'\n")
+                out.write(f"#!/bin/sh\nulimit -v {START_LIMIT // 1024}\n"
+                          f"export MALLOC_ARENA_MAX=1\nexec '{program}'\n")
             os.chmod(starter, 0o755)
             session.start(starter)
         import pyatspi  # after the bus address is known
@@ -231,10 +236,6 @@ def main(program):
         window.alive()
         window.default_run_works()
 
-        # Arrays that fit, a listing that does not: the limit is brought down
-        # to what the program takes now plus the arrays and a little listing.
-        limit = vm_size(pid) + 48 * MID_RUN_STEPS + BUDGET_MARGIN + LISTING_ROOM
-        resource.prlimit(pid, resource.RLIMIT_AS, (limit, limit))
         # The pointer rests on ei, whose I-beam it shows; during the run it
         # shows the busy pointer instead, and the I-beam again afterwards.
         pointer = PointerShape(session.display)
@@ -243,6 +244,13 @@ def main(program):
         session.set_edit("ei", str(MID_RUN_STEPS))
         idle, idle_serial = pointer.image()
         pointer.watch()
+        # Arrays that fit, a listing that does not: the limit is brought down
+        # to what the program takes right before the run plus the arrays and
+        # a little listing. (Measured before the default run above it once
+        # missed 151 MB of address space taken meanwhile, and the arrays were
+        # refused before any line.)
+        limit = vm_size(pid) + 48 * MID_RUN_STEPS + BUDGET_MARGIN + LISTING_ROOM
+        resource.prlimit(pid, resource.RLIMIT_AS, (limit, limit))
         started = time.monotonic()
         session.key("Return")
         # The box opens once the run has ended and given the pointer back;
