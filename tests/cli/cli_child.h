@@ -36,6 +36,10 @@ struct TChildSetup {
     // A file size limit, under which SIGXFSZ is ignored, so that a write
     // beyond it fails with EFBIG: a write cut short by construction.
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    // For kPipe, the pipe's size in bytes (0: the system's). One page makes
+    // a program that writes more than that where nobody reads wait there,
+    // however fast it makes what it writes.
+    int pipeBytes = 0;
 };
 
 // Far above what a refused record costs (a few MiB, milliseconds), far below
@@ -101,6 +105,9 @@ inline TProcess StartChild(const std::string& program, std::vector<std::string> 
     envp.push_back(nullptr);
     int pipeEnds[2] = {-1, -1};
     if (setup.stdoutKind == TStdout::kPipe && pipe(pipeEnds) != 0)
+        return {};
+    if (setup.stdoutKind == TStdout::kPipe && setup.pipeBytes > 0 &&
+        fcntl(pipeEnds[1], F_SETPIPE_SZ, setup.pipeBytes) < 0)
         return {};
     int outFd = -1;
     if (setup.stdoutKind == TStdout::kFile) {

@@ -36,6 +36,7 @@ TProcess Start(std::vector<std::string> args, TStdout stdoutKind, const fs::path
     setup.stdoutKind = stdoutKind;
     setup.errPath = errPath;
     setup.fileSizeLimit = fileSizeLimit;
+    setup.pipeBytes = 4096;
     return vitrell_test::StartChild(VITRELL_CLI, args, setup);
 }
 
@@ -238,6 +239,8 @@ TEST(CliSweepRecord, KilledAndStartedAgainFinishesTheSweepByteForByte) {
     const fs::path record = dir.Path() / "sweep.rec";
     const std::vector<std::string> sweep = {"--steps", "30000", "--sweep", "r=20:59,9:0,1",
                                             "--jobs",  "2",     "--out",   record.string()};
+    // Nobody reads its standard output: some 30 of the 400 lines fill the
+    // pipe and the sweep waits there, so the kill comes during it.
     const TProcess killed = Start(sweep, TStdout::kPipe, dir.Path() / "killed.txt");
     ASSERT_GT(killed.pid, 0);
     const bool started = HoldsLines(record, 6);

@@ -10,7 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus, texts_of_box
+from error_box import (ACCESSIBLE_ENV, listing_is_empty, start_accessibility_bus,
+                       stop_accessibility_bus, texts_of_box)
 from x_session import CDAT, EDITS, MMEMO, XSession, read_png, wait_for
 
 DEFAULTS = {"ei": "1500", "ea1": "10", "ea2": "28", "ea3": "3", "eh": "0,007", "ef1": "0,1",
@@ -65,8 +66,13 @@ def set_edit(session, name, text):
     session.run(["xdotool", "type", "--delay", "20", "--", text])
 
 
-def window_listing(session):
-    """The listing's lines, an empty list when it holds none."""
+def window_listing(session, pyatspi, failed):
+    """The listing's lines, an empty list when it holds none. A run that
+    succeeds lists lines, and the copy queued behind its Enter reads them; a
+    failed one (its box closed) may have listed none, as the accessibility
+    bus tells."""
+    if failed and listing_is_empty(pyatspi):
+        return []
     session.set_clipboard_text(SENTINEL.decode())
     wait_for(lambda: session.clipboard() == SENTINEL, what="the sentinel")
     session.click(MMEMO)
@@ -75,10 +81,7 @@ def window_listing(session):
     def copied():
         data = session.clipboard()
         return data if data not in (None, SENTINEL) else None
-    try:
-        data = wait_for(copied, timeout=3.0, what="the listing")
-    except AssertionError:
-        return []  # nothing selected: the listing is empty
+    data = wait_for(copied, timeout=60.0, what="the listing")
     lines = data.decode("utf-8").split("\n")
     if lines and lines[-1] == "":
         lines.pop()
@@ -122,7 +125,7 @@ def run_rows(program, cli, env, rows):
                 session.dismiss_box(box)
                 wait_for(lambda: not session.windows_named("^Vitrell$"), what="the box to close")
                 message = names
-            lines = window_listing(session)
+            lines = window_listing(session, pyatspi, fails is not None)
             with tempfile.TemporaryDirectory() as plots_dir:
                 result = cli_run(cli, env, texts, detailed, plots_dir if pictures else None)
                 out = result.stdout.decode("utf-8")

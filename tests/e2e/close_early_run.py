@@ -4,7 +4,11 @@ window: the window goes at the run's first look at its events, before any
 progress dialog shows (Qt counts a window manager's close as input, and a run
 that kept its input queued heard the close only with its dialog, 0.32-0.37 s
 on), and the program ends with status 0 and no box. The X server is watched
-for every window mapped and for the window's unmap, so nothing is polled."""
+for every window mapped and for the window's unmap, so nothing is polled.
+
+Enter and the close are both sent while the program is stopped, so the close
+waits in its queue right behind Enter and is there at the run's first look,
+however long the test itself took to send it."""
 
 import ctypes
 import select
@@ -16,10 +20,10 @@ from xlib_events import (CLIENT_MESSAGE, DESTROY_NOTIFY, MAP_NOTIFY, STRUCTURE_N
                          SUBSTRUCTURE_NOTIFY, UNMAP_NOTIFY, X11, XEvent)
 
 
-def close_and_watch(display, window, timeout=30.0):
-    """Sends WM_DELETE_WINDOW; returns the seconds until the window was
-    unmapped and the windows mapped on the way."""
-    dpy = X11.XOpenDisplay(display.encode())
+def start_close_and_watch(session, window, timeout=30.0):
+    """Presses Enter and sends WM_DELETE_WINDOW behind it; returns the seconds
+    until the window was unmapped and the windows mapped on the way."""
+    dpy = X11.XOpenDisplay(session.display.encode())
     assert dpy, "no display"
     try:
         X11.XSelectInput(dpy, X11.XDefaultRootWindow(dpy), SUBSTRUCTURE_NOTIFY)
@@ -31,8 +35,10 @@ def close_and_watch(display, window, timeout=30.0):
         event.xclient.message_type = X11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
         event.xclient.format = 32
         event.xclient.data[0] = X11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-        assert X11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
-        X11.XFlush(dpy)
+        with session.program_stopped():
+            session.key("Return")
+            assert X11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+            X11.XSync(dpy, 0)
         sent = time.monotonic()
         mapped = []
         received = XEvent()
@@ -55,8 +61,7 @@ def main(program):
     try:
         session.start(program)
         session.set_edit("ei", "100000000")
-        session.key("Return")
-        took, mapped = close_and_watch(session.display, int(session.window))
+        took, mapped = start_close_and_watch(session, int(session.window))
         status = session.app.wait(timeout=30)
         print(f"the window went {took:.3f} s after the close; windows mapped meanwhile: {mapped}")
         assert not mapped, "a dialog or a box showed before the window went"

@@ -11,6 +11,8 @@ import sys
 from x_session import EDITS, XSession, wait_for
 
 MESSAGE = "'abc' is not a valid floating point value."
+WINDOW_TITLE = "Программа для изучения Vitrell"
+LISTING_NAME = "Результаты расчёта"
 
 
 # The program under a Russian locale, its widgets always on the accessibility bus.
@@ -66,6 +68,18 @@ def window_titled(pyatspi, title):
             if window is not None and window.name == title:
                 return window
     return None
+
+
+def listing_is_empty(pyatspi):
+    """Whether the window's listing holds no text, as the accessibility bus
+    reads it now. An empty listing copies nothing, which no wait for the
+    clipboard can tell from a copy still on its way."""
+    window = wait_for(lambda: window_titled(pyatspi, WINDOW_TITLE), what="the window on the bus")
+    listing = wait_for(lambda: next((node for node in nodes_under(window)
+                                     if node.name == LISTING_NAME), None),
+                       what="the listing on the bus")
+    text = listing.queryText()
+    return text.characterCount == 0 or text.getText(0, -1) == "\n"
 
 
 def box_nodes(pyatspi):

@@ -13,8 +13,8 @@ against the numbers the view itself reports.
 import re
 import sys
 
-from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus
-from explorer_session import node_named, open_from_phase_plot_menu
+from error_box import ACCESSIBLE_ENV, WINDOW_TITLE, start_accessibility_bus, stop_accessibility_bus
+from explorer_session import TITLE, active_window, node_named, open_from_phase_plot_menu
 from x_session import EDITS, XSession, wait_for
 
 VIEW = "Фазовый портрет X1 от X2"
@@ -80,6 +80,7 @@ def main(program):
         # as the listing writes its numbers (x and t of sample 0 are the
         # opening block's "X1.x [ 0 ]= 0,1" and "X1.t [ 0 ]= 0").
         pinned = node_named(explorer, "Закреплённый отсчёт")
+        active_window(pyatspi, TITLE, "the explorer")
         session.key("ctrl+Right")
         wait_for(lambda: re.fullmatch(r"Закреплён: k = 0; t = 0; x = 0,1; y = [0-9,]+; "
                                       r"z = [0-9,]+", pinned.description),
@@ -104,6 +105,7 @@ def main(program):
         assert not time_view.getState().contains(pyatspi.STATE_SHOWING)
         x, y = EDITS["ef1"]
         session.click((x + 40, y + 10))
+        active_window(pyatspi, WINDOW_TITLE, "the window")
         session.key("ctrl+e")
         wait_for(lambda: time_view.getState().contains(pyatspi.STATE_SHOWING),
                  what="the time view after Ctrl+E in an edit")

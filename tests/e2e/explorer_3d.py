@@ -15,9 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-from error_box import (ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus,
-                       window_titled)
-from explorer_session import node_named, open_from_phase_plot_menu
+from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus
+from explorer_session import TITLE, active_window, node_named, open_from_phase_plot_menu
 from x_session import XSession, wait_for
 
 TAB = "X1, X2, X3 в пространстве"
@@ -74,13 +73,15 @@ def export(session, pyatspi, view, format_index, path):
     """Ctrl+Shift+S, the format chosen in the dialog from the keyboard (the
     format box has the focus first), the path typed into Qt's file dialog.
     A click into the view's corner, away from the curve, first gives the
-    explorer the keyboard back from the dialog before."""
+    explorer the keyboard back from the dialog before. Each window is seen
+    to have the keyboard before its keys are sent."""
     _, _, e = centre_of(pyatspi, view)
     session.run(["xdotool", "mousemove", str(e.x + 5), str(e.y + 5), "click", "1"])
+    active_window(pyatspi, TITLE, "the explorer")
     session.key("ctrl+shift+s")
-    wait_for(lambda: window_titled(pyatspi, "Экспорт рисунка"), what=f"the export dialog for {path}")
+    active_window(pyatspi, "Экспорт рисунка", f"the export dialog for {path}")
     session.key("Home", *(["Down"] * format_index), "Return")
-    wait_for(lambda: window_titled(pyatspi, "Сохранить рисунок"), what="the file dialog")
+    active_window(pyatspi, "Сохранить рисунок", "the file dialog")
     session.key("ctrl+a")
     session.run(["xdotool", "type", "--delay", "10", path])
     session.key("Return")

@@ -8,6 +8,17 @@ from x_session import EDITS, IIMG2, wait_for
 TITLE = "Исследование"
 
 
+def active_window(pyatspi, title, what):
+    """The window of that title on the bus once it has the keyboard (Qt
+    counts it active from the server's word): a key sent before would go to
+    the window that had it."""
+    def active():
+        window = window_titled(pyatspi, title)
+        return window if window is not None and \
+            window.getState().contains(pyatspi.STATE_ACTIVE) else None
+    return wait_for(active, what=f"{what} to take the keyboard")
+
+
 def node_named(root, name):
     for node in nodes_under(root):
         if node.name == name:

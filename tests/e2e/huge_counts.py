@@ -15,7 +15,8 @@ import sys
 import tempfile
 import time
 
-from error_box import ACCESSIBLE_ENV, start_accessibility_bus, stop_accessibility_bus, texts_of_box
+from error_box import (ACCESSIBLE_ENV, listing_is_empty, start_accessibility_bus,
+                       stop_accessibility_bus, texts_of_box)
 from x_session import CDAT, MMEMO, XSession, wait_for
 
 MB = 1 << 20
@@ -48,8 +49,22 @@ class XFixesCursorImage(ctypes.Structure):
                 ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
 
 
+class XFixesCursorNotifyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("subtype", ctypes.c_int), ("cursor_serial", ctypes.c_ulong),
+                ("timestamp", ctypes.c_ulong), ("cursor_name", ctypes.c_ulong)]
+
+
+class AnyEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("cursor", XFixesCursorNotifyEvent),
+                ("pad", ctypes.c_long * 24)]
+
+
 class PointerShape:
-    """The pointer's image as the X server shows it, through XFixes."""
+    """The pointer's image as the X server shows it, through XFixes, and the
+    server's word of every change of it: a change however short is told, so
+    nothing depends on sampling it in time."""
 
     def __init__(self, display):
         self.x11 = ctypes.CDLL("libX11.so.6")
@@ -61,20 +76,50 @@ class PointerShape:
         self.xfixes.XFixesQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
         self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
         self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        self.xfixes.XFixesSelectCursorInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                                        ctypes.c_ulong]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XPending.argtypes = [ctypes.c_void_p]
+        self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
         self.dpy = self.x11.XOpenDisplay(display.encode())
         assert self.dpy, "no display"
         event_base, error_base = ctypes.c_int(), ctypes.c_int()
         assert self.xfixes.XFixesQueryExtension(self.dpy, ctypes.byref(event_base),
                                                 ctypes.byref(error_base)), "no XFixes"
+        self.cursor_notify = event_base.value + 1  # XFixesCursorNotify
 
-    def now(self):
+    def image(self):
+        """The pointer's shape now and the server's serial of its cursor."""
         image = self.xfixes.XFixesGetCursorImage(self.dpy)
         assert image, "no cursor image"
         c = image.contents
         shape = (c.width, c.height, c.xhot, c.yhot,
                  tuple(c.pixels[i] for i in range(c.width * c.height)))
+        serial = c.cursor_serial
         self.x11.XFree(image)
-        return shape
+        return shape, serial
+
+    def now(self):
+        return self.image()[0]
+
+    def watch(self):
+        """From now on the server tells each change of the pointer's cursor."""
+        self.xfixes.XFixesSelectCursorInput(self.dpy, self.x11.XDefaultRootWindow(self.dpy),
+                                            1)  # XFixesDisplayCursorNotifyMask
+        self.x11.XSync(self.dpy, 0)
+
+    def changes(self):
+        """The serials of the cursors shown since watch() or the last call, in
+        order."""
+        self.x11.XSync(self.dpy, 0)
+        serials, event = [], AnyEvent()
+        while self.x11.XPending(self.dpy):
+            self.x11.XNextEvent(self.dpy, ctypes.byref(event))
+            if event.type == self.cursor_notify:
+                serials.append(event.cursor.cursor_serial)
+        return serials
 
     def close(self):
         self.x11.XCloseDisplay(self.dpy)
@@ -113,19 +158,18 @@ class Window:
         wait_for(lambda: not s.windows_named("^Vitrell$"), what="the box to close")
         return names
 
-    def listing(self, settle=2.0):
-        """The listing through Ctrl+A, Ctrl+C: [] when it is empty."""
+    def listing(self):
+        """The listing once a run has ended: [] when the accessibility bus
+        reads it empty, else its lines through Ctrl+A, Ctrl+C."""
+        if listing_is_empty(self.pyatspi):
+            return []
         s = self.session
         s.set_clipboard_text("nothing copied")
+        wait_for(lambda: s.clipboard() == b"nothing copied", what="the clipboard set")
         s.click(MMEMO)
         s.key("ctrl+a", "ctrl+c")
-        deadline = time.monotonic() + settle
-        data = s.clipboard()
-        while data in (None, b"nothing copied") and time.monotonic() < deadline:
-            time.sleep(0.1)
-            data = s.clipboard()
-        if data in (None, b"nothing copied", b"", b"\n"):
-            return []
+        data = wait_for(lambda: (lambda d: d if d not in (None, b"nothing copied") else None)(
+            s.clipboard()), 120.0, "the listing's copy")
         lines = data.decode("utf-8").split("\n")
         if lines and lines[-1] == "":
             lines.pop()
@@ -155,11 +199,16 @@ def main(program):
     dbus_pid, launcher = None, None
     try:
         dbus_pid, launcher = start_accessibility_bus(session)
-        # The program started from a shell under ulimit -v, as a user would.
+        # The program started from a shell under ulimit -v, as a user would,
+        # with one malloc arena: otherwise a thread's first allocation while
+        # another holds the arena reserves 64 MB of address space, at a moment
+        # the scheduler chooses, and a limit measured a moment before no
+        # longer leaves the room it meant to.
         with tempfile.TemporaryDirectory() as folder:
             starter = os.path.join(folder, "vitrell-limited")
             with open(starter, "w") as out:
-                out.write(f"#!/bin/sh\nulimit -v {START_LIMIT // 1024}\nexec '{program}'\n")
+                out.write(f"#!/bin/sh\nulimit -v {START_LIMIT // 1024}\n"
+                          f"export MALLOC_ARENA_MAX=1\nexec '{program}'\n")
             os.chmod(starter, 0o755)
             session.start(starter)
         import pyatspi  # after the bus address is known
@@ -187,28 +236,34 @@ def main(program):
         window.alive()
         window.default_run_works()
 
-        # Arrays that fit, a listing that does not: the limit is brought down
-        # to what the program takes now plus the arrays and a little listing.
-        limit = vm_size(pid) + 48 * MID_RUN_STEPS + BUDGET_MARGIN + LISTING_ROOM
-        resource.prlimit(pid, resource.RLIMIT_AS, (limit, limit))
         # The pointer rests on ei, whose I-beam it shows; during the run it
         # shows the busy pointer instead, and the I-beam again afterwards.
         pointer = PointerShape(session.display)
         window.run("1500", True)
         wait_for(lambda: len(session.listing_lines()) > 5, what="a detailed default run")
         session.set_edit("ei", str(MID_RUN_STEPS))
-        idle = pointer.now()
+        idle, idle_serial = pointer.image()
+        pointer.watch()
+        # Arrays that fit, a listing that does not: the limit is brought down
+        # to what the program takes right before the run plus the arrays and
+        # a little listing. (Measured before the default run above it once
+        # missed 151 MB of address space taken meanwhile, and the arrays were
+        # refused before any line.)
+        limit = vm_size(pid) + 48 * MID_RUN_STEPS + BUDGET_MARGIN + LISTING_ROOM
+        resource.prlimit(pid, resource.RLIMIT_AS, (limit, limit))
         started = time.monotonic()
         session.key("Return")
-        shapes = set()
-        while not session.windows_named("^Vitrell$") and time.monotonic() - started < 60:
-            shapes.add(pointer.now())
-            time.sleep(0.02)
-        assert shapes - {idle}, "the pointer never changed during the run"
+        # The box opens once the run has ended and given the pointer back;
+        # what the pointer showed meanwhile the server has told, in order.
+        session.find_window("^Vitrell$", timeout=60)
+        shown = pointer.changes()
+        # Other cursors, then ei's I-beam back, all before the box.
+        back = shown.index(idle_serial) if idle_serial in shown else None
+        assert back, f"the pointer never changed during the run: {shown}, ei's {idle_serial}"
         names = window.box_text(timeout=60)
         assert "Out of memory." in names, names
         window.alive()
-        lines = window.listing(settle=20.0)
+        lines = window.listing()
         took = time.monotonic() - started
         assert lines[:3] == OPENING, lines[:10]
         body = lines[3:]

@@ -7,13 +7,21 @@ while the dialog shows do not act afterwards (once they replaced the listing),
 and the clipboard then holds the whole listing, byte for byte what vitrell-cli
 prints. The X server is watched for the dialog's map and unmap and asked for
 the clipboard's targets over and over, so nothing is polled by sleeping; the
-longest wait for an answer is printed."""
+longest wait for an answer is printed.
+
+A fast machine makes the copy's bytes in some 50 ms, over before another
+process can type, so the program is given a file's name in
+VITRELL_TEST_HOLD_COPY: while the file exists, the copy keeps its dialog shown
+once its bytes are made. The file goes only once the typing has ended and the
+window has answered a question asked after that: the server hands the program
+its events in order, so the keys reached the window while the copy showed."""
 
 import ctypes
 import os
 import select
 import subprocess
 import sys
+import tempfile
 import time
 
 from x_session import MMEMO, XSession, read_clipboard, wait_for
@@ -50,8 +58,10 @@ class CopyWatch:
         X11.XFlush(self.dpy)
         return time.monotonic()
 
-    def copy(self, timeout=120.0):
-        """Returns the figures of one copy."""
+    def copy(self, hold, timeout=120.0):
+        """Returns the figures of one copy, held open while the file hold
+        exists, which this removes once the typed keys have reached the
+        window."""
         keys = subprocess.Popen(["xdotool", "key", "--delay", "30", "ctrl+a", "ctrl+c"],
                                 env=self.session.env)
         start = time.monotonic()
@@ -66,6 +76,10 @@ class CopyWatch:
                     longest = max(longest, now - asked)
                     if dialog is not None and gone_at is None:
                         answers_while_shown += 1
+                    # Asked after the typing ended and answered: the window
+                    # has had the keys, which came before the question.
+                    if typed_at is not None and asked > typed_at and os.path.exists(hold):
+                        os.remove(hold)
                     asked = self.ask()
                 elif received.type == MAP_NOTIFY and dialog is None:
                     dialog, mapped_at = received.xmap.window, now
@@ -112,7 +126,9 @@ def small_copy(session, keys, want, what):
 def main(program):
     expected = expected_listing(program)
     assert expected.count(b"\n") == LINES and len(expected) > 32 << 20, len(expected)
-    session = XSession({"LC_ALL": "ru_RU.UTF-8"})
+    folder = tempfile.TemporaryDirectory()
+    hold = os.path.join(folder.name, "hold-copy")
+    session = XSession({"LC_ALL": "ru_RU.UTF-8", "VITRELL_TEST_HOLD_COPY": hold})
     watch = None
     try:
         session.start(program)
@@ -124,15 +140,15 @@ def main(program):
         small_copy(session, ["ctrl+End", "shift+Up"], b"Min ( X3[i].X )= ", "the run's end")
         session.click(MMEMO)
         watch = CopyWatch(session)
-        figures = watch.copy()
+        open(hold, "w").close()
+        figures = watch.copy(hold)
         print(f"the dialog mapped {figures['mapped']} s after the keys and showed "
               f"{figures['shown_for']} s; {figures['answers_while_shown']} answers meanwhile; "
               f"the longest wait for an answer {figures['longest']:.3f} s", flush=True)
         assert figures["mapped"] is not None, "no dialog showed the copy's progress"
         assert figures["mapped"] < 10.0, figures
         assert figures["answers_while_shown"] > 0, "the window did not answer during the copy"
-        # Typed keys that reached the window after the copy would act, as
-        # they should: then the copy was too short to show anything.
+        # The copy is held open until the keys have reached the window.
         assert figures["typed_before_gone"], "the copy ended before the keys were typed"
         pasted = read_clipboard(session, 120.0)
         assert pasted is not None and len(pasted) == len(expected), \
@@ -146,6 +162,7 @@ def main(program):
         if watch is not None:
             watch.close()
         session.close()
+        folder.cleanup()
 
 
 if __name__ == "__main__":

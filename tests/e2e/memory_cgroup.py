@@ -69,7 +69,7 @@ def main(program):
         # gets its first limit back (the copy under a tight limit is another
         # test's matter).
         group.set_limit(GROUP_LIMIT)
-        lines = window.listing(settle=20.0)
+        lines = window.listing()
         assert lines[:3] == OPENING, lines[:10]
         body = lines[3:]
         # Many lines, far fewer than the 50,000,016 of the whole run.

@@ -11,12 +11,15 @@ def main(program):
     session = XSession({"LC_ALL": "ru_RU.UTF-8"})
     try:
         session.start(program)
-        # Before any run the click empties the clipboard and puts no picture.
-        session.click(IIMG2)
-        session.set_clipboard_text("left by someone else")
-        wait_for(lambda: session.clipboard() == b"left by someone else", what="the old text")
-        session.click(IIMG2)
-        wait_for(lambda: session.clipboard() in (None, b""), what="the clipboard to empty")
+        # Before any run the click empties the clipboard and puts no picture,
+        # the second time as the first. Each click is seen to act before the
+        # clipboard is set again: a click still queued when another program
+        # takes the clipboard would empty that program's text.
+        for _ in range(2):
+            session.set_clipboard_text("left by someone else")
+            wait_for(lambda: session.clipboard() == b"left by someone else", what="the old text")
+            session.click(IIMG2)
+            wait_for(lambda: session.clipboard() in (None, b""), what="the clipboard to empty")
 
         x, y = EDITS["ef1"]
         session.click((x + 40, y + 10))

@@ -53,8 +53,7 @@ def save_plot_as(session, path):
     # Over the dialog's bottom margin, away from its list and fields.
     session.run(["xdotool", "mousemove", str(int(values["X"]) + 4),
                  str(int(values["Y"]) + int(values["HEIGHT"]) - 3)])
-    wait_for(lambda: session.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
-             == dialog.encode(), what="the dialog to take the keyboard")
+    session.wait_for_keyboard(dialog, "the dialog")
     session.key("ctrl+a")
     session.run(["xdotool", "type", "--delay", "20", path])
     session.key("Return")

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Nothing typed is lost or reordered, on a real X server.
 
-- accelerator_then_digit: Alt+В and a digit 30 ms after it, well inside the
-  100 ms that Qt's animated click waits; the run reads X[0] as it was before
-  the digit, and the digit lands in the edit. (With no delay at all xdotool's
-  remapping of the Cyrillic key is undone before the program reads it.)
+- accelerator_then_digit: Alt+В and a digit that the program reads in one go,
+  well inside the 100 ms that Qt's animated click waits (both are typed while
+  the program is stopped); the run reads X[0] as it was before the digit, and
+  the digit lands in the edit.
 - forty_thousand_characters: a text of 40,000 characters pasted into an edit
   stays whole, so the run fails on it (cut at 32,767 it would be all zeros
   and convert); the box quotes it shortened in the middle so that it fits the
@@ -32,29 +32,20 @@ def edit_text(session, name):
 
 
 def accelerator_then_digit(program):
-    # xdotool types Alt+В by binding the letter to a spare key for a moment;
-    # on a loaded machine the program may read the key after the binding is
-    # gone and never see the accelerator. That shows as no run at all, unlike
-    # the fault under test (a run with "0,12"), and only then is it retried.
-    for attempt in (1, 2, 3):
-        session = XSession({"LC_ALL": "ru_RU.UTF-8"})
-        try:
-            session.start(program)
-            x, y = EDITS["ef1"]
-            session.click((x + 80, y + 10))  # right of the text: the caret at its end
-            session.run(["xdotool", "key", "--delay", "30", "alt+Cyrillic_ve", "2"])
-            try:
-                lines = session.listing_lines(expected_count=5, timeout=8.0)
-            except AssertionError:
-                # The listing's copies left the clipboard empty: no run.
-                if attempt < 3 and not (session.clipboard() or b"").strip():
-                    continue
-                raise
-            assert lines[0] == DEFAULT_FIRST, lines
-            assert edit_text(session, "ef1") == "0,12"
-            return
-        finally:
-            session.close()
+    session = XSession({"LC_ALL": "ru_RU.UTF-8"})
+    try:
+        session.start(program)
+        x, y = EDITS["ef1"]
+        session.click((x + 80, y + 10))  # right of the text: the caret at its end
+        # However slow the machine, the digit waits in the queue right behind
+        # the accelerator, not after the animated click.
+        with session.program_stopped():
+            session.key("alt+Cyrillic_ve", "2")
+        lines = session.listing_lines(expected_count=5)
+        assert lines[0] == DEFAULT_FIRST, lines
+        assert edit_text(session, "ef1") == "0,12"
+    finally:
+        session.close()
 
 
 def show_details(pyatspi):

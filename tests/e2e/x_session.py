@@ -4,12 +4,16 @@ No window manager runs, so keys go to the window under the pointer: every
 helper that types first moves the pointer onto the control and clicks it.
 """
 
+import contextlib
 import os
+import signal
 import struct
 import subprocess
 import tempfile
 import time
 import zlib
+
+from xlib_events import bind_spare_keycodes
 
 # Control positions inside the window's client area (the form's layout).
 EDITS = {
@@ -22,6 +26,9 @@ MMEMO = (8 + 150, 280 + 80)
 IIMG2 = (360 + 150, 8 + 100)
 BOK = (32 + 44, 648 + 12)
 BCLOSE = (240 + 44, 648 + 12)
+# The window's accelerators (Alt+В, Alt+О, Alt+З), missing from the server's
+# US keymap: bound to spare keycodes before the program reads the keymap.
+ACCELERATOR_KEYSYMS = ("Cyrillic_ve", "Cyrillic_o", "Cyrillic_ze")
 
 
 def wait_for(condition, timeout=20.0, what="condition"):
@@ -71,9 +78,11 @@ class XSession:
         read_end, write_end = os.pipe()
         try:
             # Xvfb picks a free display itself and writes its number to the pipe.
+            # Without -noreset it would reset, keymap and all, whenever its
+            # last client left, as between the keymap's change and the start.
             self.xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
-                 "-nolisten", "tcp"],
+                 "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
             write_end = None
@@ -94,6 +103,7 @@ class XSession:
         self.env["DISPLAY"] = self.display
         self.env.update(env or {})
         wait_for(lambda: self.run(["xdpyinfo"], check=False).returncode == 0, what="the X server")
+        bind_spare_keycodes(self.display, ACCELERATOR_KEYSYMS)
 
     def run(self, args, check=True, **kwargs):
         return subprocess.run(args, env=self.env, check=check, capture_output=True, timeout=30,
@@ -123,8 +133,24 @@ class XSession:
         # A click on the bare form gives the window the keyboard; wait until
         # the server says so, so no key is lost to a window still starting.
         self.click(FORM)
+        self.wait_for_keyboard(self.window, "the window")
+
+    def wait_for_keyboard(self, window, what):
+        """Waits until the server gives the window the keyboard: a key sent
+        before would go to the window that had it."""
         wait_for(lambda: self.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
-                 == self.window.encode(), what="the window to take the keyboard")
+                 == str(window).encode(), what=f"{what} to take the keyboard")
+
+    @contextlib.contextmanager
+    def program_stopped(self):
+        """The program stopped (SIGSTOP) for the body and continued after it:
+        whatever the body sends through the X server waits in the program's
+        queue and is read in one go, as if it had all come at once."""
+        os.kill(self.app.pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(self.app.pid, signal.SIGCONT)
 
     def find_window(self, pattern, timeout=60.0):
         """A shown window whose name matches the regular expression (ASCII only);
@@ -152,6 +178,7 @@ class XSession:
         values = dict(line.split("=", 1) for line in geometry.split())
         self.run(["xdotool", "mousemove", str(int(values["X"]) + int(values["WIDTH"]) // 2),
                   str(int(values["Y"]) + int(values["HEIGHT"]) // 2), "click", "1"])
+        self.wait_for_keyboard(box, "the box")
         self.key("Return")
 
     def key(self, *keys):

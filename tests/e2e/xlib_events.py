@@ -24,6 +24,15 @@ X11.XPending.argtypes = [ctypes.c_void_p]
 X11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 X11.XConnectionNumber.argtypes = [ctypes.c_void_p]
 X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+X11.XFree.argtypes = [ctypes.c_void_p]
+X11.XDisplayKeycodes.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
+X11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+X11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                    ctypes.POINTER(ctypes.c_int)]
+X11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+X11.XStringToKeysym.restype = ctypes.c_ulong
+X11.XStringToKeysym.argtypes = [ctypes.c_char_p]
 
 STRUCTURE_NOTIFY = 1 << 17
 SUBSTRUCTURE_NOTIFY = 1 << 19
@@ -49,3 +58,30 @@ class MapEvent(ctypes.Structure):
 class XEvent(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("xclient", ClientMessage), ("xmap", MapEvent),
                 ("pad", ctypes.c_long * 24)]
+
+
+def bind_spare_keycodes(display, names):
+    """Binds each keysym name to a keycode that has none, for good. xdotool
+    binds a keysym missing from the keymap for the moment of its key only,
+    and a program that reads the key after the binding is gone (a loaded
+    machine) sees no key at all."""
+    dpy = X11.XOpenDisplay(display.encode())
+    assert dpy, "no display"
+    try:
+        low, high = ctypes.c_int(), ctypes.c_int()
+        X11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per = ctypes.c_int()
+        mapping = X11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
+        spare = [low.value + i for i in range(count)
+                 if not any(mapping[i * per.value + j] for j in range(per.value))]
+        X11.XFree(mapping)
+        assert len(spare) >= len(names), "no spare keycodes"
+        for keycode, name in zip(spare, names):
+            keysym = X11.XStringToKeysym(name.encode())
+            assert keysym, name
+            both = (ctypes.c_ulong * 2)(keysym, keysym)
+            X11.XChangeKeyboardMapping(dpy, keycode, 2, both, 1)
+        X11.XSync(dpy, 0)
+    finally:
+        X11.XCloseDisplay(dpy)

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <algorithm>
 #include <new>
 #include <string_view>
@@ -23,6 +25,18 @@ constexpr qint64 kSliceMs = 25;
 // Lines between two looks at the clock: about 0.5 MB of a run's lines.
 constexpr std::size_t kLinesPerStep = 16384;
 constexpr int kBarEnd = 1000;
+
+// For the end-to-end test only: while the file this names exists, a copy that
+// shows its dialog keeps it shown once its bytes are made, looking at the
+// events each slice as before. A fast machine copies 50 MB in some 50 ms, too
+// short for keys typed from another process to arrive during the dialog; the
+// test holds the copy open instead of hoping for a slow machine. Read once per
+// copy; unset, the copy goes as without it.
+constexpr const char* kHoldCopyVariable = "VITRELL_TEST_HOLD_COPY";
+
+bool HeldOpen(const QString& holdFile) {
+    return !holdFile.isEmpty() && QFileInfo::exists(holdFile);
+}
 
 // The copy's bytes, a few thousand lines at a time: the first line from its
 // column, the whole lines between, the last line up to its column.
@@ -148,11 +162,15 @@ std::optional<QByteArray> CopyListingText(const TListingStore& store, TTextPos f
     // Shown before the first slice, so that the input queued behind the copy
     // meets the shield rather than acting after it.
     TCopyDialog dialog(window);
+    const QString holdFile = qEnvironmentVariable(kHoldCopyVariable);
     const std::uint64_t version = store.Version();
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        copy.Step();
+        if (copy.Done())
+            QThread::msleep(kSliceMs);  // held open: nothing left to make meanwhile
+        else
+            copy.Step();
         if (!copy.Done() && clock.elapsed() < kSliceMs)
             continue;
         clock.restart();
@@ -162,7 +180,7 @@ std::optional<QByteArray> CopyListingText(const TListingStore& store, TTextPos f
         QCoreApplication::processEvents();
         if (dialog.Cancelled() || store.Version() != version)
             return std::nullopt;
-        if (copy.Done())
+        if (copy.Done() && !HeldOpen(holdFile))
             return copy.Take();
     }
 }

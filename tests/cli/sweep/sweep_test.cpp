@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <sstream>
-#include <thread>
 
 #include "cli/sweep/sweep_pool.h"
 #include "tests/cli/cli_test_support.h"
@@ -30,16 +29,27 @@ TEST(SweepPool, TakesResultsInValueOrderWhenLaterRunsFinishFirst) {
         values.push_back({i, std::to_string(i)});
     std::vector<std::size_t> taken;
     std::vector<std::string> lines;
+    // The first jobs' values finish in reverse order on any machine: value i
+    // of the first three returns only once 3 - i others have reached the
+    // pool, and the rest wait for nothing, so a job is always free.
+    constexpr int kJobs = 4;
+    std::atomic<std::size_t> reached{0};
     RunSweep(
-        values, 4,
-        [](const TSweepValue& v) {
-            // The first values take longest.
-            std::this_thread::sleep_for(std::chrono::milliseconds(5 * (12 - v.index)));
+        values, kJobs,
+        [&](const TSweepValue& v) {
+            const auto before =
+                static_cast<std::size_t>(std::max<std::int64_t>(kJobs - 1 - v.index, 0));
+            for (std::size_t now = reached; now < before; now = reached)
+                reached.wait(now);
             return TSweepResult{false, "line " + v.text, {}};
         },
         [&](std::size_t i, TSweepResult&& r) {
             taken.push_back(i);
             lines.push_back(r.line);
+        },
+        [&](std::size_t done, std::size_t) {
+            reached = done;
+            reached.notify_all();
         });
     ASSERT_EQ(taken.size(), 12U);
     for (std::size_t i = 0; i < taken.size(); ++i) {

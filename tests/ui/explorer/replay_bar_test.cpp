@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/support/qstring_print.h"
 
@@ -61,7 +62,16 @@ TEST(ReplayBar, TimerRunsAtThirtyFramesASecondOrMore) {
     }
     bar.Pause();
     const std::int64_t paused = bar.Step();
-    QTest::qWait(100);
+    // Three frames of a timer like the bar's, started after the pause: the
+    // bar's own, were it still going, would come first each time, however
+    // slow the machine is to serve them.
+    QTimer frames;
+    frames.setTimerType(Qt::PreciseTimer);
+    frames.setInterval(bar.FrameInterval());
+    int fired = 0;
+    QObject::connect(&frames, &QTimer::timeout, [&] { ++fired; });
+    frames.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fired >= 3; }, 5000));
     EXPECT_EQ(bar.Step(), paused);
 }
 

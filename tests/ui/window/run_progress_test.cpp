@@ -4,6 +4,7 @@
 // run without a box; and the plot labels drawn off the window's thread come
 // out as on it.
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -35,14 +36,28 @@ QProgressDialog* ShownProgress() {
     return nullptr;
 }
 
+// A run's look at the events held this long by the test: more than the
+// run's time between two looks, so that its next look comes with its next
+// report (4096 steps) and the run's clock, not its work, reaches the dialog's
+// time and the looks a test counts. A run need only last to its first look
+// (50 ms), as 2 * 10^7 plain steps (960 MB of arrays to fill) and 10^6
+// detailed ones (5 million lines to format) do on any machine.
+constexpr auto kHeldLook = std::chrono::milliseconds(30);
+
+enum class TLooks { kHeld, kFree };
+
 // Clicks bOk and, from inside the run, calls act once the dialog shows;
-// returns whether it showed.
-bool RunWhileDialog(TfMain& window, const std::function<void(QProgressDialog&)>& act) {
+// returns whether it showed. Held, each look before the dialog waits a
+// while, so that the dialog shows however fast the machine makes the steps.
+bool RunWhileDialog(TfMain& window, const std::function<void(QProgressDialog&)>& act,
+                    TLooks looks = TLooks::kHeld) {
     bool shown = false;
     QTimer look;
     look.setInterval(10);
     QObject::connect(&look, &QTimer::timeout, [&] {
         QProgressDialog* dialog = ShownProgress();
+        if (dialog == nullptr && looks == TLooks::kHeld)
+            std::this_thread::sleep_for(kHeldLook);
         if (dialog != nullptr && !shown) {
             shown = true;
             act(*dialog);
@@ -84,12 +99,14 @@ TEST_F(RunProgress, ShortRunsShowNoDialog) {
     for (const auto& [steps, detailed] :
          {std::pair{"1500", false}, std::pair{"1500", true}, std::pair{"20000", false}}) {
         Start(steps, detailed);
-        EXPECT_FALSE(RunWhileDialog(*window, [](QProgressDialog&) {})) << steps;
+        EXPECT_FALSE(RunWhileDialog(
+            *window, [](QProgressDialog&) {}, TLooks::kFree))
+            << steps;
         EXPECT_TRUE(box.texts.isEmpty());
     }
 }
 
-// 2 * 10^7 steps: some seconds, cancelled as soon as the dialog shows.
+// 2 * 10^7 steps, cancelled as soon as the dialog shows.
 TEST_F(RunProgress, CancelEndsAPlainRunWithItsBox) {
     Start("20000000", false);
     ASSERT_TRUE(RunWhileDialog(*window, Cancel));
@@ -228,6 +245,9 @@ TEST_F(RunProgress, TheBarShowsTheShareOfTheStepsTheTextCounts) {
     QTimer look;
     look.setInterval(30);
     QObject::connect(&look, &QTimer::timeout, [&] {
+        // Every look held: the dialog and five of its looks come within a
+        // few reports of the run, however fast the machine steps.
+        std::this_thread::sleep_for(kHeldLook);
         QProgressDialog* dialog = ShownProgress();
         if (dialog == nullptr)
             return;
