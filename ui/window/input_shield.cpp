@@ -48,7 +48,12 @@ public:
 
     void Hold(QWidget* receiver, const QEvent& event) {
         window_ = receiver->window();
-        queue_.push_back({receiver, std::unique_ptr<QEvent>(event.clone())});
+        // Qt gives the focus for a click before any filter sees it, so a
+        // click held behind a key has moved the focus already: the key goes
+        // where the focus was when it came, unless a key held before it
+        // (a Tab) moves the focus as it is handed on.
+        queue_.push_back(
+            {receiver, std::unique_ptr<QEvent>(event.clone()), window_->focusWidget()});
     }
 
     void DropAll() {
@@ -87,6 +92,7 @@ private:
     struct THeld {
         QPointer<QWidget> receiver;
         std::unique_ptr<QEvent> event;
+        QPointer<QWidget> focus;  // the window's focus when it came
     };
 
     void PostNext() {
@@ -97,6 +103,7 @@ private:
     }
 
     void StopHolding() {
+        keyHandedOn_ = false;
         if (holding_) {
             holding_ = false;
             QCoreApplication::instance()->removeEventFilter(this);
@@ -124,10 +131,15 @@ private:
         if (target == nullptr)
             return;
         const QEvent::Type type = held.event->type();
-        // Keys go where the focus is now: a held Tab or click has moved it.
+        // Keys go where the focus was when they came, or, after a held key
+        // that may have moved it, where it is now.
         if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod) {
-            if (QWidget* focus = target->window()->focusWidget(); focus != nullptr)
+            QWidget* focus = keyHandedOn_ ? target->window()->focusWidget() : held.focus.data();
+            if (focus == nullptr)
+                focus = target->window()->focusWidget();
+            if (focus != nullptr)
                 target = focus;
+            keyHandedOn_ = keyHandedOn_ || type == QEvent::KeyPress;
         }
         // What the platform would not deliver: to a hidden control, or past a
         // box that blocks the window.
@@ -147,6 +159,9 @@ private:
     bool holding_ = false;
     bool posted_ = false;
     bool delivering_ = false;
+    // Whether a held key press has been handed on since the queue was last
+    // empty.
+    bool keyHandedOn_ = false;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The shield of a busy window: input held while it stands acts after it, in
-// the order given and before input given later, each key where the focus is
-// by then; dropped input never acts; other windows and the close are not
-// shielded.
+// the order given and before input given later, each key where the focus
+// was when it came or a held key has moved it since; dropped input never acts; other windows and
+// the close are not shielded.
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -70,6 +70,15 @@ const TShieldCase kShieldCases[] = {
          QTest::keyClicks(w.first, QStringLiteral("b"));
      },
      false, "", "", "b"},
+    // Qt moves the focus for a click as it comes, before the shield holds
+    // it: a key held before the click still goes where the focus was.
+    {"key_held_before_a_click_goes_where_the_focus_was", TMode::kHold,
+     [](TTwoEdits& w) {
+         QTest::keyClicks(w.first, QStringLiteral("a"));
+         QTest::mouseClick(w.second, Qt::LeftButton);
+         QTest::keyClicks(w.second, QStringLiteral("b"));
+     },
+     false, "", "a", "b"},
     {"held_input_is_dropped_with_the_drop", TMode::kHold,
      [](TTwoEdits& w) { QTest::keyClicks(w.first, QStringLiteral("ab")); }, true, "", "", ""},
     {"dropped_input_never_acts", TMode::kDrop,
