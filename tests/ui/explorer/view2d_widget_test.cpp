@@ -217,6 +217,8 @@ TEST_F(PlotView, ReadoutStayedOnTheOldSampleAfterAZoom) {
                      [&shown](std::int64_t step) { shown = step; });
     // Top left: big X1 at small X2, where the attractor never goes.
     const QPointF at(20, 20);
+    // From a pixel beside it, so that a move comes wherever the pointer was.
+    QTest::mouseMove(view.get(), at.toPoint() + QPoint(1, 1));
     QTest::mouseMove(view.get(), at.toPoint());
     const auto under = [&] {
         const double s = view->devicePixelRatioF();

@@ -142,6 +142,8 @@ TEST(View3dWidget, ClickPinsTheSampleUnderThePointer) {
     QSignalSpy pinned(&view, &TExplorerView::samplePinned);
     QSignalSpy hovered(&view, &TExplorerView::sampleHovered);
     const QPoint at(static_cast<int>(p.x), static_cast<int>(p.y));
+    // From a pixel beside it, so that a move comes wherever the pointer was.
+    QTest::mouseMove(&view, at + QPoint(1, 1));
     QTest::mouseMove(&view, at);
     QTest::mouseClick(&view, Qt::LeftButton, {}, at);
     ASSERT_EQ(pinned.count(), 1);
@@ -178,6 +180,9 @@ TEST(View3dWidget, ReadoutStayedOnTheOldSampleAfterATurn) {
     const TProjection3d projection(scene.box, view.Look().turn, 400, 300);
     const TScreenPoint p = projection.Project(run->X1[700].x, run->X2[700].x, run->X3[700].x);
     const QPoint at(static_cast<int>(p.x), static_cast<int>(p.y));
+    // From a pixel beside it: a pointer that an earlier test left at this
+    // very place on the screen would not move, and no move would come.
+    QTest::mouseMove(&view, at + QPoint(1, 1));
     QTest::mouseMove(&view, at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown >= 0; }));
     const std::int64_t before = shown;
