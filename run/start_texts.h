@@ -2,6 +2,12 @@
 // command line's defaults too.
 #pragma once
 
+#include <string_view>
+
 #include "run/run_calculation.h"
 
 TRunTexts StartTexts();
+
+// The same texts with separator in place of ",", for a window whose locale
+// writes numbers otherwise: "0.007" and "0.1" with ".".
+TRunTexts StartTexts(std::string_view separator);

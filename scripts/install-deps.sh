@@ -14,6 +14,8 @@ start_packages=(
     qt6-svg-dev
     # Qt's own dialogs and menus in the locale's language
     qt6-translations-l10n
+    # lrelease, which compiles the window's English table at build time
+    qt6-l10n-tools
     # vitrell-cli: its option parser (header only) and SHA-256 for the fingerprint
     libcli11-dev nettle-dev
 )

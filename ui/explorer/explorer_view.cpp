@@ -10,6 +10,7 @@
 
 #include "qtgui/qt_surface.h"
 #include "ui/window/error_box.h"
+#include "ui/window/interface_language.h"
 
 TExplorerView::TExplorerView(QWidget* parent) : QWidget(parent) {}
 
@@ -42,9 +43,8 @@ std::int32_t TExplorerView::DeviceHeight() const {
 void TExplorerView::PaintPicture(QPainter& painter, bool hasRun, bool replaying) {
     if (!hasRun) {
         painter.fillRect(rect(), Qt::white);
-        painter.drawText(
-            rect(), Qt::AlignCenter,
-            QStringLiteral("Нет удачного расчёта: нажмите «Вычислить» в главном окне."));
+        painter.drawText(rect(), Qt::AlignCenter,
+                         Translated("Нет удачного расчёта: нажмите «Вычислить» в главном окне."));
         return;
     }
     const std::int32_t w = DeviceWidth();

@@ -18,6 +18,7 @@
 #include "ui/explorer/explorer_views.h"
 #include "ui/explorer/replay_bar.h"
 #include "ui/explorer/view_export.h"
+#include "ui/window/interface_language.h"
 #include "ui/window/posted_work.h"
 
 namespace {
@@ -67,13 +68,13 @@ QLabel* MakeStatusLabel(QWidget* parent, const char* name, const QString& access
 
 TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     setObjectName(QStringLiteral("fExplorer"));
-    setWindowTitle(QStringLiteral("Исследование"));
-    setAccessibleName(QStringLiteral("Исследование"));
+    setWindowTitle(Translated("Исследование"));
+    setAccessibleName(Translated("Исследование"));
     resize(1000, 700);
 
     tviews = new QTabWidget(this);
     tviews->setObjectName(QStringLiteral("tviews"));
-    tviews->setAccessibleName(QStringLiteral("Виды"));
+    tviews->setAccessibleName(Translated("Виды"));
     for (const TNamedView& named : MakeExplorerViews(tviews)) {
         views_.push_back(named.view);
         tviews->addTab(named.view, named.title);
@@ -118,21 +119,19 @@ TExplorerWindow::TExplorerWindow(QWidget* parent) : QMainWindow(parent, Qt::Wind
             view->setFocus();
     });
 
-    tbview = addToolBar(QStringLiteral("Вид"));
+    tbview = addToolBar(Translated("Вид"));
     tbview->setObjectName(QStringLiteral("tbview"));
-    tbview->setAccessibleName(QStringLiteral("Панель вида"));
+    tbview->setAccessibleName(Translated("Панель вида"));
     AddViewActions();
 
-    lnote = MakeStatusLabel(this, "lnote", QStringLiteral("Примечание"));
-    lnote->setText(QStringLiteral("Последний расчёт не удался: показан последний удачный."));
+    lnote = MakeStatusLabel(this, "lnote", Translated("Примечание"));
+    lnote->setText(Translated("Последний расчёт не удался: показан последний удачный."));
     lnote->setAccessibleDescription(lnote->text());
     lnote->setStyleSheet(QStringLiteral("color: #a00000"));
     lnote->hide();
-    lhover =
-        MakeStatusLabel<TReadoutLabel>(this, "lhover", QStringLiteral("Отсчёт под указателем"));
-    lpinned =
-        MakeStatusLabel<TReadoutLabel>(this, "lpinned", QStringLiteral("Закреплённый отсчёт"));
-    lhopf = MakeStatusLabel(this, "lhopf", QStringLiteral("Параметр r и значение Хопфа"));
+    lhover = MakeStatusLabel<TReadoutLabel>(this, "lhover", Translated("Отсчёт под указателем"));
+    lpinned = MakeStatusLabel<TReadoutLabel>(this, "lpinned", Translated("Закреплённый отсчёт"));
+    lhopf = MakeStatusLabel(this, "lhopf", Translated("Параметр r и значение Хопфа"));
     layout->addWidget(lhover, 2, 0, 1, 2);
     layout->addWidget(lpinned, 3, 0, 1, 2);
     layout->addWidget(lhopf, 4, 0);
@@ -158,11 +157,11 @@ void TExplorerWindow::AddViewActions() {
         action->setShortcutContext(Qt::WindowShortcut);
         return action;
     };
-    aback = add(QStringLiteral("Назад"), QStringLiteral("aback"),
-                {QKeySequence(Qt::ALT | Qt::Key_Left)});
-    afit = add(QStringLiteral("Весь график"), QStringLiteral("afit"), {});
-    azoomin = add(QStringLiteral("Крупнее"), QStringLiteral("azoomin"), {QKeySequence::ZoomIn});
-    azoomout = add(QStringLiteral("Мельче"), QStringLiteral("azoomout"), {QKeySequence::ZoomOut});
+    aback =
+        add(Translated("Назад"), QStringLiteral("aback"), {QKeySequence(Qt::ALT | Qt::Key_Left)});
+    afit = add(Translated("Весь график"), QStringLiteral("afit"), {});
+    azoomin = add(Translated("Крупнее"), QStringLiteral("azoomin"), {QKeySequence::ZoomIn});
+    azoomout = add(Translated("Мельче"), QStringLiteral("azoomout"), {QKeySequence::ZoomOut});
     connect(aback, &QAction::triggered, this, [this] {
         if (TExplorerView* view = CurrentView())
             view->Back();
@@ -179,7 +178,7 @@ void TExplorerWindow::AddViewActions() {
         if (TExplorerView* view = CurrentView())
             view->ZoomOut();
     });
-    aexport = add(QStringLiteral("Экспорт…"), QStringLiteral("aexport"),
+    aexport = add(Translated("Экспорт…"), QStringLiteral("aexport"),
                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     // The export's dialogs run loops of their own: they open once the
     // toolbar's (or the key's) handler has returned.
@@ -253,7 +252,7 @@ void TExplorerWindow::ShowView(int index) {
 void TExplorerWindow::ShowSample(QLabel* label, const char* caption, const TExplorerView* view,
                                  std::int64_t step) {
     const std::string text = view != nullptr ? view->Readout(step, separator_) : std::string();
-    label->setText(QString::fromUtf8(caption) + QStringLiteral(": ") +
+    label->setText(Translated(caption) + QStringLiteral(": ") +
                    (text.empty() ? QStringLiteral("—") : FromUtf8(text)));
     // A screen reader reads the name, then this: the value itself.
     label->setAccessibleDescription(label->text());

@@ -4,9 +4,10 @@
 #include <QLocale>
 
 #include "core/exceptions.h"
+#include "ui/window/interface_language.h"
 
 TExportProgress::TExportProgress(QWidget* window)
-    : dialog_(window, nullptr, QStringLiteral("Vitrell: экспорт рисунка")) {}
+    : dialog_(window, nullptr, Translated("Vitrell: экспорт рисунка")) {}
 
 TPictureProgress TExportProgress::Hook() {
     return [this](const TPictureReach& reach) { Reached(reach); };
@@ -16,10 +17,10 @@ void TExportProgress::Reached(const TPictureReach& reach) {
     const QLocale locale;
     // The points to come are the view's to know, not the picture's: the bar
     // shows that the export goes on, the text how far.
-    QString text = QStringLiteral("Рисунок: %1 точек")
-                       .arg(locale.toString(static_cast<qlonglong>(reach.points)));
+    QString text =
+        Translated("Рисунок: %1 точек").arg(locale.toString(static_cast<qlonglong>(reach.points)));
     if (reach.bytes > 0) {
-        text += QStringLiteral("\nЗаписано: %1")
+        text += Translated("\nЗаписано: %1")
                     .arg(locale.formattedDataSize(static_cast<qint64>(reach.bytes)));
     }
     dialog_.ReachedText(text, -1);

@@ -1,6 +1,7 @@
 // TReplayBar: each frame moves the step by the speed times the time since
 // the frame before, so a late frame does not slow the replay down.
 #include "ui/explorer/replay_bar.h"
+#include "ui/window/interface_language.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,30 +25,30 @@ constexpr int kDefaultSpeed = 2;
 
 TReplayBar::TReplayBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("wreplay"));
-    setAccessibleName(QStringLiteral("Воспроизведение"));
+    setAccessibleName(Translated("Воспроизведение"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
     bplay = new QPushButton(this);
     bplay->setObjectName(QStringLiteral("bplay"));
-    bstop = new QPushButton(QStringLiteral("Сброс"), this);
+    bstop = new QPushButton(Translated("Сброс"), this);
     bstop->setObjectName(QStringLiteral("bstop"));
-    bstop->setAccessibleName(QStringLiteral("Сброс воспроизведения"));
-    bstop->setToolTip(QStringLiteral("Остановить и убрать движущуюся точку"));
+    bstop->setAccessibleName(Translated("Сброс воспроизведения"));
+    bstop->setToolTip(Translated("Остановить и убрать движущуюся точку"));
 
     sstep = new QSlider(Qt::Horizontal, this);
     sstep->setObjectName(QStringLiteral("sstep"));
-    sstep->setAccessibleName(QStringLiteral("Шаг воспроизведения"));
+    sstep->setAccessibleName(Translated("Шаг воспроизведения"));
     sstep->setRange(0, 0);
 
-    auto* speedLabel = new QLabel(QStringLiteral("&Скорость:"), this);
+    auto* speedLabel = new QLabel(Translated("&Скорость:"), this);
     speedLabel->setObjectName(QStringLiteral("lspeed"));
-    speedLabel->setAccessibleName(QStringLiteral("Скорость"));
+    speedLabel->setAccessibleName(Translated("Скорость"));
     cspeed = new QComboBox(this);
     cspeed->setObjectName(QStringLiteral("cspeed"));
-    cspeed->setAccessibleName(QStringLiteral("Скорость воспроизведения"));
+    cspeed->setAccessibleName(Translated("Скорость воспроизведения"));
     for (const double speed : kSpeeds)
-        cspeed->addItem(QStringLiteral("%1 шаг./с").arg(speed), speed);
+        cspeed->addItem(Translated("%1 шаг./с").arg(speed), speed);
     cspeed->setCurrentIndex(kDefaultSpeed);
     speedLabel->setBuddy(cspeed);
 
@@ -143,7 +144,7 @@ void TReplayBar::Advance(double seconds) {
 }
 
 void TReplayBar::ShowPlaying() {
-    const QString caption = Playing() ? QStringLiteral("Пауза") : QStringLiteral("Пуск");
+    const QString caption = Playing() ? Translated("Пауза") : Translated("Пуск");
     bplay->setText(caption);
-    bplay->setAccessibleName(caption + QStringLiteral(" (пробел)"));
+    bplay->setAccessibleName(Translated("%1 (пробел)").arg(caption));
 }

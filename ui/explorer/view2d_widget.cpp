@@ -20,6 +20,7 @@
 #include "present/explorer/view_texts.h"
 #include "present/listing/format_real.h"
 #include "qtgui/utf8_text.h"
+#include "ui/window/interface_language.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr double kZoomStep = 1.25;
 
 TView2dWidget::TView2dWidget(std::unique_ptr<TViewSource> source, QWidget* parent)
     : TExplorerView(parent), source_(std::move(source)) {
-    setAccessibleName(FromUtf8(source_->AccessibleName()));
+    setAccessibleName(Translated(source_->AccessibleName().c_str()));
     Describe();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -151,7 +152,7 @@ void TView2dWidget::Invalidate() {
 }
 
 void TView2dWidget::Describe() {
-    QString text = QStringLiteral(
+    QString text = Translated(
         "Колесо мыши масштабирует, перетаскивание сдвигает, перетаскивание с Shift "
         "увеличивает выделенную рамку, щелчок закрепляет ближайший отсчёт. Клавиши: + и − "
         "масштаб, стрелки сдвиг, Home весь график, Backspace назад, Ctrl+стрелки — соседний "
@@ -159,10 +160,11 @@ void TView2dWidget::Describe() {
     if (run_) {
         const TViewFrame f = Frame();
         const auto range = [this](const std::string& label, double from, double to) {
-            return FromUtf8(label + " от " + FormatReal(from, separator_) + " до " +
-                            FormatReal(to, separator_));
+            return Translated("%1 от %2 до %3")
+                .arg(FromUtf8(label), FromUtf8(FormatReal(from, separator_)),
+                     FromUtf8(FormatReal(to, separator_)));
         };
-        text += QStringLiteral(" Видно: ") + range(source_->HLabel(), f.Left(), f.Right()) +
+        text += Translated(" Видно: ") + range(source_->HLabel(), f.Left(), f.Right()) +
                 QStringLiteral("; ") + range(source_->VLabel(), f.Bottom(), f.Top()) +
                 QStringLiteral(".");
     }

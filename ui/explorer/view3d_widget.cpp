@@ -18,6 +18,7 @@
 #include "present/listing/format_real.h"
 #include "qtgui/qt_surface.h"
 #include "qtgui/utf8_text.h"
+#include "ui/window/interface_language.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr double kKeyDegrees = 5.0;
 
 TView3dWidget::TView3dWidget(QWidget* parent) : TExplorerView(parent) {
     setObjectName(QStringLiteral("vview3d"));
-    setAccessibleName(QStringLiteral("Трёхмерный вид X1, X2, X3"));
+    setAccessibleName(Translated("Трёхмерный вид X1, X2, X3"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(200, 150);
@@ -46,9 +47,8 @@ TView3dWidget::TView3dWidget(QWidget* parent) : TExplorerView(parent) {
         addAction(action);
         return action;
     };
-    aperspective = toggle(QStringLiteral("Перспектива"), QStringLiteral("aperspective"), Qt::Key_P);
-    atimecolours =
-        toggle(QStringLiteral("Цвет по времени"), QStringLiteral("atimecolours"), Qt::Key_T);
+    aperspective = toggle(Translated("Перспектива"), QStringLiteral("aperspective"), Qt::Key_P);
+    atimecolours = toggle(Translated("Цвет по времени"), QStringLiteral("atimecolours"), Qt::Key_T);
     connect(aperspective, &QAction::toggled, this, &TView3dWidget::SetPerspective);
     connect(atimecolours, &QAction::toggled, this, &TView3dWidget::SetTimeColours);
 
@@ -129,15 +129,14 @@ void TView3dWidget::Invalidate() {
 }
 
 void TView3dWidget::Describe() {
-    const QString text =
-        QStringLiteral(
-            "Перетаскивание поворачивает, щелчок закрепляет ближайший отсчёт. "
-            "Клавиши: стрелки поворот, P перспектива, T цвет по времени, Home "
-            "исходный поворот. Поворот %1°, наклон %2°, %3.")
-            .arg(std::lround(look_.turn.azimuth))
-            .arg(std::lround(look_.turn.elevation))
-            .arg(look_.turn.perspective ? QStringLiteral("перспектива")
-                                        : QStringLiteral("ортогональная проекция"));
+    const QString text = Translated(
+                             "Перетаскивание поворачивает, щелчок закрепляет ближайший отсчёт. "
+                             "Клавиши: стрелки поворот, P перспектива, T цвет по времени, Home "
+                             "исходный поворот. Поворот %1°, наклон %2°, %3.")
+                             .arg(std::lround(look_.turn.azimuth))
+                             .arg(std::lround(look_.turn.elevation))
+                             .arg(look_.turn.perspective ? Translated("перспектива")
+                                                         : Translated("ортогональная проекция"));
     if (text != accessibleDescription())
         setAccessibleDescription(text);
 }

@@ -21,6 +21,7 @@
 #include "ui/explorer/explorer_view.h"
 #include "ui/explorer/export_progress.h"
 #include "ui/window/error_box.h"
+#include "ui/window/interface_language.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ namespace {
 constexpr int kTypedSideLimit = 99999;
 
 QString SizeRefusal(std::int64_t width, std::int64_t height) {
-    return QStringLiteral("Размер рисунка %1×%2 больше допустимого: не больше %3×%3 точек.")
+    return Translated("Размер рисунка %1×%2 больше допустимого: не больше %3×%3 точек.")
         .arg(width)
         .arg(height)
         .arg(kMaxPictureSide);
@@ -41,7 +42,7 @@ QSpinBox* SideBox(QWidget* parent, const char* name, const QString& accessibleNa
     box->setAccessibleName(accessibleName);
     box->setRange(1, kTypedSideLimit);
     box->setValue(value);
-    box->setSuffix(QStringLiteral(" точ."));
+    box->setSuffix(Translated(" точ."));
     return box;
 }
 
@@ -51,24 +52,23 @@ TViewExportDialog::TViewExportDialog(QWidget* parent, std::int32_t viewWidth,
                                      std::int32_t viewHeight)
     : QDialog(parent) {
     setObjectName(QStringLiteral("fExport"));
-    setWindowTitle(QStringLiteral("Экспорт рисунка"));
+    setWindowTitle(Translated("Экспорт рисунка"));
     setAccessibleName(windowTitle());
 
     cformat = new QComboBox(this);
     cformat->setObjectName(QStringLiteral("cformat"));
-    cformat->setAccessibleName(QStringLiteral("Формат"));
-    cformat->addItem(QStringLiteral("PNG (точечный рисунок)"),
-                     static_cast<int>(TPictureFormat::kPng));
-    cformat->addItem(QStringLiteral("SVG (векторный)"), static_cast<int>(TPictureFormat::kSvg));
-    cformat->addItem(QStringLiteral("PDF (векторный)"), static_cast<int>(TPictureFormat::kPdf));
+    cformat->setAccessibleName(Translated("Формат"));
+    cformat->addItem(Translated("PNG (точечный рисунок)"), static_cast<int>(TPictureFormat::kPng));
+    cformat->addItem(Translated("SVG (векторный)"), static_cast<int>(TPictureFormat::kSvg));
+    cformat->addItem(Translated("PDF (векторный)"), static_cast<int>(TPictureFormat::kPdf));
 
     const int w = std::clamp(viewWidth, 1, kMaxPictureSide);
     const int h = std::clamp(viewHeight, 1, kMaxPictureSide);
-    ewidth = SideBox(this, "ewidth", QStringLiteral("Ширина"), w);
-    eheight = SideBox(this, "eheight", QStringLiteral("Высота"), h);
-    bviewsize = new QPushButton(QStringLiteral("Размер вида"), this);
+    ewidth = SideBox(this, "ewidth", Translated("Ширина"), w);
+    eheight = SideBox(this, "eheight", Translated("Высота"), h);
+    bviewsize = new QPushButton(Translated("Размер вида"), this);
     bviewsize->setObjectName(QStringLiteral("bviewsize"));
-    bviewsize->setAccessibleName(QStringLiteral("Размер вида"));
+    bviewsize->setAccessibleName(Translated("Размер вида"));
     bviewsize->setAutoDefault(false);
     connect(bviewsize, &QPushButton::clicked, this, [this, w, h] {
         ewidth->setValue(w);
@@ -80,17 +80,17 @@ TViewExportDialog::TViewExportDialog(QWidget* parent, std::int32_t viewWidth,
     size->addWidget(eheight);
     size->addWidget(bviewsize);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("&Формат:"), cformat);
+    form->addRow(Translated("&Формат:"), cformat);
     // The row's field is a layout, which no caption can take as its buddy:
     // the caption names the width, so its letter leads there and its "&"
     // does not show.
-    auto* sizeLabel = new QLabel(QStringLiteral("&Ширина и высота:"), this);
+    auto* sizeLabel = new QLabel(Translated("&Ширина и высота:"), this);
     sizeLabel->setObjectName(QStringLiteral("lsize"));
     sizeLabel->setBuddy(ewidth);
     form->addRow(sizeLabel, size);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Сохранить…"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    buttons->button(QDialogButtonBox::Ok)->setText(Translated("Сохранить…"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Translated("Отмена"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
@@ -146,9 +146,9 @@ void ExportView(QWidget* parent, const TExplorerView& view) {
         folder = QDir::homePath();
     // Qt's own dialog, as the plots' "Save as PNG" uses: the same on every
     // desktop and on the accessibility bus.
-    QFileDialog files(parent, QStringLiteral("Сохранить рисунок"),
+    QFileDialog files(parent, Translated("Сохранить рисунок"),
                       QDir(folder).filePath(QStringLiteral("vitrell-view.") + extension),
-                      QStringLiteral("Рисунки %1 (*.%2)").arg(extension.toUpper(), extension));
+                      Translated("Рисунки %1 (*.%2)").arg(extension.toUpper(), extension));
     files.setOption(QFileDialog::DontUseNativeDialog);
     files.setAcceptMode(QFileDialog::AcceptSave);
     files.setFileMode(QFileDialog::AnyFile);

@@ -16,6 +16,7 @@
 #include "core/exceptions.h"
 #include "ui/listing/listing_text.h"
 #include "ui/window/input_shield.h"
+#include "ui/window/interface_language.h"
 
 namespace {
 
@@ -109,10 +110,10 @@ public:
               window, TInputShield::TMode::kDrop, [this] { cancelled_ = true; },
               [this] { cancelled_ = true; }) {
         dialog_->setObjectName(QStringLiteral("copyProgress"));
-        dialog_->setWindowTitle(QStringLiteral("Vitrell: копирование"));
+        dialog_->setWindowTitle(Translated("Vitrell: копирование"));
         // Modeless, as the run's dialog: closing the window must end the copy.
         dialog_->setWindowModality(Qt::NonModal);
-        auto* cancel = new QPushButton(QStringLiteral("Прервать"), dialog_);
+        auto* cancel = new QPushButton(Translated("Прервать"), dialog_);
         cancel->setAutoDefault(false);
         dialog_->setCancelButton(cancel);
         dialog_->setRange(0, kBarEnd);
@@ -137,7 +138,7 @@ public:
         if (dialog_ == nullptr)
             return;
         const QLocale locale;
-        dialog_->setLabelText(QStringLiteral("Скопировано строк: %1 из %2")
+        dialog_->setLabelText(Translated("Скопировано строк: %1 из %2")
                                   .arg(locale.toString(static_cast<qulonglong>(done)),
                                        locale.toString(static_cast<qulonglong>(total))));
         dialog_->setValue(static_cast<int>(kBarEnd * done / std::max<std::size_t>(total, 1)));

@@ -16,6 +16,7 @@
 #include "ui/listing/listing_view.h"
 #include "ui/listing/listing_words.h"
 #include "ui/window/error_box.h"
+#include "ui/window/interface_language.h"
 #include "ui/window/posted_work.h"
 
 namespace {
@@ -195,15 +196,15 @@ void TListingView::contextMenuEvent(QContextMenuEvent* e) {
         connect(item, &QAction::triggered, this, Posted(this, std::move(action)));
     };
     const bool selection = HasSelection();
-    add(QStringLiteral("&Отменить"), QKeySequence::Undo, edits_.CanUndo(), [this] { Undo(); });
-    add(QStringLiteral("&Повторить"), QKeySequence::Redo, edits_.CanRedo(), [this] { Redo(); });
+    add(Translated("&Отменить"), QKeySequence::Undo, edits_.CanUndo(), [this] { Undo(); });
+    add(Translated("&Повторить"), QKeySequence::Redo, edits_.CanRedo(), [this] { Redo(); });
     menu.addSeparator();
-    add(QStringLiteral("&Вырезать"), QKeySequence::Cut, selection, [this] { Cut(); });
-    add(QStringLiteral("&Копировать"), QKeySequence::Copy, selection, [this] { Copy(); });
-    add(QStringLiteral("Вст&авить"), QKeySequence::Paste, ClipboardHasText(), [this] { Paste(); });
-    add(QStringLiteral("&Удалить"), QKeySequence::Delete, selection, [this] { DeleteSelection(); });
+    add(Translated("&Вырезать"), QKeySequence::Cut, selection, [this] { Cut(); });
+    add(Translated("&Копировать"), QKeySequence::Copy, selection, [this] { Copy(); });
+    add(Translated("Вст&авить"), QKeySequence::Paste, ClipboardHasText(), [this] { Paste(); });
+    add(Translated("&Удалить"), QKeySequence::Delete, selection, [this] { DeleteSelection(); });
     menu.addSeparator();
-    add(QStringLiteral("Выделить &всё"), QKeySequence::SelectAll, true, [this] { SelectAll(); });
+    add(Translated("Выделить &всё"), QKeySequence::SelectAll, true, [this] { SelectAll(); });
     menu.exec(e->globalPos());
     e->accept();
 }

@@ -9,6 +9,7 @@
 
 #include "core/exceptions.h"
 #include "ui/plots/plot_image.h"
+#include "ui/window/interface_language.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void ConfirmCopy(TPlotImage& image) {
     const QPoint at = image.rect().contains(image.mapFromGlobal(pointer))
                           ? pointer
                           : image.mapToGlobal(image.rect().center());
-    QToolTip::showText(at, QStringLiteral("Скопировано"), &image, {}, kConfirmMs);
+    QToolTip::showText(at, Translated("Скопировано"), &image, {}, kConfirmMs);
 }
 
 }  // namespace

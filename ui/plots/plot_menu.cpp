@@ -10,6 +10,7 @@
 
 #include "ui/plots/plot_image.h"
 #include "ui/plots/plot_save.h"
+#include "ui/window/interface_language.h"
 #include "ui/window/posted_work.h"
 
 void AttachPlotMenu(TPlotImage& image, const QString& defaultName, std::function<void()> copy,
@@ -22,9 +23,9 @@ void AttachPlotMenu(TPlotImage& image, const QString& defaultName, std::function
             auto* menu = new QMenu(&image);
             menu->setObjectName(QStringLiteral("mplot"));
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->addAction(QStringLiteral("&Копировать"), Posted(&image, copy));
+            menu->addAction(Translated("&Копировать"), Posted(&image, copy));
             QAction* save = menu->addAction(
-                QStringLiteral("&Сохранить как PNG…"), Posted(&image, [&image, defaultName] {
+                Translated("&Сохранить как PNG…"), Posted(&image, [&image, defaultName] {
                     const QString path = AskPlotFileName(image.window(), defaultName);
                     if (!path.isEmpty()) {
                         SavePlotPng(image, path);
@@ -33,7 +34,7 @@ void AttachPlotMenu(TPlotImage& image, const QString& defaultName, std::function
             save->setEnabled(image.HasPicture());
             if (explore) {
                 QAction* item =
-                    menu->addAction(QStringLiteral("&Исследовать…"), Posted(&image, explore));
+                    menu->addAction(Translated("&Исследовать…"), Posted(&image, explore));
                 item->setObjectName(QStringLiteral("aexplore"));
             }
             menu->popup(image.mapToGlobal(at));

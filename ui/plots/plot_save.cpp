@@ -11,6 +11,7 @@
 
 #include "core/exceptions.h"
 #include "ui/plots/plot_image.h"
+#include "ui/window/interface_language.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ QString StartFolder() {
 QString AskPlotFileName(QWidget* parent, const QString& defaultName) {
     // Qt's own dialog on every desktop: it behaves and reads the same on the
     // accessibility bus everywhere, and tests can drive it.
-    QFileDialog dialog(parent, QStringLiteral("Сохранить рисунок в PNG"),
+    QFileDialog dialog(parent, Translated("Сохранить рисунок в PNG"),
                        QDir(StartFolder()).filePath(defaultName),
-                       QStringLiteral("Рисунки PNG (*.png)"));
+                       Translated("Рисунки PNG (*.png)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -11,6 +11,7 @@
 #include "core/exceptions.h"
 #include "ui/window/app_icon.h"
 #include "ui/window/error_box.h"
+#include "ui/window/interface_language.h"
 #include "ui/window/qt_translations.h"
 #include "ui/window/start_messages.h"
 #include "ui/window/uMain.h"
@@ -44,6 +45,9 @@ int main(int argc, char* argv[]) {
         QApplication::setWindowIcon(ButterflyIcon());
         // Qt's dialogs and menus in the locale's language, where Qt has it.
         InstallQtTranslations(*application);
+        // The window's own texts in English where the locale's language is
+        // English; Russian, as written, under any other.
+        InstallInterfaceLanguage(*application);
         TfMain fMain;
         fMain.show();
         QApplication::exec();

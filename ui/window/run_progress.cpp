@@ -16,6 +16,7 @@
 #include "core/exceptions.h"
 #include "ui/listing/listing_view.h"
 #include "ui/window/input_shield.h"
+#include "ui/window/interface_language.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void TRunProgressDialog::ShowDialog() {
     // button, and closing the window must end the run. The shield keeps the
     // input from the window's controls instead.
     dialog->setWindowModality(Qt::NonModal);
-    auto* cancel = new QPushButton(QStringLiteral("Прервать"), dialog);
+    auto* cancel = new QPushButton(Translated("Прервать"), dialog);
     // Enter pressed out of habit must not end the run; Esc and a click do.
     cancel->setAutoDefault(false);
     dialog->setCancelButton(cancel);
@@ -127,21 +128,21 @@ void TRunProgressDialog::UpdateDialog(const TRunReach& reach) {
     const QLocale locale;
     QString text;
     if (reach.pointsTotal > 0) {
-        text = QStringLiteral("Графики: %1 из %2 точек")
+        text = Translated("Графики: %1 из %2 точек")
                    .arg(locale.toString(static_cast<qlonglong>(reach.points)),
                         locale.toString(static_cast<qlonglong>(reach.pointsTotal)));
     } else {
-        text = QStringLiteral("Шаг %1 из %2")
+        text = Translated("Шаг %1 из %2")
                    .arg(locale.toString(static_cast<qlonglong>(reach.steps)),
                         locale.toString(static_cast<qlonglong>(reach.stepsTotal)));
     }
     if (listing_ != nullptr) {
-        text += QStringLiteral("\nСтрок в листинге: %1")
+        text += Translated("\nСтрок в листинге: %1")
                     .arg(locale.toString(static_cast<qulonglong>(listing_->LineCount() - 1)));
     }
     dialog_->setLabelText(text);
     const bool drawing = reach.pointsTotal > 0;
-    bar_->setFormat(drawing ? QStringLiteral("Графики: %p%") : QStringLiteral("%p%"));
+    bar_->setFormat(drawing ? Translated("Графики: %p%") : QStringLiteral("%p%"));
     dialog_->setValue(drawing ? Share(reach.points, reach.pointsTotal)
                               : Share(reach.steps, reach.stepsTotal));
 }

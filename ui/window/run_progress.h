@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "run/run_calculation.h"
+#include "ui/window/interface_language.h"
 
 class QProgressBar;
 class QWidget;
@@ -28,7 +29,7 @@ public:
     // shows; listing: counted in the dialog during a detailed run, or null;
     // title: the dialog's, for work other than a run.
     TRunProgressDialog(QWidget* window, const TListingView* listing,
-                       QString title = QStringLiteral("Vitrell: расчёт"));
+                       QString title = Translated("Vitrell: расчёт"));
     ~TRunProgressDialog() override;
 
     // Throws ERunCancelled once Cancel or the dialog's cancel has been asked,

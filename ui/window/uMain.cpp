@@ -37,6 +37,7 @@
 #include "ui/window/busy_cursor.h"
 #include "ui/window/button_glyphs.h"
 #include "ui/window/error_box.h"
+#include "ui/window/interface_language.h"
 #include "ui/window/posted_work.h"
 #include "ui/window/run_progress.h"
 
@@ -71,7 +72,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int x, int y, const std::
 
 QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int width,
                         const char* caption, const QIcon& glyph) {
-    auto* button = new QPushButton(glyph, QString::fromUtf8(caption), parent);
+    auto* button = new QPushButton(glyph, Translated(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, y, width, 25);
     button->setIconSize(QSize(18, 18));
@@ -95,11 +96,11 @@ void NameByLabel(QLabel* label, QLineEdit* edit) {
 TPlotImage* MakePlot(QWidget* parent, const TPlotRow& row) {
     auto* image = new TPlotImage(parent, row.windowX, row.windowY, row.size.width, row.size.height);
     image->setObjectName(QString::fromLatin1(row.control));
-    image->setAccessibleName(QString::fromUtf8(row.accessibleName));
+    image->setAccessibleName(Translated(row.accessibleName));
     image->setAccessibleDescription(
-        QString::fromUtf8(row.accessibleDescription) +
-        QStringLiteral(" Щелчок копирует рисунок в буфер обмена, правая кнопка открывает меню: "
-                       "копировать или сохранить в файл PNG."));
+        Translated(row.accessibleDescription) +
+        Translated(" Щелчок копирует рисунок в буфер обмена, правая кнопка открывает меню: "
+                   "копировать или сохранить в файл PNG."));
     return image;
 }
 
@@ -128,7 +129,7 @@ std::string Text(const QLineEdit* edit) {
 TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     : QWidget(parent), separator_(std::move(decimalPoint)) {
     setObjectName(QStringLiteral("fMain"));
-    setWindowTitle(QStringLiteral("Программа для изучения Vitrell"));
+    setWindowTitle(Translated("Программа для изучения Vitrell"));
     setFont(WindowFont());
     resize(983, 689);
 
@@ -165,7 +166,9 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
         mmemo->setPalette(memoPalette);
     }
 
-    const TRunTexts start = StartTexts();
+    // Under the English interface the numbers start with the locale's
+    // separator, so that the first click runs; the Russian window keeps ",".
+    const TRunTexts start = EnglishInterface() ? StartTexts(separator_.Current()) : StartTexts();
     eh = MakeEdit(this, "eh", 256, 536, start.h);
     ef3 = MakeEdit(this, "ef3", 88, 520, start.z0);
     ea1 = MakeEdit(this, "ea1", 88, 552, start.q);
@@ -182,9 +185,9 @@ TfMain::TfMain(QWidget* parent, TDecimalPointSource decimalPoint)
     for (auto [label, edit] : buddies) {
         NameByLabel(label, edit);
     }
-    mmemo->setAccessibleName(QStringLiteral("Результаты расчёта"));
+    mmemo->setAccessibleName(Translated("Результаты расчёта"));
 
-    cdat = new QCheckBox(QStringLiteral("Подробно"), this);
+    cdat = new QCheckBox(Translated("Подробно"), this);
     cdat->setObjectName(QStringLiteral("cdat"));
     cdat->setGeometry(240, 576, 97, 17);
     cdat->setChecked(false);
