@@ -15,26 +15,9 @@ TLyapunovSpectrum MeasureLyapunov(const TRunParams& params, const TSample* X1, c
     CheckTransient(transient, lastStep);
     if (params.h == 0.0)
         throw EMeasureError("a step h of 0 makes no time to divide the exponents by");
-    TTangentFrame frame(params);
     // Sample k - 1 of step k, from step 2 on; step 1 starts from x0, y0, z0.
     const auto old = [&](std::int32_t k) { return TOldSample{X1[k].x, X2[k].x, X3[k].x}; };
-    frame.Advance<false>(1, transient, old);
-
-    const std::int32_t measured = lastStep - transient;
-    // Rounded up, so that there are never more estimates than asked for.
-    const std::int64_t count = std::max(estimateCount, 1);
-    const auto stride = static_cast<std::int32_t>((measured + count - 1) / count);
-    TLyapunovSpectrum spectrum{};
-    std::int32_t k = transient;
-    while (k < lastStep) {
-        const std::int32_t end = lastStep - k > stride ? k + stride : lastStep;
-        frame.Advance<true>(k + 1, end, old);
-        k = end;
-        spectrum.estimates.push_back({k, frame.Exponents(k - transient)});
-    }
-    spectrum.lambda = spectrum.estimates.back().lambda;
-    spectrum.dimension = KaplanYorkeDimension(spectrum.lambda);
-    return spectrum;
+    return SpectrumAlong(params, transient, lastStep, estimateCount, old);
 }
 
 double KaplanYorkeDimension(const TLyapunovExponents& lambda) {

@@ -56,20 +56,5 @@ TLyapunovSpectrum StreamLyapunov(const TRunParams& params, std::int32_t transien
         const auto i = static_cast<std::size_t>(k - base);
         return TOldSample{X1[i].x, X2[i].x, X3[i].x};
     };
-    TTangentFrame frame(params);
-    frame.Advance<false>(1, transient, old);
-    const std::int32_t measured = lastStep - transient;
-    const std::int64_t count = std::max(estimateCount, 1);
-    const auto stride = static_cast<std::int32_t>((measured + count - 1) / count);
-    TLyapunovSpectrum spectrum{};
-    std::int32_t k = transient;
-    while (k < lastStep) {
-        const std::int32_t end = lastStep - k > stride ? k + stride : lastStep;
-        frame.Advance<true>(k + 1, end, old);
-        k = end;
-        spectrum.estimates.push_back({k, frame.Exponents(k - transient)});
-    }
-    spectrum.lambda = spectrum.estimates.back().lambda;
-    spectrum.dimension = KaplanYorkeDimension(spectrum.lambda);
-    return spectrum;
+    return SpectrumAlong(params, transient, lastStep, estimateCount, old);
 }

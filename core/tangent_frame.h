@@ -161,3 +161,29 @@ private:
 }  // namespace tangent_frame
 
 using tangent_frame::TTangentFrame;
+
+// The spectrum of the steps after transient up to lastStep, with at most
+// estimateCount running estimates, from the samples that old(k - 1) gives
+// for step k: the stored run's arrays, or a streamed run's window of them.
+template <class TOld>
+TLyapunovSpectrum SpectrumAlong(const TRunParams& params, std::int32_t transient,
+                                std::int32_t lastStep, std::int64_t estimateCount,
+                                const TOld& old) {
+    TTangentFrame frame(params);
+    frame.Advance<false>(1, transient, old);
+    const std::int32_t measured = lastStep - transient;
+    // Rounded up, so that there are never more estimates than asked for.
+    const std::int64_t count = std::max<std::int64_t>(estimateCount, 1);
+    const auto stride = static_cast<std::int32_t>((measured + count - 1) / count);
+    TLyapunovSpectrum spectrum{};
+    std::int32_t k = transient;
+    while (k < lastStep) {
+        const std::int32_t end = lastStep - k > stride ? k + stride : lastStep;
+        frame.Advance<true>(k + 1, end, old);
+        k = end;
+        spectrum.estimates.push_back({k, frame.Exponents(k - transient)});
+    }
+    spectrum.lambda = spectrum.estimates.back().lambda;
+    spectrum.dimension = KaplanYorkeDimension(spectrum.lambda);
+    return spectrum;
+}

@@ -3,6 +3,7 @@
 // at the end, which the next start cuts off. The record keeps where each
 // tile lies, not its lines, so a plane of 10^6 cells resumes in a few MB.
 #include "cli/sweep/plane_record.h"
+#include "cli/sweep/header_text.h"
 
 #include <fcntl.h>
 #include <nettle/sha2.h>
@@ -24,55 +25,6 @@ constexpr const char* kHeaderStart = "#vitrell-cli plane";
 constexpr std::string_view kTileStart = "#tile\t";
 // A header holds the run's texts as typed, which may be long.
 constexpr std::size_t kLongestHeader = 1 << 16;
-
-std::string Escaped(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            escaped += "\\\\";
-        } else if (c == '\t') {
-            escaped += "\\t";
-        } else if (c == '\n') {
-            escaped += "\\n";
-        } else if (c == '\r') {
-            escaped += "\\r";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xF];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-std::string Unescaped(const std::string& text, const std::string& path) {
-    std::string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            plain += text[i];
-            continue;
-        }
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (next == '\\' || next == 't' || next == 'n' || next == 'r') {
-            plain += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
-            ++i;
-        } else if (next == 'x' && i + 3 < text.size()) {
-            unsigned value = 0;
-            const char* from = text.data() + i + 2;
-            if (std::from_chars(from, from + 2, value, 16).ptr != from + 2)
-                throw EUsage(path + ": its header holds a broken escape");
-            plain += static_cast<char>(value);
-            i += 3;
-        } else {
-            throw EUsage(path + ": its header holds a broken escape");
-        }
-    }
-    return plain;
-}
 
 // A file's lines one at a time, each at most a given length, so that a
 // line without end costs no more memory than the longest line allowed.
@@ -161,7 +113,7 @@ std::string TileLine(std::int64_t tile, const std::string& lines) {
 std::string PlaneHeaderLine(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string line = kHeaderStart;
     for (const auto& [name, text] : fields)
-        line += "\t" + name + "=" + Escaped(text);
+        line += "\t" + name + "=" + EscapedHeaderText(text);
     return line;
 }
 
@@ -179,7 +131,8 @@ std::vector<std::pair<std::string, std::string>> PlaneHeaderFields(const std::st
         const std::size_t equals = part.find('=');
         if (equals == std::string::npos)
             throw EUsage(path + ": its header's field '" + part + "' has no =");
-        fields.emplace_back(part.substr(0, equals), Unescaped(part.substr(equals + 1), path));
+        fields.emplace_back(part.substr(0, equals),
+                            UnescapedHeaderText(part.substr(equals + 1), path));
         start = end + 1;
     }
     return fields;

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "cli/files/write_failure.h"
+#include "cli/sweep/header_text.h"
 #include "cli/sweep/record_line.h"
 #include "cli/usage_error.h"
 
@@ -22,37 +23,14 @@ namespace {
 
 constexpr const char* kHeaderStart = "#vitrell-cli sweep";
 
-std::string Escaped(const std::string& text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            escaped += "\\\\";
-        } else if (c == '\t') {
-            escaped += "\\t";
-        } else if (c == '\n') {
-            escaped += "\\n";
-        } else if (c == '\r') {
-            escaped += "\\r";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xF];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // A text from the file, already in the header's escaped form, quoted with
 // its control characters shown: a CR printed as it is would hide itself.
 std::string Visible(const std::string& text) {
     std::string visible;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        visible += byte < 0x20 || byte == 0x7F ? Escaped(std::string(1, c)) : std::string(1, c);
+        visible +=
+            byte < 0x20 || byte == 0x7F ? EscapedHeaderText(std::string(1, c)) : std::string(1, c);
     }
     return visible;
 }
@@ -109,9 +87,9 @@ EUsage OtherSweep(const std::string& path, const std::string& found, bool whole,
             difference = "its header has no " + name;
             break;
         }
-        if (it->second != Escaped(text)) {
+        if (it->second != EscapedHeaderText(text)) {
             difference = "its " + name + " is '" + Visible(it->second) + "', this sweep's is '" +
-                         Escaped(text) + "'";
+                         EscapedHeaderText(text) + "'";
             break;
         }
     }
@@ -232,7 +210,7 @@ int WriteAll(int fd, const std::string& text) {
 std::string TSweepHeader::Line() const {
     std::string line = kHeaderStart;
     for (const auto& [name, text] : fields)
-        line += "\t" + name + "=" + Escaped(text);
+        line += "\t" + name + "=" + EscapedHeaderText(text);
     return line;
 }
 
