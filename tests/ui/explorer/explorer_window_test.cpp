@@ -18,6 +18,9 @@
 #include <QToolButton>
 
 #include "core/extremes.h"
+#include "core/lyapunov.h"
+#include "core/lyapunov_band.h"
+#include "core/measure_span.h"
 #include "core/trajectory.h"
 #include "present/explorer/view_texts.h"
 #include "present/listing/format_real.h"
@@ -274,6 +277,14 @@ TEST(ExplorerStatusLine, ReadoutsOfTheViewsOfChaosGaveTheTrajectorysXYZ) {
     explorer.SetSeparator(".");
     const std::shared_ptr<const TViewRun> run = MakeLorenzViewRun(20000, 0.005);
     explorer.ShowRun(run);
+    // The exponents' errors, as core's band gives them at the view's
+    // estimates; static, for the cases' functions to read.
+    static std::vector<std::optional<TLyapunovExponents>> band;
+    const std::int32_t transient = DefaultTransient(run->lastStep);
+    band = LyapunovBand(MeasureLyapunov(run->Params(), run->X1.data(), run->X2.data(),
+                                        run->X3.data(), run->lastStep, transient, 1000)
+                            .estimates,
+                        transient);
     using TCurves = std::vector<TViewCurve>;
     struct TReadoutCase {
         const char* view;  // its object's name
@@ -289,10 +300,13 @@ TEST(ExplorerStatusLine, ReadoutsOfTheViewsOfChaosGaveTheTrajectorysXYZ) {
          [](const TCurves& c, std::int64_t i) {
              return "zₙ = " + Dot(c[1].U(i)) + "; zₙ₊₁ = " + Dot(c[1].V(i));
          }},
+        // The zero line and the six bands come before the exponents.
         {"vlyapunov",
          [](const TCurves& c, std::int64_t i) {
-             return "t = " + Dot(c[1].U(i)) + "; λ1 = " + Dot(c[1].V(i)) +
-                    "; λ2 = " + Dot(c[2].V(i)) + "; λ3 = " + Dot(c[3].V(i));
+             const TLyapunovExponents& e = band.at(static_cast<std::size_t>(i)).value();
+             return "t = " + Dot(c[7].U(i)) + "; λ1 = " + Dot(c[7].V(i)) + " ± " + Dot(e[0]) +
+                    "; λ2 = " + Dot(c[8].V(i)) + " ± " + Dot(e[1]) + "; λ3 = " + Dot(c[9].V(i)) +
+                    " ± " + Dot(e[2]);
          }},
     };
     for (const TReadoutCase& c : cases) {
