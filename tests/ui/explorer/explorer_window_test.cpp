@@ -396,3 +396,31 @@ TEST(ExplorerStatusLine, ReadoutsWidenedTheWindow) {
 }
 
 }  // namespace
+
+// The orbits view is the last tab: it seeks the orbits when it first shows a
+// run, draws them over the attractor and reads them beside the sample.
+TEST(ExplorerOrbits, TheTabShowsTheOrbitsOfTheRunShown) {
+    TExplorerWindow explorer;
+    explorer.SetSeparator(".");
+    const std::shared_ptr<TViewRun> made = MakeLorenzViewRun(20000, 0.005);
+    made->x0 = made->y0 = made->z0 = 0.1;
+    const std::shared_ptr<const TViewRun> run = made;
+    explorer.ShowRun(run);
+    auto* view = explorer.findChild<TView2dWidget*>(QStringLiteral("vorbits"));
+    ASSERT_NE(view, nullptr);
+    const int last = explorer.ViewCount() - 1;
+    EXPECT_EQ(explorer.View(last), view);
+    EXPECT_EQ(explorer.tviews->tabText(last), QStringLiteral("Периодические орбиты"));
+    explorer.ShowView(last);
+    // The attractor and the four orbits; each orbit's point marked by its
+    // word beside the equilibria.
+    const std::vector<TViewCurve> curves = view->Source().Curves(*run);
+    EXPECT_EQ(curves.size(), 5U);
+    const std::vector<TViewMark> marks = view->Source().Marks(*run);
+    ASSERT_EQ(marks.size(), 3U + 4U);
+    EXPECT_EQ(marks.back().name, "LLRR");
+    emit view->sampleHovered(500);
+    EXPECT_TRUE(explorer.lhover->text().contains(QStringLiteral("; LR: T = 1.")))
+        << explorer.lhover->text().toStdString();
+    EXPECT_TRUE(explorer.lhover->text().contains(QStringLiteral("; LLRR: T = ")));
+}
