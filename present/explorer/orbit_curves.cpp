@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "core/exceptions.h"
+#include "core/measure_span.h"
 #include "core/poincare_section.h"
 #include "core/run_params.h"
 #include "core/sample.h"
@@ -42,6 +44,51 @@ void LagrangeWeights(double s, double w[kNodes], double dw[kNodes]) {
         w[j] = value;
         dw[j] = slope;
     }
+}
+
+// Where Newton starts for word: the run's own crossing of the section whose
+// next loops spell the word (or its mirror image) and whose return after them
+// comes nearest to it. The run has stepped the attractor already; seeking
+// starts along a trajectory of its own would cost core's search thousands of
+// loops for a word the attractor seldom spells, seconds at a fine step.
+// nullopt where the run's loops never spell it.
+std::optional<std::array<double, 2>> SeedFromRun(const std::vector<TSectionPoint>& crossings,
+                                                 std::string_view word) {
+    const std::size_t n = word.size();
+    std::optional<std::array<double, 2>> seed;
+    double nearest = std::numeric_limits<double>::infinity();
+    const auto letter = [&](std::size_t i) { return crossings[i].x < 0.0 ? 'L' : 'R'; };
+    for (std::size_t i = 0; i + n < crossings.size(); ++i) {
+        bool same = true;
+        bool mirrored = true;
+        for (std::size_t j = 0; j < n; ++j) {
+            same = same && letter(i + j) == word[j];
+            mirrored = mirrored && letter(i + j) != word[j];
+        }
+        if (!same && !mirrored)
+            continue;
+        const double miss =
+            std::hypot(crossings[i + n].x - crossings[i].x, crossings[i + n].y - crossings[i].y);
+        if (miss < nearest) {
+            nearest = miss;
+            seed = std::array<double, 2>{crossings[i].x, crossings[i].y};
+        }
+    }
+    return seed;
+}
+
+// The run's upward crossings of the section after the transient the other
+// measures leave out; from the first step for a run too short for one.
+std::vector<TSectionPoint> RunCrossings(const TViewRun& run) {
+    std::int32_t first = 1;
+    const std::int32_t transient = DefaultTransient(run.lastStep);
+    try {
+        CheckTransient(transient, run.lastStep);
+        first = FirstMeasuredSample(transient);
+    } catch (const EMeasureError&) {
+    }
+    return PoincareSection(run.X1.data(), run.X2.data(), run.X3.data(), first, run.lastStep,
+                           SectionLevel(run.r));
 }
 
 }  // namespace
@@ -120,11 +167,17 @@ std::unique_ptr<const TOrbitCurves> OrbitCurves(const TViewRun& run) {
     set.curves.push_back(attractor);
 
     const TOrbitParams params{run.q, run.r, run.b, run.h};
+    const std::vector<TSectionPoint> crossings = RunCrossings(run);
     std::vector<TColor> colors;
     for (std::size_t w = 0; w < kOrbitWords.size(); ++w) {
+        const std::optional<std::array<double, 2>> seed = SeedFromRun(crossings, kOrbitWords[w]);
+        if (!seed) {
+            curves->missing.emplace_back(kOrbitWords[w]);
+            continue;
+        }
         try {
             TPeriodicOrbit orbit =
-                FindPeriodicOrbit(params, kOrbitWords[w], {run.x0, run.y0, run.z0});
+                FindPeriodicOrbit(params, kOrbitWords[w], {run.x0, run.y0, run.z0}, seed);
             TOrbitTrace trace = TraceOrbit(params, orbit);
             set.values.push_back(std::move(trace.y));
             set.values.push_back(std::move(trace.x));

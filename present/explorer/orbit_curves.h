@@ -21,8 +21,8 @@ struct TOrbitCurves {
     // closed curve per orbit found, in the order of found.
     TCurveSet set;
     std::vector<TPeriodicOrbit> found;
-    // The words of kOrbitWords with no orbit at these parameters (none of
-    // that word, or Newton did not close it).
+    // The words of kOrbitWords with no orbit found at these parameters: the
+    // run's own loops never spell the word, or Newton did not close it.
     std::vector<std::string> missing;
 };
 
@@ -35,7 +35,8 @@ struct TOrbitTrace {
 };
 TOrbitTrace TraceOrbit(const TOrbitParams& params, const TPeriodicOrbit& orbit);
 
-// Each orbit of kOrbitWords sought from the run's start at its q, r, b, h.
+// Each orbit of kOrbitWords at the run's q, r, b, h, Newton started from the
+// run's own crossing of the section nearest to closing on that word.
 std::unique_ptr<const TOrbitCurves> OrbitCurves(const TViewRun& run);
 
 // The sample under the pointer, then each orbit's word and period,

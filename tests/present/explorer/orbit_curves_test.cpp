@@ -88,6 +88,16 @@ TEST(OrbitCurves, ReadoutNamesEachOrbitsPeriodOrItsAbsence) {
     EXPECT_TRUE(none.found.empty());
     EXPECT_EQ(none.missing.size(), kOrbitWords.size());
     EXPECT_EQ(settledView.Curves(*settled).size(), 1U);
+    // Newton starts from the run's own loops: a run too short to cross the
+    // section has none to start from, at parameters where every orbit is.
+    auto brief = ChaoticRun();
+    brief->lastStep = 60;
+    brief->X1.resize(61);
+    brief->X2.resize(61);
+    brief->X3.resize(61);
+    const TOrbitSource briefView;
+    EXPECT_TRUE(briefView.Of(*brief).found.empty());
+    EXPECT_EQ(briefView.Of(*brief).missing.size(), kOrbitWords.size());
 
     std::string periods;
     for (const char* word : kOrbitWords)
