@@ -249,6 +249,14 @@ Lines in the listing: %1</translation>
         <translation>Lyapunov exponents λ1, λ2, λ3, computed up to time T</translation>
     </message>
     <message>
+        <source>Периодические орбиты</source>
+        <translation>Periodic orbits</translation>
+    </message>
+    <message>
+        <source>Периодические орбиты LR, LLR, LLLR, LLRR поверх аттрактора: X1 от X2</source>
+        <translation>Periodic orbits LR, LLR, LLLR, LLRR over the attractor: X1 against X2</translation>
+    </message>
+    <message>
         <source>Колесо мыши масштабирует, перетаскивание сдвигает, перетаскивание с Shift увеличивает выделенную рамку, щелчок закрепляет ближайший отсчёт. Клавиши: + и − масштаб, стрелки сдвиг, Home весь график, Backspace назад, Ctrl+стрелки — соседний шаг закреплённого отсчёта.</source>
         <translation>The mouse wheel zooms, dragging pans, dragging with Shift zooms into the drawn frame, a click pins the nearest sample. Keys: + and − zoom, arrows pan, Home the whole plot, Backspace back, Ctrl+arrows the pinned sample's neighbouring step.</translation>
     </message>

@@ -3,15 +3,20 @@
 #include "present/explorer/chaos_curves.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/exceptions.h"
 #include "core/lyapunov.h"
+#include "core/lyapunov_band.h"
 #include "core/measure_span.h"
 #include "core/poincare_section.h"
 #include "core/z_maxima.h"
 #include "present/explorer/equilibria.h"
 #include "present/explorer/view_texts.h"
+#include "present/listing/format_real.h"
 
 namespace {
 
@@ -29,6 +34,18 @@ void AddCurve(TCurveSet& set, std::size_t u, std::size_t v, TColor color, bool d
     curve.steps = guide ? nullptr : steps->data();
     curve.guide = guide;
     set.curves.push_back(curve);
+}
+
+// A colour a share of the way to white, for a band behind its curve.
+TColor Pale(TColor color) {
+    constexpr double kShare = 0.6;
+    TColor pale = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double channel = static_cast<double>((color >> shift) & 0xFFU);
+        const auto lighter = static_cast<TColor>(std::lround(channel + (255.0 - channel) * kShare));
+        pale |= lighter << shift;
+    }
+    return pale;
 }
 
 // The steps the measures read; false where a run too short for its measure
@@ -53,12 +70,16 @@ std::string ReadoutOf(const TCurveSet& set, std::int64_t step, std::string_view 
     if (at == steps.end() || *at != step)
         return {};
     const auto i = static_cast<std::size_t>(at - steps.begin());
-    std::vector<TReadoutValue> values(set.readout.size());
-    std::transform(set.readout.begin(), set.readout.end(), values.begin(),
-                   [&](const TCurveSet::TReadoutColumn& column) {
-                       return TReadoutValue{column.name, set.values[column.values][i]};
-                   });
-    return ReadoutText(step, values, separator);
+    // As ReadoutText writes its values, each error after its value.
+    std::string text = ReadoutText(step, {}, separator);
+    for (const TCurveSet::TReadoutColumn& column : set.readout) {
+        text += "; ";
+        text += column.name;
+        text += " = " + FormatReal(set.values[column.values][i], separator);
+        if (column.error != TCurveSet::kNoError && std::isfinite(set.values[column.error][i]))
+            text += " ± " + FormatReal(set.values[column.error][i], separator);
+    }
+    return text;
 }
 
 std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run) {
@@ -127,13 +148,30 @@ std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_
     } catch (const EMeasureError&) {
         return set;
     }
-    set->values.resize(6);
+    // The arrays: 0 the time, 1-3 the exponents, 4-5 the zero line, 6-8 the
+    // exponents' errors (NaN before the first), 9 the time from the first
+    // error on, 10-15 each exponent's band below and above it there.
+    set->values.resize(16);
     set->steps.resize(1);
-    for (const TLyapunovEstimate& estimate : spectrum.estimates) {
-        set->values[0].push_back(run.X1[static_cast<std::size_t>(estimate.step)].t);
-        for (std::size_t i = 0; i < 3; ++i)
+    const std::vector<std::optional<TLyapunovExponents>> band =
+        LyapunovBand(spectrum.estimates, transient);
+    for (std::size_t k = 0; k < spectrum.estimates.size(); ++k) {
+        const TLyapunovEstimate& estimate = spectrum.estimates[k];
+        const double t = run.X1[static_cast<std::size_t>(estimate.step)].t;
+        set->values[0].push_back(t);
+        for (std::size_t i = 0; i < 3; ++i) {
             set->values[1 + i].push_back(estimate.lambda[i]);
+            set->values[6 + i].push_back(band[k] ? (*band[k])[i]
+                                                 : std::numeric_limits<double>::quiet_NaN());
+        }
         set->steps[0].push_back(estimate.step);
+        if (!band[k])
+            continue;
+        set->values[9].push_back(t);
+        for (std::size_t i = 0; i < 3; ++i) {
+            set->values[10 + 2 * i].push_back(estimate.lambda[i] - (*band[k])[i]);
+            set->values[11 + 2 * i].push_back(estimate.lambda[i] + (*band[k])[i]);
+        }
     }
     // The zero line over the measured time: an exponent that settles on it
     // belongs to the flow's own direction.
@@ -141,8 +179,14 @@ std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_
     set->values[5] = {0.0, 0.0};
     AddCurve(*set, 4, 5, clBlack, false, nullptr);
     const TColor colors[] = {clRed, clBlue, clGreen};
+    // The bands behind the exponents, as guides: the pointer reads the
+    // estimate, whose readout gives the error.
+    if (!set->values[9].empty()) {
+        for (std::size_t i = 0; i < 6; ++i)
+            AddCurve(*set, 9, 10 + i, Pale(colors[i / 2]), false, nullptr);
+    }
     for (std::size_t i = 0; i < 3; ++i)
         AddCurve(*set, 0, 1 + i, colors[i], false, &set->steps[0]);
-    set->readout = {{"t", 0}, {"λ1", 1}, {"λ2", 2}, {"λ3", 3}};
+    set->readout = {{"t", 0}, {"λ1", 1, 6}, {"λ2", 2, 7}, {"λ3", 3, 8}};
     return set;
 }

@@ -26,10 +26,14 @@ struct TCurveSet {
     std::vector<TViewCurve> curves;  // in drawing order
     std::vector<TViewMark> marks;
     // What the readout of a point names, in order: each value's name and the
-    // array it is read from, at the point's place in steps[0].
+    // array it is read from, at the point's place in steps[0]; with an error,
+    // the array of its standard errors beside it, read as "λ1 = … ± …" where
+    // the error is finite.
+    static constexpr std::size_t kNoError = static_cast<std::size_t>(-1);
     struct TReadoutColumn {
         const char* name;
         std::size_t values;
+        std::size_t error = kNoError;
     };
     std::vector<TReadoutColumn> readout;
 
@@ -51,5 +55,8 @@ std::unique_ptr<const TCurveSet> SectionCurves(const TViewRun& run);
 std::unique_ptr<const TCurveSet> LorenzMapCurves(const TViewRun& run);
 // lambda1, lambda2 and lambda3 as estimated up to each time, count estimates
 // at most (as many as `--lyapunov-trace` writes), in the time plot's red,
-// blue and green; with the zero line. Read as t and the three exponents.
+// blue and green; with the zero line, and each exponent's band: two guides
+// in a pale shade of its colour at the estimate plus and minus its standard
+// error from batch means (core/lyapunov_band.h), from the first estimate that
+// has one. Read as t and the three exponents, each with its error.
 std::unique_ptr<const TCurveSet> LyapunovCurves(const TViewRun& run, std::int32_t count = 1000);

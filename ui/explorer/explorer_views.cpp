@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "present/explorer/chaos_sources.h"
+#include "present/explorer/orbit_source.h"
 #include "present/explorer/plot_row_source.h"
 #include "ui/explorer/view2d_widget.h"
 #include "ui/explorer/view3d_widget.h"
@@ -25,5 +26,6 @@ std::vector<TNamedView> MakeExplorerViews(QWidget* parent) {
     add(std::make_unique<TSectionSource>(), QStringLiteral("vsection"));
     add(std::make_unique<TLorenzMapSource>(), QStringLiteral("vlorenzmap"));
     add(std::make_unique<TLyapunovSource>(), QStringLiteral("vlyapunov"));
+    add(std::make_unique<TOrbitSource>(), QStringLiteral("vorbits"));
     return views;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/lyapunov.h"
+#include "core/lyapunov_band.h"
 #include "core/measure_span.h"
 #include "core/poincare_section.h"
 #include "core/step_scheme.h"
@@ -111,22 +112,60 @@ TEST_F(ChaosCurves, LyapunovCurvesEndAtTheSpectrumOfTheCommandLine) {
     // As many estimates as `--lyapunov-trace` writes: where the estimates
     // fall changes the last digits of the spectrum.
     const auto set = LyapunovCurves(Run());
-    ASSERT_EQ(set->curves.size(), 4U);  // the zero line, then lambda1 to lambda3
+    // The zero line, the bands, then lambda1 to lambda3.
+    ASSERT_EQ(set->curves.size(), 10U);
     const TLyapunovSpectrum spectrum =
         MeasureLyapunov(Run().Params(), Run().X1.data(), Run().X2.data(), Run().X3.data(),
                         Run().lastStep, Transient(), 1000);
     const TColor colors[] = {clRed, clBlue, clGreen};
     for (std::size_t i = 0; i < 3; ++i) {
-        const TViewCurve& lambda = set->curves[1 + i];
+        const TViewCurve& lambda = set->curves[7 + i];
         EXPECT_EQ(lambda.color, colors[i]);
         ASSERT_LE(lambda.n, 1000);
         ASSERT_EQ(lambda.Step(lambda.n - 1), Run().lastStep);
         EXPECT_EQ(lambda.U(lambda.n - 1), Run().X1[static_cast<std::size_t>(Run().lastStep)].t);
         EXPECT_EQ(lambda.V(lambda.n - 1), spectrum.lambda[i]) << i;
     }
-    EXPECT_GT(set->curves[1].V(set->curves[1].n - 1), 0);
-    EXPECT_LT(set->curves[3].V(set->curves[3].n - 1), 0);
+    EXPECT_GT(set->curves[7].V(set->curves[7].n - 1), 0);
+    EXPECT_LT(set->curves[9].V(set->curves[9].n - 1), 0);
     EXPECT_EQ(set->curves[0].V(0), 0);
+}
+
+// Each exponent's band is its estimate less and plus the standard error core
+// gives from batch means, at the same estimates as `--lyapunov-trace`, from
+// the first estimate that has one; paler than its curve, and a guide.
+TEST_F(ChaosCurves, LyapunovBandsAreCoresStandardErrorAboutEachEstimate) {
+    const auto set = LyapunovCurves(Run());
+    ASSERT_EQ(set->curves.size(), 10U);
+    const TLyapunovSpectrum spectrum =
+        MeasureLyapunov(Run().Params(), Run().X1.data(), Run().X2.data(), Run().X3.data(),
+                        Run().lastStep, Transient(), 1000);
+    const auto band = LyapunovBand(spectrum.estimates, Transient());
+    std::size_t first = 0;
+    while (first < band.size() && !band[first])
+        ++first;
+    ASSERT_GT(first, 0U);
+    ASSERT_LT(first + 10, band.size());
+    const TColor pale[] = {0x9999FF, 0xFF9999, 0x99CC99};
+    for (std::size_t b = 0; b < 6; ++b) {
+        SCOPED_TRACE(b);
+        const std::size_t e = b / 2;
+        const double side = b % 2 == 0 ? -1.0 : 1.0;
+        const TViewCurve& curve = set->curves[1 + b];
+        EXPECT_EQ(curve.color, pale[e]);
+        EXPECT_TRUE(curve.guide);
+        ASSERT_EQ(curve.n, static_cast<std::int64_t>(band.size() - first));
+        for (std::int64_t j = 0; j < curve.n; ++j) {
+            const std::size_t k = first + static_cast<std::size_t>(j);
+            ASSERT_TRUE(band[k]) << k;
+            const TLyapunovEstimate& estimate = spectrum.estimates[k];
+            ASSERT_EQ(curve.U(j), Run().X1[static_cast<std::size_t>(estimate.step)].t) << k;
+            ASSERT_EQ(curve.V(j), estimate.lambda[e] + side * (*band[k])[e]) << k;
+        }
+        // The band narrows as the estimate settles.
+        EXPECT_LT(std::fabs(curve.V(curve.n - 1) - set->curves[7 + e].V(set->curves[7 + e].n - 1)),
+                  std::fabs(curve.V(0) - set->curves[7 + e].V(static_cast<std::int64_t>(first))));
+    }
 }
 
 // The status line gave the trajectory's x, y and z on every view; each view
@@ -146,7 +185,13 @@ TEST_F(ChaosCurves, ReadoutsSpokeTheTrajectorysCoordinates) {
     const TSectionPoint& crossing = section[section.size() / 2];
     const TZMaximum& maximum = maxima[maxima.size() / 2];
     const TZMaximum& next = maxima[maxima.size() / 2 + 1];
-    const TLyapunovEstimate& estimate = spectrum.estimates[spectrum.estimates.size() / 2];
+    const std::size_t middle = spectrum.estimates.size() / 2;
+    const TLyapunovEstimate& estimate = spectrum.estimates[middle];
+    const auto band = LyapunovBand(spectrum.estimates, Transient());
+    ASSERT_TRUE(band[middle]);
+    const TLyapunovExponents& error = *band[middle];
+    ASSERT_FALSE(band[0]);
+    const TLyapunovEstimate& unbanded = spectrum.estimates[0];
     const auto f = [](double v, const char* sep) { return FormatReal(v, sep); };
 
     const TSectionSource sectionView;
@@ -170,13 +215,21 @@ TEST_F(ChaosCurves, ReadoutsSpokeTheTrajectorysCoordinates) {
         {"lyapunov_at_an_estimate", lyapunovView, estimate.step, ",",
          "k = " + std::to_string(estimate.step) +
              "; t = " + f(run.X1[static_cast<std::size_t>(estimate.step)].t, ",") +
-             "; λ1 = " + f(estimate.lambda[0], ",") + "; λ2 = " + f(estimate.lambda[1], ",") +
-             "; λ3 = " + f(estimate.lambda[2], ",")},
+             "; λ1 = " + f(estimate.lambda[0], ",") + " ± " + f(error[0], ",") +
+             "; λ2 = " + f(estimate.lambda[1], ",") + " ± " + f(error[1], ",") +
+             "; λ3 = " + f(estimate.lambda[2], ",") + " ± " + f(error[2], ",")},
+        // Too few estimates yet for a band: the exponents alone.
+        {"lyapunov_before_its_band", lyapunovView, unbanded.step, ",",
+         "k = " + std::to_string(unbanded.step) +
+             "; t = " + f(run.X1[static_cast<std::size_t>(unbanded.step)].t, ",") +
+             "; λ1 = " + f(unbanded.lambda[0], ",") + "; λ2 = " + f(unbanded.lambda[1], ",") +
+             "; λ3 = " + f(unbanded.lambda[2], ",")},
         {"lyapunov_with_a_point", lyapunovView, estimate.step, ".",
          "k = " + std::to_string(estimate.step) +
              "; t = " + f(run.X1[static_cast<std::size_t>(estimate.step)].t, ".") +
-             "; λ1 = " + f(estimate.lambda[0], ".") + "; λ2 = " + f(estimate.lambda[1], ".") +
-             "; λ3 = " + f(estimate.lambda[2], ".")},
+             "; λ1 = " + f(estimate.lambda[0], ".") + " ± " + f(error[0], ".") +
+             "; λ2 = " + f(estimate.lambda[1], ".") + " ± " + f(error[1], ".") +
+             "; λ3 = " + f(estimate.lambda[2], ".") + " ± " + f(error[2], ".")},
         // A step the view has no point at: a sample of the transient, the
         // step after a crossing.
         {"section_off_its_points", sectionView, crossing.step + 1, ",", ""},

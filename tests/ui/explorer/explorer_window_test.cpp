@@ -18,6 +18,9 @@
 #include <QToolButton>
 
 #include "core/extremes.h"
+#include "core/lyapunov.h"
+#include "core/lyapunov_band.h"
+#include "core/measure_span.h"
 #include "core/trajectory.h"
 #include "present/explorer/view_texts.h"
 #include "present/listing/format_real.h"
@@ -274,6 +277,14 @@ TEST(ExplorerStatusLine, ReadoutsOfTheViewsOfChaosGaveTheTrajectorysXYZ) {
     explorer.SetSeparator(".");
     const std::shared_ptr<const TViewRun> run = MakeLorenzViewRun(20000, 0.005);
     explorer.ShowRun(run);
+    // The exponents' errors, as core's band gives them at the view's
+    // estimates; static, for the cases' functions to read.
+    static std::vector<std::optional<TLyapunovExponents>> band;
+    const std::int32_t transient = DefaultTransient(run->lastStep);
+    band = LyapunovBand(MeasureLyapunov(run->Params(), run->X1.data(), run->X2.data(),
+                                        run->X3.data(), run->lastStep, transient, 1000)
+                            .estimates,
+                        transient);
     using TCurves = std::vector<TViewCurve>;
     struct TReadoutCase {
         const char* view;  // its object's name
@@ -289,10 +300,13 @@ TEST(ExplorerStatusLine, ReadoutsOfTheViewsOfChaosGaveTheTrajectorysXYZ) {
          [](const TCurves& c, std::int64_t i) {
              return "zₙ = " + Dot(c[1].U(i)) + "; zₙ₊₁ = " + Dot(c[1].V(i));
          }},
+        // The zero line and the six bands come before the exponents.
         {"vlyapunov",
          [](const TCurves& c, std::int64_t i) {
-             return "t = " + Dot(c[1].U(i)) + "; λ1 = " + Dot(c[1].V(i)) +
-                    "; λ2 = " + Dot(c[2].V(i)) + "; λ3 = " + Dot(c[3].V(i));
+             const TLyapunovExponents& e = band.at(static_cast<std::size_t>(i)).value();
+             return "t = " + Dot(c[7].U(i)) + "; λ1 = " + Dot(c[7].V(i)) + " ± " + Dot(e[0]) +
+                    "; λ2 = " + Dot(c[8].V(i)) + " ± " + Dot(e[1]) + "; λ3 = " + Dot(c[9].V(i)) +
+                    " ± " + Dot(e[2]);
          }},
     };
     for (const TReadoutCase& c : cases) {
@@ -382,3 +396,31 @@ TEST(ExplorerStatusLine, ReadoutsWidenedTheWindow) {
 }
 
 }  // namespace
+
+// The orbits view is the last tab: it seeks the orbits when it first shows a
+// run, draws them over the attractor and reads them beside the sample.
+TEST(ExplorerOrbits, TheTabShowsTheOrbitsOfTheRunShown) {
+    TExplorerWindow explorer;
+    explorer.SetSeparator(".");
+    const std::shared_ptr<TViewRun> made = MakeLorenzViewRun(20000, 0.005);
+    made->x0 = made->y0 = made->z0 = 0.1;
+    const std::shared_ptr<const TViewRun> run = made;
+    explorer.ShowRun(run);
+    auto* view = explorer.findChild<TView2dWidget*>(QStringLiteral("vorbits"));
+    ASSERT_NE(view, nullptr);
+    const int last = explorer.ViewCount() - 1;
+    EXPECT_EQ(explorer.View(last), view);
+    EXPECT_EQ(explorer.tviews->tabText(last), QStringLiteral("Периодические орбиты"));
+    explorer.ShowView(last);
+    // The attractor and the four orbits; each orbit's point marked by its
+    // word beside the equilibria.
+    const std::vector<TViewCurve> curves = view->Source().Curves(*run);
+    EXPECT_EQ(curves.size(), 5U);
+    const std::vector<TViewMark> marks = view->Source().Marks(*run);
+    ASSERT_EQ(marks.size(), 3U + 4U);
+    EXPECT_EQ(marks.back().name, "LLRR");
+    emit view->sampleHovered(500);
+    EXPECT_TRUE(explorer.lhover->text().contains(QStringLiteral("; LR: T = 1.")))
+        << explorer.lhover->text().toStdString();
+    EXPECT_TRUE(explorer.lhover->text().contains(QStringLiteral("; LLRR: T = ")));
+}
