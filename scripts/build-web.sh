@@ -44,6 +44,21 @@ cmake --build "$wasm" --parallel "$jobs"
 
 mkdir -p "$site"
 cp web/page/index.html web/page/vitrell.css web/page/vitrell.js web/page/worker.js "$site/"
+# The window's English table, as the page reads it in an English browser:
+# each Russian source text with its finished English one.
+python3 - translations/vitrell_en.ts "$site/vitrell_en.json" <<'PY'
+import json
+import sys
+import xml.etree.ElementTree as ElementTree
+
+table = {}
+for message in ElementTree.parse(sys.argv[1]).iter('message'):
+    translation = message.find('translation')
+    if translation is not None and translation.get('type') is None and translation.text:
+        table[message.findtext('source')] = translation.text
+with open(sys.argv[2], 'w', encoding='utf-8') as out:
+    json.dump(table, out, ensure_ascii=False, indent=0, sort_keys=True)
+PY
 cp "$wasm/web/vitrell_web.js" "$wasm/web/vitrell_web.wasm" "$site/"
 bytes=$(gzip -9c "$site/vitrell_web.wasm" | wc -c)
 echo "build-web: $site (vitrell_web.wasm $(wc -c <"$site/vitrell_web.wasm") bytes, $bytes gzipped)"

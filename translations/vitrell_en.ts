@@ -419,4 +419,36 @@ Lines in the listing: %1</translation>
 Written: %1</translation>
     </message>
 </context>
+<context>
+    <!-- The page's own texts, which the window does not have. -->
+    <name>VitrellPage</name>
+    <message>
+        <source>Результаты вне страницы</source>
+        <translation>Results outside the page</translation>
+    </message>
+    <message>
+        <source>Траектория в CSV</source>
+        <translation>Trajectory as CSV</translation>
+    </message>
+    <message>
+        <source>Отпечаток SHA-256</source>
+        <translation>SHA-256 fingerprint</translation>
+    </message>
+    <message>
+        <source>Отпечаток</source>
+        <translation>Fingerprint</translation>
+    </message>
+    <message>
+        <source>Рисунок</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Ход расчёта</source>
+        <translation>Calculation progress</translation>
+    </message>
+    <message>
+        <source>Нет траектории: сначала выполните расчёт.</source>
+        <translation>No trajectory: run a calculation first.</translation>
+    </message>
+</context>
 </TS>

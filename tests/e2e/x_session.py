@@ -109,7 +109,9 @@ class XSession:
         return subprocess.run(args, env=self.env, check=check, capture_output=True, timeout=30,
                               **kwargs)
 
-    def start(self, program):
+    def start(self, program, title="Vitrell$"):
+        """Starts the program and waits for its window, the one whose name
+        matches title (the Russian one unless told)."""
         # Seen now and then on a busy machine: the program cannot reach the
         # fresh X server and ends at once. One more start tells that apart
         # from a program that cannot start at all, whose output is then shown.
@@ -118,7 +120,7 @@ class XSession:
             self.app = subprocess.Popen([program], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=errors)
             self.window = wait_for(lambda: self.app.poll() is not None or self.find_window(
-                "Vitrell$", timeout=0), timeout=60.0, what="the window")
+                title, timeout=0), timeout=60.0, what="the window")
             if self.app.poll() is None:
                 break
             errors.seek(0)

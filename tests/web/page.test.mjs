@@ -28,6 +28,13 @@ const kPlots = [
     { control: 'iimg3', file: 'zy.png' },
 ];
 
+// The names the helpers find the controls by, in the page's two languages.
+const kNames = {
+    ru: { calculate: 'Вычислить', detailed: 'Подробно', results: 'Результаты расчёта', fingerprint: 'Отпечаток SHA-256' },
+    en: { calculate: 'Calculate', detailed: 'Detailed', results: 'Calculation results', fingerprint: 'SHA-256 fingerprint' },
+};
+const kCyrillic = /[\u0400-\u04ff]/;
+
 let server;
 let browser;
 
@@ -56,6 +63,7 @@ async function NewPage(locale) {
     await page.goto(url);
     await page.waitForSelector('html[data-ready=true]');
     page.errors = errors;
+    page.names = kNames[locale.startsWith('en') ? 'en' : 'ru'];
     return page;
 }
 
@@ -68,15 +76,15 @@ async function TypeTexts(page, texts) {
 // and waits for its answer; returns the listing's lines and the error box's
 // text (closed again), or null.
 async function Run(page, { detailed = false, start = null } = {}) {
-    await page.getByRole('checkbox', { name: 'Подробно' }).setChecked(detailed);
+    await page.getByRole('checkbox', { name: page.names.detailed }).setChecked(detailed);
     const runs = await page.evaluate(() => window.vitrellPage.runs);
-    await (start ? start() : page.getByRole('button', { name: 'Вычислить' }).click());
+    await (start ? start() : page.getByRole('button', { name: page.names.calculate }).click());
     await page.waitForFunction((n) => window.vitrellPage.runs > n, runs, { timeout: 120000 });
     return ReadResult(page);
 }
 
 async function ReadResult(page) {
-    const text = await page.getByRole('textbox', { name: 'Результаты расчёта' }).inputValue();
+    const text = await page.getByRole('textbox', { name: page.names.results }).inputValue();
     const box = page.getByRole('alertdialog', { name: 'Vitrell' });
     let failure = null;
     if (await box.isVisible()) {
@@ -173,7 +181,7 @@ describe('runs equal the command line', () => {
                     const png = readFileSync(join(want.plots, plot.file));
                     assert.equal(await PixelsDiffering(page, plot.control, png), 0, plot.control);
                 }
-                await page.getByRole('button', { name: 'Отпечаток SHA-256' }).click();
+                await page.getByRole('button', { name: page.names.fingerprint }).click();
                 await page.waitForFunction((f) => document.getElementById('ofingerprint').value === f, want.fingerprint);
             } else if (want.lines.length === 0) {
                 // Failed before anything was drawn: the run had blanked the plots.
@@ -363,5 +371,113 @@ describe('the window', { timeout: 300000 }, () => {
         await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
         const result = await page.evaluate(() => window.axe.run(document));
         assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), []);
+    });
+});
+
+// Every text of the page a user or a screen reader meets before a run: the
+// text nodes and the names, descriptions, tooltips and shortcuts.
+async function PageTexts(page) {
+    return page.evaluate(() => {
+        const texts = [document.title];
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) texts.push(node.data);
+        for (const element of document.querySelectorAll('*')) {
+            for (const attribute of ['aria-label', 'title', 'aria-keyshortcuts']) {
+                if (element.hasAttribute(attribute)) texts.push(`${element.id} ${attribute}: ${element.getAttribute(attribute)}`);
+            }
+        }
+        return texts.filter((text) => text.trim() !== '');
+    });
+}
+
+describe('the page in an English browser', { timeout: 300000 }, () => {
+    let page;
+    before(async () => {
+        page = await NewPage('en-US');
+    });
+    after(async () => page.context().close());
+
+    test('every_text_and_name_is_english', async () => {
+        assert.deepEqual((await PageTexts(page)).filter((text) => kCyrillic.test(text)), []);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+        assert.equal(await page.title(), 'Vitrell, a program for studying the Lorenz equations');
+        for (const name of ['Calculate', 'Close', 'About', 'Trajectory as CSV', 'SHA-256 fingerprint'])
+            assert.ok(await page.getByRole('button', { name, exact: true }).isVisible(), name);
+        assert.equal(await page.getByRole('button', { name: 'Calculate' }).getAttribute('aria-keyshortcuts'), 'Alt+C');
+        assert.equal(await page.getByRole('button', { name: 'About' }).getAttribute('aria-keyshortcuts'), 'Alt+A');
+        assert.ok(await page.getByRole('checkbox', { name: 'Detailed' }).isVisible());
+        assert.ok(await page.getByRole('textbox', { name: 'Calculation results' }).isVisible());
+        assert.equal(await page.getByRole('img', { name: 'Phase portrait of X1 against X2' }).getAttribute('aria-describedby'), 'iimg2Description');
+        assert.equal(await page.locator('#iimg2Description').textContent(),
+            'Phase plane: X1 against X2. A click copies the picture to the clipboard; the right button opens a menu: copy or save as a PNG file.');
+        // The texts that were English stay so.
+        assert.equal(await page.getByRole('textbox', { name: 'h', exact: true }).getAttribute('title'), 'Point of step');
+        assert.equal(await page.locator('#Label7').textContent(), 'i  =');
+    });
+
+    test('start_texts_take_the_point_and_the_first_click_runs', async () => {
+        for (const [key, name] of Object.entries(kEdits))
+            assert.equal(await page.getByRole('textbox', { name, exact: true }).inputValue(), kPointStart[key]);
+        const want = CliRun({ name: 'english_start', separator: '.' }, kPointStart);
+        const got = await Run(page);
+        assert.equal(got.failure, null);
+        assert.deepEqual(got.lines, want.lines);
+        assert.equal(got.lines[0], 'X1.x [ 1500 ]= 4.96650248938901');
+    });
+
+    test('fingerprint_without_a_run_says_so_in_english', async () => {
+        const fresh = await NewPage('en-US');
+        try {
+            await fresh.getByRole('button', { name: 'SHA-256 fingerprint' }).click();
+            const box = fresh.getByRole('alertdialog', { name: 'Vitrell' });
+            await box.waitFor();
+            assert.equal(await box.locator('#errorText').textContent(), 'No trajectory: run a calculation first.');
+            await box.getByRole('button', { name: 'OK' }).click();
+        } finally {
+            await fresh.context().close();
+        }
+    });
+
+    test('progress_in_english_and_the_engine_message_as_it_is', async () => {
+        await TypeTexts(page, { ...kPointStart, steps: '5000000' });
+        await page.getByRole('checkbox', { name: 'Detailed' }).setChecked(true);
+        await page.getByRole('button', { name: 'Calculate' }).click();
+        const progress = page.getByRole('dialog', { name: 'Vitrell: calculation' });
+        await progress.waitFor();
+        await page.waitForFunction(() => /^Step [\d,]+ of 5,000,000\nLines in the listing: [\d,]+$/.test(document.getElementById('progressText').textContent));
+        assert.ok(await progress.getByRole('progressbar', { name: 'Calculation progress' }).isVisible());
+        await progress.getByRole('button', { name: 'Cancel' }).click();
+        const box = page.getByRole('alertdialog', { name: 'Vitrell' });
+        await box.waitFor();
+        // The engine's messages are not translated, as in the window.
+        assert.equal(await box.locator('#errorText').textContent(), 'Расчёт прерван пользователем.');
+        await box.getByRole('button', { name: 'OK' }).click();
+        await page.waitForSelector('html[data-ready=true]');
+        await page.getByRole('checkbox', { name: 'Detailed' }).setChecked(false);
+        await TypeTexts(page, kPointStart);
+    });
+
+    test('accelerators_and_plot_menu_in_english', async () => {
+        await page.keyboard.press('Alt+KeyA');
+        await page.waitForFunction(() => document.getElementById('mmemo').value.startsWith(' '));
+        // Calculate and Close share C: the key moves between them and clicks
+        // neither, so the page stays.
+        await page.getByRole('button', { name: 'About' }).focus();
+        await page.keyboard.press('Alt+KeyC');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'bOk');
+        await page.keyboard.press('Alt+KeyC');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'bclose');
+        assert.equal(page.url(), url);
+        await page.getByRole('img', { name: 'Phase portrait of X3 against X2' }).click({ button: 'right' });
+        const menu = page.getByRole('menu', { name: 'Picture' });
+        assert.deepEqual(await menu.getByRole('menuitem').allTextContents(), ['Copy', 'Save as PNG…']);
+        await page.keyboard.press('Escape');
+    });
+
+    test('no_accessibility_violations_in_english', async () => {
+        await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+        const result = await page.evaluate(() => window.axe.run(document));
+        assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`), []);
+        assert.deepEqual(page.errors, []);
     });
 });

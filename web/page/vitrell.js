@@ -11,6 +11,61 @@ function DecimalSeparator() {
     return part ? part.value : '.';
 }
 
+// The page speaks the browser's language as the window speaks the
+// desktop's: English for an English browser, from the window's own table
+// (built from its .ts beside the page), Russian as written otherwise.
+const english = /^en\b/i.test(navigator.language || '');
+const table = english ? await (await fetch('vitrell_en.json')).json() : {};
+
+// The page's text for source, a Russian text as the page writes it.
+const Tr = (source) => table[source] ?? source;
+
+// text with %1, %2… replaced by args, as Qt's arg() fills them.
+const Arg = (text, ...args) => text.replace(/%(\d)/g, (place, n) => (n >= 1 && n <= args.length ? args[n - 1] : place));
+
+// The source of an element whose letter after "&" is underlined: the
+// table's key for it, as the window writes it.
+function MnemonicSource(element) {
+    return [...element.childNodes].map((node) => (node.nodeName === 'U' ? `&${node.textContent}` : node.textContent)).join('');
+}
+
+// Writes text, "&" before its underlined letter, into element; returns the
+// letter.
+function SetMnemonic(element, text) {
+    const at = text.indexOf('&');
+    const letter = text.charAt(at + 1);
+    const underlined = document.createElement('u');
+    underlined.textContent = letter;
+    element.replaceChildren(text.slice(0, at), underlined, text.slice(at + 2));
+    return letter;
+}
+
+// Puts the page's static texts into English: each text, name and tooltip
+// found in the table, the underlined letters and their shortcuts too; and
+// writes the start texts with the browser's separator, so the first click
+// runs as it stands.
+function TranslatePage() {
+    document.documentElement.lang = 'en';
+    for (const element of document.querySelectorAll('*')) {
+        for (const attribute of ['aria-label', 'title']) {
+            const value = element.getAttribute(attribute);
+            if (value !== null && value in table) element.setAttribute(attribute, table[value]);
+        }
+        if (element.querySelector(':scope > u')) {
+            const letter = SetMnemonic(element, Tr(MnemonicSource(element)));
+            const button = element.closest('button');
+            if (button?.hasAttribute('aria-keyshortcuts')) button.setAttribute('aria-keyshortcuts', `Alt+${letter.toUpperCase()}`);
+        }
+    }
+    const walker = document.createTreeWalker(document.documentElement, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        const text = node.data.trim();
+        if (text !== '' && text in table) node.data = node.data.replace(text, table[text]);
+    }
+    const separator = DecimalSeparator();
+    for (const input of document.querySelectorAll('input[type=text]')) input.value = input.value.replaceAll(',', separator);
+}
+
 const kCancelled = 'Расчёт прерван пользователем.';
 // From then on a run shows its progress and can be cancelled.
 const kProgressAfterMs = 250;
@@ -83,11 +138,11 @@ function MakePlots(rows) {
         // copy reads them back.
         canvas.getContext('2d', { willReadFrequently: true });
         canvas.setAttribute('role', 'img');
-        canvas.setAttribute('aria-label', row.name);
+        canvas.setAttribute('aria-label', Tr(row.name));
         const description = document.createElement('span');
         description.id = `${row.control}Description`;
         description.className = 'caption';
-        description.textContent = `${row.description} Щелчок копирует рисунок в буфер обмена, правая кнопка открывает меню: копировать или сохранить в файл PNG.`;
+        description.textContent = Tr(row.description) + Tr(' Щелчок копирует рисунок в буфер обмена, правая кнопка открывает меню: копировать или сохранить в файл PNG.');
         canvas.setAttribute('aria-describedby', description.id);
         canvas.addEventListener('click', () => CopyPlot(i));
         canvas.addEventListener('contextmenu', (event) => {
@@ -130,9 +185,9 @@ const count = (n) => new Intl.NumberFormat().format(n);
 
 function UpdateProgress(reach) {
     let text = reach.pointsTotal > 0
-        ? `Графики: ${count(reach.points)} из ${count(reach.pointsTotal)} точек`
-        : `Шаг ${count(reach.steps)} из ${count(reach.stepsTotal)}`;
-    if (run.detailed) text += `\nСтрок в листинге: ${count(run.lines)}`;
+        ? Arg(Tr('Графики: %1 из %2 точек'), count(reach.points), count(reach.pointsTotal))
+        : Arg(Tr('Шаг %1 из %2'), count(reach.steps), count(reach.stepsTotal));
+    if (run.detailed) text += Arg(Tr('\nСтрок в листинге: %1'), count(run.lines));
     $('progressText').textContent = text;
     const done = reach.pointsTotal > 0 ? reach.points / reach.pointsTotal : reach.steps / Math.max(reach.stepsTotal, 1);
     $('progressBar').value = Math.round(1000 * Math.min(Math.max(done, 0), 1));
@@ -273,7 +328,7 @@ function CloseWindow() {
 async function ExportCsv() {
     if (run) return;
     const answer = await Ask('csv');
-    if (answer.blob === null) ShowError('Нет траектории: сначала выполните расчёт.');
+    if (answer.blob === null) ShowError(Tr('Нет траектории: сначала выполните расчёт.'));
     else Download(answer.blob, 'trajectory.csv');
 }
 
@@ -283,18 +338,26 @@ async function ShowFingerprint() {
     // Without a trajectory the field holds no hash: an older one would pass
     // for this run's.
     $('ofingerprint').value = answer.text ?? '';
-    if (answer.text === null) ShowError('Нет траектории: сначала выполните расчёт.');
+    if (answer.text === null) ShowError(Tr('Нет траектории: сначала выполните расчёт.'));
 }
 
 // Alt with the underlined letter, on the Russian layout or on the keys where
-// it stands.
+// it stands; in English, the English letter on its own key.
 const kAccelerators = [
     { letter: 'в', code: 'KeyD', button: 'bOk' },
     { letter: 'з', code: 'KeyP', button: 'bclose' },
     { letter: 'о', code: 'KeyJ', button: 'bhelp' },
 ];
+function Accelerators() {
+    if (!english) return kAccelerators;
+    return kAccelerators.map(({ button }) => {
+        const letter = $(button).querySelector('u').textContent.toLowerCase();
+        return { letter, code: `Key${letter.toUpperCase()}`, button };
+    });
+}
 
 function Wire() {
+    const accelerators = Accelerators();
     $('bOk').addEventListener('click', bOkClick);
     $('bclose').addEventListener('click', CloseWindow);
     $('bhelp').addEventListener('click', bhelpClick);
@@ -317,12 +380,14 @@ function Wire() {
     }
     document.addEventListener('keydown', (event) => {
         if (!event.altKey || event.ctrlKey || event.metaKey || document.querySelector('dialog[open]')) return;
-        const hit = kAccelerators.find((a) => event.key.toLowerCase() === a.letter || event.code === a.code);
-        if (hit) {
-            event.preventDefault();
-            $(hit.button).focus();
-            $(hit.button).click();
-        }
+        const hits = accelerators.filter((a) => event.key.toLowerCase() === a.letter || event.code === a.code).map((a) => $(a.button));
+        if (hits.length === 0) return;
+        event.preventDefault();
+        // A letter two buttons share moves the focus between them and clicks
+        // neither, as the window's ambiguous shortcuts do.
+        const next = hits[(hits.indexOf(document.activeElement) + 1) % hits.length];
+        next.focus();
+        if (hits.length === 1) next.click();
     });
     const menu = $('mplot');
     menu.addEventListener('click', (event) => ChooseFromMenu(event.target.closest('li')));
@@ -347,6 +412,7 @@ function Wire() {
     });
 }
 
+if (english) TranslatePage();
 Wire();
 StartWorker();
 $('bOk').focus();
