@@ -460,13 +460,10 @@ describe('the page in an English browser', { timeout: 300000 }, () => {
     test('accelerators_and_plot_menu_in_english', async () => {
         await page.keyboard.press('Alt+KeyA');
         await page.waitForFunction(() => document.getElementById('mmemo').value.startsWith(' '));
-        // Calculate and Close share C: the key moves between them and clicks
-        // neither, so the page stays.
-        await page.getByRole('button', { name: 'About' }).focus();
+        // Each button has a letter of its own: C calculates, O closes.
         await page.keyboard.press('Alt+KeyC');
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'bOk');
-        await page.keyboard.press('Alt+KeyC');
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'bclose');
+        await page.waitForFunction(() => document.getElementById('mmemo').value.startsWith('X1.x [ 1500 ]= 4.96650248938901'));
+        assert.equal(await page.getByRole('button', { name: 'Close' }).getAttribute('aria-keyshortcuts'), 'Alt+O');
         assert.equal(page.url(), url);
         await page.getByRole('img', { name: 'Phase portrait of X3 against X2' }).click({ button: 'right' });
         const menu = page.getByRole('menu', { name: 'Picture' });

@@ -119,6 +119,13 @@ protected:
 
 TEST_F(EnglishInterfaceTest, WindowAndExplorerSpeakEnglishAndTheStartTextsRun) {
     EXPECT_EQ(window->bOk->text(), QStringLiteral("&Calculate"));
+    // Each button keeps a letter of its own: "&Close" once shared C with
+    // Calculate, and Alt+C then only moved the focus.
+    const QKeySequence keys[] = {window->bOk->shortcut(), window->bhelp->shortcut(),
+                                 window->bclose->shortcut()};
+    EXPECT_NE(keys[0], keys[1]);
+    EXPECT_NE(keys[0], keys[2]);
+    EXPECT_NE(keys[1], keys[2]);
     EXPECT_EQ(window->eh->text(), QStringLiteral("0.007"));
     EXPECT_EQ(window->ef1->text(), QStringLiteral("0.1"));
     EXPECT_EQ(Russian(TextsOf(*window)), QStringList());
