@@ -298,6 +298,9 @@ TSweepHeader SweepHeaderOf(const TCliOptions& options, const std::string& separa
         {"x0", t.x0},
         {"y0", t.y0},
         {"z0", t.z0},
+        // Whether the lines hold fingerprints: a record of the other kind
+        // has lines of another shape.
+        {"fingerprint", options.fingerprint ? "yes" : "no"},
         {"lyapunov", options.chaos.lyapunov ? "yes" : "no"},
         {"transient",
          options.chaos.transient ? std::to_string(*options.chaos.transient) : "default"},
@@ -335,8 +338,10 @@ std::unique_ptr<TSweepOut> OpenSweepRecord(const TCliOptions& options, const std
                                            std::FILE* err) {
     if (!options.out)
         return nullptr;
+    // The value, x, y, z, and the fingerprint and lambda1 when asked for.
+    const std::size_t fields = 4 + (options.fingerprint ? 1 : 0) + (options.chaos.lyapunov ? 1 : 0);
     return std::make_unique<TSweepOut>(*options.out, SweepHeaderOf(options, separator), values,
-                                       options.chaos.lyapunov ? 6 : 5, separator,
+                                       fields, separator, options.fingerprint,
                                        std::vector<TOwnStream>{
                                            {fileno(out), kStandardOutput},
                                            {fileno(err), "standard error"},
@@ -387,17 +392,19 @@ std::vector<TSweepResult> RunSweepGroup(const TCliOptions& options,
             texts.push_back(WithSweptText(options.texts, options.sweep->name, value.text));
             prefixes.push_back(value.text);
         }
-        const TCellMeasures measures{true, &options.chaos, std::nullopt, maxima};
+        const TCellMeasures measures{options.fingerprint, &options.chaos, std::nullopt, maxima};
         return RunCells(texts, prefixes, separator, measures);
     }
     if (lockstep)
-        return RunSweepValues(options.texts, options.sweep->name, group, separator, maxima);
+        return RunSweepValues(options.texts, options.sweep->name, group, separator, maxima,
+                              options.fingerprint);
     std::vector<TSweepResult> results;
-    std::transform(
-        group.begin(), group.end(), std::back_inserter(results), [&](const TSweepValue& value) {
-            return RunSweepValue(options.texts, options.sweep->name, value, separator, maxima, kept,
-                                 options.chaos.lyapunov ? &options.chaos : nullptr);
-        });
+    std::transform(group.begin(), group.end(), std::back_inserter(results),
+                   [&](const TSweepValue& value) {
+                       return RunSweepValue(options.texts, options.sweep->name, value, separator,
+                                            maxima, options.fingerprint, kept,
+                                            options.chaos.lyapunov ? &options.chaos : nullptr);
+                   });
     return results;
 }
 
