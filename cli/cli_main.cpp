@@ -122,8 +122,10 @@ struct TRunFiles {
     bool csvOut;
     std::unique_ptr<TAtomicFile> csv;
     // The plots at the window's sizes, so that the pictures are the window's,
-    // or at --plots-size; blind where no pictures are asked for, or where
-    // they are vectors, drawn again from the samples once the run is done.
+    // or at --plots-size; blind where they are vectors, drawn again from the
+    // samples once the run is done. None where no pictures are asked for:
+    // the run then finds the plots' failures from the extremes, as drawing
+    // them at the window's sizes would (a sixth of a plain run's time).
     std::vector<std::unique_ptr<TSurface>> plots;
     // Made once the arguments before it are known good; it goes again, after
     // the files' temporary ones, when the run fails.
@@ -148,15 +150,13 @@ TRunFiles::TRunFiles(const TCliOptions& options, const TCliPlatform& platform)
         plotsFolder.emplace("--plots", *options.plotsDir);
     }
     for (const TPlotRow& row : kPlotRows) {
+        if (!options.plotsDir)
+            break;
         const TPlotSize size = options.plotsSize.value_or(row.size);
-        if (options.plotsDir) {
-            plots.push_back(rasterPlots
-                                ? Pictures(platform, "--plots").MakeSurface(size.width, size.height)
-                                : std::make_unique<TBlindSurface>(size.width, size.height));
-            plotFiles.push_back(std::make_unique<TAtomicFile>(plotPath(row.plotsFile)));
-        } else {
-            plots.push_back(std::make_unique<TBlindSurface>(size.width, size.height));
-        }
+        plots.push_back(rasterPlots
+                            ? Pictures(platform, "--plots").MakeSurface(size.width, size.height)
+                            : std::make_unique<TBlindSurface>(size.width, size.height));
+        plotFiles.push_back(std::make_unique<TAtomicFile>(plotPath(row.plotsFile)));
     }
     if (options.plotsDir && options.view3d)
         view3dFile = std::make_unique<TAtomicFile>(plotPath(kView3dPictureName));
@@ -254,8 +254,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         // the window's are: --plots on a plain run of 10^6 steps went from
         // 1.64 to 1.45 times the run without it (cli_bench BM_PlotsOverRun1e6,
         // medians of 9 pairs, with both cores shared by other work; the
-        // pictures' PNG files are still written after the run). Blind plots
-        // cost too little to pay for the thread.
+        // pictures' PNG files are still written after the run). Vector
+        // plots are drawn blind, which costs too little to pay for the thread.
         support.helper = options.plotsDir.has_value() && HelperHasACore();
         RunCalculation(
             options.texts, [detailed] { return detailed; }, fixed, *listing, surfaces, support);
