@@ -14,9 +14,6 @@
 #include "cli/shortest_text.h"
 #include "present/listing/failure_text.h"
 #include "present/listing/null_listing.h"
-#include "present/plots/plot_rows.h"
-#include "present/plots/row_rasters.h"
-#include "present/raster/blind_surface.h"
 #include "run/streamed_run.h"
 
 namespace {
@@ -67,9 +64,6 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
                    bool fingerprint, TKeptArrays& kept, const TChaosOptions& chaos,
                    TSweepResult& result) {
     TNullListing listing;
-    // The plots' scales fail as the window's would, so they are drawn,
-    // blind, at its sizes.
-    const TRowSurfaces<TBlindSurface> blind;
     const std::string sep(separator.Current());
     TRunSupport support = HandingSamplesTo([&](const TRunResult& run) {
         const TSample* const X1 = run.X1;
@@ -88,8 +82,10 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
     });
     support.detailedSettled = true;
     support.keptArrays = &kept;
+    // No surfaces: the plots' failures, the window's at its sizes, are found
+    // from the extremes without drawing them.
     RunCalculation(
-        swept, [] { return false; }, separator, listing, blind.Surfaces(), support);
+        swept, [] { return false; }, separator, listing, {}, support);
 }
 
 // The line and maxima of a value, found as its samples come.

@@ -123,6 +123,32 @@ TEST_P(SweepValueStreamed, GivesTheLineAndMaximaOfTheRunsArrays) {
     }
 }
 
+// With lambda1 a value runs whole, its arrays kept for the measure, and
+// with no surfaces: its failures are still the window's, its line the
+// streamed one's with lambda1 after it.
+TEST_P(SweepValueStreamed, WithLambda1FailsAsTheWindowsRunAndEndsInIt) {
+    const TStreamCase& row = GetParam();
+    const TRunTexts texts = WithSweptText(row.texts, row.swept, row.value);
+    for (const bool fingerprint : {false, true}) {
+        SCOPED_TRACE(fingerprint ? "with the fingerprint" : "without the fingerprint");
+        const TArraysResult want = RunWithTheArrays(texts, row.value, fingerprint);
+        TKeptArrays kept;
+        TChaosOptions chaos;
+        chaos.lyapunov = true;
+        const TSweepResult got =
+            RunSweepValue(row.texts, row.swept, TSweepValue{0, row.value}, TFixedSeparator("."),
+                          true, fingerprint, kept, &chaos);
+        EXPECT_EQ(got.failed, *row.failure != '\0');
+        EXPECT_EQ(got.maxima, want.maxima);
+        if (got.failed) {
+            EXPECT_EQ(got.line, want.line);
+        } else {
+            ASSERT_TRUE(got.lambda1.has_value());
+            EXPECT_EQ(got.line, want.line + "\t" + ShortestText(*got.lambda1, "."));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, SweepValueStreamed, testing::ValuesIn(kStreamCases),
                          [](const testing::TestParamInfo<TStreamCase>& rowInfo) {
                              return std::string(rowInfo.param.name);
