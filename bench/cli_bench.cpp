@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 
+#include "bench_support.h"
 #include "cli/cli_main.h"
 #include "cli/qt_pictures.h"
 
@@ -143,6 +144,35 @@ void MeasurePair(benchmark::State& state, const std::vector<std::string>& args,
         state.counters["ratio"] = with / plain;
     }
 }
+
+// A plain run of 10^6 steps, no file asked for, against the exact step loop
+// over the same steps, back to back: "ratio" is the run over the loop.
+void BM_RunOverStepLoop1e6(benchmark::State& state) {
+    const auto args = With({"--steps", std::to_string(bench_support::kSteps)});
+    const TRunParams params = bench_support::DefaultParams();
+    bench_support::TArrays arrays;
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        const auto start = std::chrono::steady_clock::now();
+        bench_support::StepLoop(params, arrays);
+        benchmark::DoNotOptimize(arrays.X1[bench_support::kSteps].x);
+        const std::chrono::duration<double> loop = std::chrono::steady_clock::now() - start;
+        const double run = Seconds(args);
+        if (run < 0.0) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        state.SetIterationTime(loop.count() + run);
+        state.counters["loop_s"] = loop.count();
+        state.counters["run_s"] = run;
+        state.counters["ratio"] = run / loop.count();
+    }
+}
+BENCHMARK(BM_RunOverStepLoop1e6)
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // What --plots adds to a run of 10^6 steps, drawn beside the steps.
 void BM_PlotsOverRun1e6(benchmark::State& state) {

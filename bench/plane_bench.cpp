@@ -2,7 +2,8 @@
 // pair in one process with the ratio as its counter (read the medians):
 // one job of a plane's cells per trajectory-step against one step of the
 // exact step loop, plain (at most 0.8), with the fingerprint, and with
-// lambda1 (at most 1.9); and a plane with lambda1 on --jobs 1 against
+// lambda1 (at most 1.9); the same for one job of a one-parameter sweep,
+// plain and with the fingerprint; and a plane with lambda1 on --jobs 1 against
 // --jobs 2 (at least 1.9 times faster) and --jobs 4 (3.6, on four free
 // cores).
 #include <benchmark/benchmark.h>
@@ -79,6 +80,40 @@ void BM_CellsOverStepLoop(benchmark::State& state) {
 BENCHMARK(BM_CellsOverStepLoop)
     ->ArgName("plain0_fingerprint1_lyapunov2_period3")
     ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->Unit(benchmark::kMillisecond);
+
+// 100 values of r of 10^4 steps on one job, plain and with --fingerprint,
+// against the step loop's 10^6 steps.
+void BM_SweepOverStepLoop(benchmark::State& state) {
+    std::vector<std::string> args = {"--separator", ".",       "--h",           "0.007",  "--steps",
+                                     "10000",       "--sweep", "r=20:69.5:0.5", "--jobs", "1"};
+    if (state.range(0) == 1)
+        args.emplace_back("--fingerprint");
+    const TRunParams params = bench_support::DefaultParams();
+    bench_support::TArrays arrays;
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counter
+        const double loop = Seconds([&] {
+            bench_support::StepLoop(params, arrays);
+            benchmark::DoNotOptimize(arrays.X1[bench_support::kSteps].x);
+        });
+        int status = 0;
+        const double values = Seconds([&] { status = RunCli(args); });
+        if (status != 0) {
+            state.SkipWithError("the sweep failed");
+            break;
+        }
+        state.SetIterationTime(loop + values);
+        state.counters["loop_ns"] = loop * 1e9 / bench_support::kSteps;
+        state.counters["value_ns"] = values * 1e9 / bench_support::kSteps;
+        state.counters["ratio"] = values / loop;
+    }
+}
+BENCHMARK(BM_SweepOverStepLoop)
+    ->ArgName("plain0_fingerprint1")
+    ->DenseRange(0, 1)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(9)

@@ -122,8 +122,10 @@ struct TRunFiles {
     bool csvOut;
     std::unique_ptr<TAtomicFile> csv;
     // The plots at the window's sizes, so that the pictures are the window's,
-    // or at --plots-size; blind where no pictures are asked for, or where
-    // they are vectors, drawn again from the samples once the run is done.
+    // or at --plots-size; blind where they are vectors, drawn again from the
+    // samples once the run is done. None where no pictures are asked for:
+    // the run then finds the plots' failures from the extremes, as drawing
+    // them at the window's sizes would (a sixth of a plain run's time).
     std::vector<std::unique_ptr<TSurface>> plots;
     // Made once the arguments before it are known good; it goes again, after
     // the files' temporary ones, when the run fails.
@@ -148,15 +150,13 @@ TRunFiles::TRunFiles(const TCliOptions& options, const TCliPlatform& platform)
         plotsFolder.emplace("--plots", *options.plotsDir);
     }
     for (const TPlotRow& row : kPlotRows) {
+        if (!options.plotsDir)
+            break;
         const TPlotSize size = options.plotsSize.value_or(row.size);
-        if (options.plotsDir) {
-            plots.push_back(rasterPlots
-                                ? Pictures(platform, "--plots").MakeSurface(size.width, size.height)
-                                : std::make_unique<TBlindSurface>(size.width, size.height));
-            plotFiles.push_back(std::make_unique<TAtomicFile>(plotPath(row.plotsFile)));
-        } else {
-            plots.push_back(std::make_unique<TBlindSurface>(size.width, size.height));
-        }
+        plots.push_back(rasterPlots
+                            ? Pictures(platform, "--plots").MakeSurface(size.width, size.height)
+                            : std::make_unique<TBlindSurface>(size.width, size.height));
+        plotFiles.push_back(std::make_unique<TAtomicFile>(plotPath(row.plotsFile)));
     }
     if (options.plotsDir && options.view3d)
         view3dFile = std::make_unique<TAtomicFile>(plotPath(kView3dPictureName));
@@ -254,8 +254,8 @@ int RunOnce(const TCliOptions& options, const TCliPlatform& platform, const std:
         // the window's are: --plots on a plain run of 10^6 steps went from
         // 1.64 to 1.45 times the run without it (cli_bench BM_PlotsOverRun1e6,
         // medians of 9 pairs, with both cores shared by other work; the
-        // pictures' PNG files are still written after the run). Blind plots
-        // cost too little to pay for the thread.
+        // pictures' PNG files are still written after the run). Vector
+        // plots are drawn blind, which costs too little to pay for the thread.
         support.helper = options.plotsDir.has_value() && HelperHasACore();
         RunCalculation(
             options.texts, [detailed] { return detailed; }, fixed, *listing, surfaces, support);
@@ -298,6 +298,9 @@ TSweepHeader SweepHeaderOf(const TCliOptions& options, const std::string& separa
         {"x0", t.x0},
         {"y0", t.y0},
         {"z0", t.z0},
+        // Whether the lines hold fingerprints: a record of the other kind
+        // has lines of another shape.
+        {"fingerprint", options.fingerprint ? "yes" : "no"},
         {"lyapunov", options.chaos.lyapunov ? "yes" : "no"},
         {"transient",
          options.chaos.transient ? std::to_string(*options.chaos.transient) : "default"},
@@ -335,8 +338,10 @@ std::unique_ptr<TSweepOut> OpenSweepRecord(const TCliOptions& options, const std
                                            std::FILE* err) {
     if (!options.out)
         return nullptr;
+    // The value, x, y, z, and the fingerprint and lambda1 when asked for.
+    const std::size_t fields = 4 + (options.fingerprint ? 1 : 0) + (options.chaos.lyapunov ? 1 : 0);
     return std::make_unique<TSweepOut>(*options.out, SweepHeaderOf(options, separator), values,
-                                       options.chaos.lyapunov ? 6 : 5, separator,
+                                       fields, separator, options.fingerprint,
                                        std::vector<TOwnStream>{
                                            {fileno(out), kStandardOutput},
                                            {fileno(err), "standard error"},
@@ -387,17 +392,19 @@ std::vector<TSweepResult> RunSweepGroup(const TCliOptions& options,
             texts.push_back(WithSweptText(options.texts, options.sweep->name, value.text));
             prefixes.push_back(value.text);
         }
-        const TCellMeasures measures{true, &options.chaos, std::nullopt, maxima};
+        const TCellMeasures measures{options.fingerprint, &options.chaos, std::nullopt, maxima};
         return RunCells(texts, prefixes, separator, measures);
     }
     if (lockstep)
-        return RunSweepValues(options.texts, options.sweep->name, group, separator, maxima);
+        return RunSweepValues(options.texts, options.sweep->name, group, separator, maxima,
+                              options.fingerprint);
     std::vector<TSweepResult> results;
-    std::transform(
-        group.begin(), group.end(), std::back_inserter(results), [&](const TSweepValue& value) {
-            return RunSweepValue(options.texts, options.sweep->name, value, separator, maxima, kept,
-                                 options.chaos.lyapunov ? &options.chaos : nullptr);
-        });
+    std::transform(group.begin(), group.end(), std::back_inserter(results),
+                   [&](const TSweepValue& value) {
+                       return RunSweepValue(options.texts, options.sweep->name, value, separator,
+                                            maxima, options.fingerprint, kept,
+                                            options.chaos.lyapunov ? &options.chaos : nullptr);
+                   });
     return results;
 }
 

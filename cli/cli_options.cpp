@@ -126,7 +126,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
         ->type_name("FILE");
     app.add_flag("--fingerprint", options.fingerprint,
                  "Print the SHA-256 of the samples (t, x, y, z of each step as little-endian "
-                 "IEEE-754 doubles)");
+                 "IEEE-754 doubles); with --sweep, each value's or cell's after its z");
     std::vector<std::string> sweeps;
     app.add_option("--sweep", sweeps,
                    "One run per value of a parameter: NAME=FROM:TO:STEP; given twice, one run "
@@ -223,11 +223,12 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args,
                 throw EUsage(std::string(name) + " needs --sweep");
         }
     } else {
-        for (const char* name : {"--detailed", "--plots", "--trajectory", "--fingerprint"}) {
-            // A plane's cells give their fingerprints when asked.
-            if (given(name) && !(options.sweepUp && std::string_view(name) == "--fingerprint")) {
+        // A sweep's values, and a plane's cells, give their fingerprints
+        // when asked.
+        for (const char* name : {"--detailed", "--plots", "--trajectory"}) {
+            if (given(name)) {
                 throw EUsage(std::string(name) +
-                             " is for one run; a sweep prints each value's fingerprint");
+                             " is for one run; a sweep prints one line per value");
             }
         }
         if (options.diagram && options.sweepUp)

@@ -26,6 +26,7 @@
 #include "core/step_scheme.h"
 #include "core/trajectory.h"
 #include "present/listing/listing_blocks.h"
+#include "present/plots/plots.h"
 #include "run/blocks_aside.h"
 #include "run/plots_ahead.h"
 #include "run/run_plots.h"
@@ -173,8 +174,10 @@ bool HelperHasACore() {
 void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
                     const TDecimalSeparator& separator, TListing& listing, TPlotSurfaces plots,
                     const TRunSupport& support) {
-    if (plots.size() != kPlotRows.size())
-        throw std::invalid_argument("RunCalculation: one surface per plot row");
+    // Without surfaces nobody sees the plots; only their failures count.
+    const bool drawn = !plots.empty();
+    if (drawn && plots.size() != kPlotRows.size())
+        throw std::invalid_argument("RunCalculation: one surface per plot row, or none");
     listing.Clear();
     // Every surface blank before any text is read, so a bad text leaves them white.
     for (TSurface* surface : plots)
@@ -232,7 +235,7 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     // surfaces' sizes: the window's thread has little left to draw after them.
     std::optional<TPlotsAhead> plotsAhead;
     // Its layers are asked for first: at 8000 x 8000 they take 256 MB a curve.
-    if (helper && settled == false && fits(TPlotsAhead::LayerBytes(plots))) {
+    if (drawn && helper && settled == false && fits(TPlotsAhead::LayerBytes(plots))) {
         try {
             plotsAhead.emplace(TPlotSamples{X1, X2, X3, std::max(params.steps, 1), params.h},
                                plots);
@@ -255,9 +258,15 @@ void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
     // A plain run has its plots drawn ahead and keeps its arrays aside: each
     // saves milliseconds, which a detailed run, a hundred times longer, would
     // not see, while their memory would add to its peak.
-    DrawRunPlots(TPlotSamples{X1, X2, X3, lastStep, params.h}, extremes, plots, support.progress,
-                 helper, TRunReach{lastStep, std::max(params.steps, 1), 0, 0},
-                 plotsAhead ? &*plotsAhead : nullptr);
+    if (drawn) {
+        DrawRunPlots(TPlotSamples{X1, X2, X3, lastStep, params.h}, extremes, plots,
+                     support.progress, helper, TRunReach{lastStep, std::max(params.steps, 1), 0, 0},
+                     plotsAhead ? &*plotsAhead : nullptr);
+    } else {
+        // The same failure as the plots drawn blind, in a few dozen points
+        // instead of three million (a sixth of a plain run of 10^6 steps).
+        CheckPlots(lastStep, params.h, X1[lastStep].t, extremes);
+    }
     if (support.samples)
         support.samples(TRunResult{params, extremes, X1, X2, X3, lastStep});
     if (plain)

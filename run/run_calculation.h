@@ -94,8 +94,10 @@ bool HelperHasACore();
 
 // Runs one calculation, or fails with an Exception at the point of failure,
 // leaving what was written and drawn before it. plots holds one surface per
-// row of kPlotRows, in its order (std::invalid_argument otherwise, before
-// anything is done).
+// row of kPlotRows, in its order, or none: then no picture is drawn and the
+// run fails where drawing the plots at the rows' sizes would, found from the
+// extremes (CheckPlots). Any other count is std::invalid_argument, before
+// anything is done.
 void RunCalculation(const TRunTexts& texts, const TDetailedQuery& detailed,
                     const TDecimalSeparator& separator, TListing& listing, TPlotSurfaces plots,
                     const TRunSupport& support = {});

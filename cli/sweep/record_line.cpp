@@ -81,24 +81,28 @@ bool IsRunFailure(const std::string& text) {
 }  // namespace
 
 std::optional<std::string> RecordFieldsProblem(const std::vector<std::string>& fields,
-                                               std::string_view separator) {
+                                               std::string_view separator, bool fingerprint) {
     if (fields.size() == 1) {
         if (!IsRunFailure(fields[0]))
             return "its failure is none that a run reports";
         return std::nullopt;
     }
-    static constexpr const char* kNames[] = {"x", "y", "z", "fingerprint", "lambda1"};
-    if (fields.size() != 4 && fields.size() != 5)
+    const std::size_t least = fingerprint ? 4 : 3;
+    if (fields.size() != least && fields.size() != least + 1)
         return "it has " + std::to_string(fields.size()) + " fields after its value";
     // A run whose end leaves the double range fails as an overflow, so x, y
     // and z are finite; lambda1 is written as the measure gives it.
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i == 3) {
+    static constexpr const char* kNames[] = {"x", "y", "z", "lambda1"};
+    for (std::size_t i = 0, number = 0; i < fields.size(); ++i) {
+        if (fingerprint && i == 3) {
             if (!IsFingerprint(fields[i]))
                 return "its fingerprint is not 64 lowercase hexadecimal digits";
-        } else if (!IsShortestText(fields[i], separator, i < 3)) {
-            return std::string("its ") + kNames[i] + " is not a number as the sweep writes one";
+            continue;
         }
+        if (!IsShortestText(fields[i], separator, number < 3))
+            return std::string("its ") + kNames[number] +
+                   " is not a number as the sweep writes one";
+        ++number;
     }
     return std::nullopt;
 }

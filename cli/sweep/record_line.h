@@ -10,7 +10,8 @@
 #include <vector>
 
 // Why fields, a line's after its value, are no fields a sweep with separator
-// writes: x, y, z and the fingerprint, and lambda1 after them with
-// --lyapunov; or a failure's text alone. Nothing when they are.
+// writes: x, y, z, the fingerprint when fingerprint (--fingerprint), and
+// lambda1 after them with --lyapunov; or a failure's text alone. Nothing when
+// they are.
 std::optional<std::string> RecordFieldsProblem(const std::vector<std::string>& fields,
-                                               std::string_view separator);
+                                               std::string_view separator, bool fingerprint);

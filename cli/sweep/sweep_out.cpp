@@ -220,7 +220,8 @@ bool IsFailureLine(const std::string& line) {
 
 TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
                      const std::vector<TSweepValue>& values, std::size_t resultFields,
-                     std::string_view separator, const std::vector<TOwnStream>& streams)
+                     std::string_view separator, bool fingerprints,
+                     const std::vector<TOwnStream>& streams)
     : path_(std::move(path)) {
     // A device or a pipe is refused unopened: opening one can wait (a FIFO
     // without a writer), have effects (a tape) or give bytes without end
@@ -300,7 +301,7 @@ TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
                 // Taken as its value's result, so nothing but what the
                 // sweep writes: a line changed on disk would pass for one.
                 fields.erase(fields.begin());
-                if (const auto problem = RecordFieldsProblem(fields, separator))
+                if (const auto problem = RecordFieldsProblem(fields, separator, fingerprints))
                     throw bad("is no line of this sweep: " + *problem);
                 if (!done_.emplace(place->second, std::move(line)).second)
                     throw bad("repeats a value");

@@ -50,9 +50,9 @@ public:
     // short), a value not in this sweep (or shard), a value given twice, a
     // shape neither a result (fields result fields) nor a failure (value,
     // tab, message), or fields other than the sweep writes with separator
-    // (RecordFieldsProblem).
+    // and, or without, fingerprints (RecordFieldsProblem).
     TSweepOut(std::string path, const TSweepHeader& header, const std::vector<TSweepValue>& values,
-              std::size_t resultFields, std::string_view separator,
+              std::size_t resultFields, std::string_view separator, bool fingerprints,
               const std::vector<TOwnStream>& streams);
     ~TSweepOut();
     TSweepOut(const TSweepOut&) = delete;

@@ -6,6 +6,7 @@
 #include "cli/sweep/sweep_run.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "cli/chaos/chaos_outputs.h"
@@ -13,9 +14,6 @@
 #include "cli/shortest_text.h"
 #include "present/listing/failure_text.h"
 #include "present/listing/null_listing.h"
-#include "present/plots/plot_rows.h"
-#include "present/plots/row_rasters.h"
-#include "present/raster/blind_surface.h"
 #include "run/streamed_run.h"
 
 namespace {
@@ -50,20 +48,22 @@ private:
     std::vector<double> maxima_;
 };
 
-// The line's fields after the value: the last x, y and z and the fingerprint.
+// The line's fields after the value: the last x, y and z, and the
+// fingerprint when one is asked for (empty otherwise).
 std::string EndFields(const TSample& x, const TSample& y, const TSample& z,
                       const std::string& fingerprint, const std::string& sep) {
-    return ShortestText(x.x, sep) + "\t" + ShortestText(y.x, sep) + "\t" + ShortestText(z.x, sep) +
-           "\t" + fingerprint;
+    std::string fields =
+        ShortestText(x.x, sep) + "\t" + ShortestText(y.x, sep) + "\t" + ShortestText(z.x, sep);
+    if (!fingerprint.empty())
+        fields += "\t" + fingerprint;
+    return fields;
 }
 
 // The run whole, for the measures of chaos: its arrays are read after it.
 void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, bool maxima,
-                   TKeptArrays& kept, const TChaosOptions& chaos, TSweepResult& result) {
+                   bool fingerprint, TKeptArrays& kept, const TChaosOptions& chaos,
+                   TSweepResult& result) {
     TNullListing listing;
-    // The plots' scales fail as the window's would, so they are drawn,
-    // blind, at its sizes.
-    const TRowSurfaces<TBlindSurface> blind;
     const std::string sep(separator.Current());
     TRunSupport support = HandingSamplesTo([&](const TRunResult& run) {
         const TSample* const X1 = run.X1;
@@ -71,7 +71,7 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
         const TSample* const X3 = run.X3;
         const std::int32_t lastStep = run.lastStep;
         result.line += EndFields(X1[lastStep], X2[lastStep], X3[lastStep],
-                                 SamplesFingerprint(X1, X2, X3, lastStep), sep);
+                                 fingerprint ? SamplesFingerprint(X1, X2, X3, lastStep) : "", sep);
         if (maxima) {
             TZMaximaOnTheWay found;
             found.Add(TSampleBatch{0, lastStep + 1, lastStep, X1, X2, X3});
@@ -82,29 +82,37 @@ void RunWithArrays(const TRunTexts& swept, const TDecimalSeparator& separator, b
     });
     support.detailedSettled = true;
     support.keptArrays = &kept;
+    // No surfaces: the plots' failures, the window's at its sizes, are found
+    // from the extremes without drawing them.
     RunCalculation(
-        swept, [] { return false; }, separator, listing, blind.Surfaces(), support);
+        swept, [] { return false; }, separator, listing, {}, support);
 }
 
 // The line and maxima of a value, found as its samples come.
 class TValueOnTheWay {
 public:
-    explicit TValueOnTheWay(bool maxima) : maxima_(maxima) {}
+    TValueOnTheWay(bool maxima, bool fingerprint) : maxima_(maxima) {
+        // The hash is most of a plain sweep's cost, so it is made only when
+        // asked for.
+        if (fingerprint)
+            hash_ = std::make_unique<TSamplesHash>();
+    }
     void Add(const TSampleBatch& batch) {
-        hash_.Add(batch.X1, batch.X2, batch.X3, batch.count);
+        if (hash_)
+            hash_->Add(batch.X1, batch.X2, batch.X3, batch.count);
         if (maxima_)
             found_.Add(batch);
     }
     void Finish(const TStreamedEnd& end, const TDecimalSeparator& separator, TSweepResult& result) {
-        result.line +=
-            EndFields(end.X1, end.X2, end.X3, hash_.Text(), std::string(separator.Current()));
+        result.line += EndFields(end.X1, end.X2, end.X3, hash_ ? hash_->Text() : "",
+                                 std::string(separator.Current()));
         if (maxima_)
             result.maxima = found_.Ascending();
     }
 
 private:
     bool maxima_;
-    TSamplesHash hash_;
+    std::unique_ptr<TSamplesHash> hash_;
     TZMaximaOnTheWay found_;
 };
 
@@ -119,14 +127,16 @@ TSweepResult FailedValue(const TSweepValue& value) {
 
 TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
                            const TSweepValue& value, const TDecimalSeparator& separator,
-                           bool maxima, TKeptArrays& kept, const TChaosOptions* chaos) {
+                           bool maxima, bool fingerprint, TKeptArrays& kept,
+                           const TChaosOptions* chaos) {
     if (chaos == nullptr)
-        return std::move(RunSweepValues(texts, name, {&value, 1}, separator, maxima)[0]);
+        return std::move(
+            RunSweepValues(texts, name, {&value, 1}, separator, maxima, fingerprint)[0]);
     TSweepResult result;
     result.line = value.text + "\t";
     try {
-        RunWithArrays(WithSweptText(texts, name, value.text), separator, maxima, kept, *chaos,
-                      result);
+        RunWithArrays(WithSweptText(texts, name, value.text), separator, maxima, fingerprint, kept,
+                      *chaos, result);
     } catch (...) {
         return FailedValue(value);
     }
@@ -135,13 +145,14 @@ TSweepResult RunSweepValue(const TRunTexts& texts, const std::string& name,
 
 std::vector<TSweepResult> RunSweepValues(const TRunTexts& texts, const std::string& name,
                                          std::span<const TSweepValue> values,
-                                         const TDecimalSeparator& separator, bool maxima) {
+                                         const TDecimalSeparator& separator, bool maxima,
+                                         bool fingerprint) {
     std::vector<TRunTexts> swept;
     std::vector<TValueOnTheWay> onTheWay;
     std::vector<TSampleBatchSink> sinks;
     for (const TSweepValue& value : values) {
         swept.push_back(WithSweptText(texts, name, value.text));
-        onTheWay.emplace_back(maxima);
+        onTheWay.emplace_back(maxima, fingerprint);
     }
     for (TValueOnTheWay& each : onTheWay)
         sinks.emplace_back([&each](const TSampleBatch& batch) { each.Add(batch); });

@@ -66,9 +66,9 @@ def sweep_jobs_killed_by_the_kernel(program, group):
         lines = done.stdout.splitlines()
         print("\n".join(line[:60] for line in lines))
         assert len(lines) in (2, 8), lines
-        # Each run fits alone: each gets its final state and fingerprint.
+        # Each run fits alone: each gets its final state.
         for line in lines:
-            assert "Out of memory" not in line and len(line.split("\t")) == 5, line
+            assert "Out of memory" not in line and len(line.split("\t")) == 4, line
         assert done.returncode == 0, done.stderr
 
 

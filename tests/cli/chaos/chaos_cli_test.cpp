@@ -257,20 +257,28 @@ TEST(ChaosCli, FailedRunKeepsTheFormerFiles) {
 }
 
 TEST(ChaosCli, SweepLinesEndInTheSingleRunsLambda1) {
-    const TCliOutcome swept =
-        RunCli(With({"--steps", "4000", "--sweep", "r=24:28:2", "--lyapunov", "--jobs", "2"}));
-    ASSERT_EQ(swept.status, 0) << swept.err;
-    const std::vector<std::string> lines = Lines(swept.out);
-    ASSERT_EQ(lines.size(), 3U);
-    for (const std::string& line : lines) {
-        SCOPED_TRACE(line);
-        const std::vector<std::string> fields = Fields(line, '\t');
-        ASSERT_EQ(fields.size(), 6U);
-        const TCliOutcome single =
-            RunCli(With({"--steps", "4000", "--r", fields[0], "--lyapunov"}));
-        const std::vector<std::string> singleLines = Lines(single.out);
-        ASSERT_GE(singleLines.size(), 4U);
-        EXPECT_EQ(singleLines[singleLines.size() - 4], "lambda1\t" + fields[5]);
+    // Three values on two jobs step two at a time in lockstep; lambda1 ends
+    // the line with the fingerprint before it and without.
+    for (const bool fingerprint : {false, true}) {
+        SCOPED_TRACE(fingerprint ? "with --fingerprint" : "without --fingerprint");
+        std::vector<std::string> args = {"--steps",    "4000",   "--sweep", "r=24:28:2",
+                                         "--lyapunov", "--jobs", "2"};
+        if (fingerprint)
+            args.emplace_back("--fingerprint");
+        const TCliOutcome swept = RunCli(With(args));
+        ASSERT_EQ(swept.status, 0) << swept.err;
+        const std::vector<std::string> lines = Lines(swept.out);
+        ASSERT_EQ(lines.size(), 3U);
+        for (const std::string& line : lines) {
+            SCOPED_TRACE(line);
+            const std::vector<std::string> fields = Fields(line, '\t');
+            ASSERT_EQ(fields.size(), fingerprint ? 6U : 5U);
+            const TCliOutcome single =
+                RunCli(With({"--steps", "4000", "--r", fields[0], "--lyapunov"}));
+            const std::vector<std::string> singleLines = Lines(single.out);
+            ASSERT_GE(singleLines.size(), 4U);
+            EXPECT_EQ(singleLines[singleLines.size() - 4], "lambda1\t" + fields.back());
+        }
     }
 }
 

@@ -63,18 +63,23 @@ const TExactCase kExactCases[] = {
      {"--sweep", "r=20:40:5", "--sweep", "q=4:10:3", "--fingerprint"},
      "--q",
      {"4", "7", "10"},
+     {"--sweep", "r=20:40:5", "--fingerprint"}},
+    {"without_fingerprints",
+     {"--sweep", "r=20:40:5", "--sweep", "q=4:10:3"},
+     "--q",
+     {"4", "7", "10"},
      {"--sweep", "r=20:40:5"}},
     // h and r where some cells overflow and the cells beside them run.
     {"failing_cells_among_others",
      {"--sweep", "h=0.007:0.107:0.05", "--sweep", "r=20:200:90", "--fingerprint"},
      "--r",
      {"20", "110", "200"},
-     {"--sweep", "h=0.007:0.107:0.05"}},
+     {"--sweep", "h=0.007:0.107:0.05", "--fingerprint"}},
     {"lambda1_in_lockstep",
      {"--sweep", "r=20:40:10", "--sweep", "b=2:3:0.5", "--lyapunov", "--fingerprint"},
      "--b",
      {"2", "2.5", "3"},
-     {"--sweep", "r=20:40:10", "--lyapunov"}},
+     {"--sweep", "r=20:40:10", "--lyapunov", "--fingerprint"}},
 };
 
 class PlaneExact : public testing::TestWithParam<TExactCase> {};

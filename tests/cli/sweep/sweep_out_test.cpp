@@ -54,7 +54,8 @@ TEST(SweepOut, TheRecordHoldsTheHeaderAndEveryLineAndStandardOutputIsUnchanged) 
     ASSERT_EQ(lines.size(), 9U);
     EXPECT_EQ(lines[0],
               "#vitrell-cli sweep\tseparator=.\tsweep=h=-0.003:0.004:0.001\tshard=1/1\t"
-              "steps=500\tq=10\tr=28\tb=3\th=0.007\tx0=0.1\ty0=0.1\tz0=0.1\tlyapunov=no\t"
+              "steps=500\tq=10\tr=28\tb=3\th=0.007\tx0=0.1\ty0=0.1\tz0=0.1\tfingerprint=no\t"
+              "lyapunov=no\t"
               "transient=default");
     // Appended as the runs end, so in any order.
     lines.erase(lines.begin());
@@ -89,7 +90,8 @@ struct TResumeCase {
     // The record before the resume, from the one-go record's lines (the
     // header first) in the order the runs ended.
     std::string (*before)(const std::vector<std::string>& lines);
-    // Lines of standard output that differ from the one-go sweep's, by place.
+    // Lines of standard output that differ from the one-go sweep's, by place,
+    // and the text of their last field.
     std::vector<std::pair<std::size_t, std::string>> changed;
 };
 
@@ -113,13 +115,14 @@ const TResumeCase kResumeCases[] = {
      },
      {}},
     // A record's lines are taken as they are, not run again: here value
-    // 0.004's line holds a fingerprint of zeros.
+    // 0.004's line ends in a z of 0.
     {"every_value_recorded",
      [](const std::vector<std::string>& lines) {
          std::string text = Joined(lines, lines.size());
          const std::size_t at = text.find("\n0.004\t");
-         const std::size_t fingerprint = text.rfind('\t', text.find('\n', at + 1)) + 1;
-         text.replace(fingerprint, 64, std::string(64, '0'));
+         const std::size_t end = text.find('\n', at + 1);
+         const std::size_t z = text.rfind('\t', end) + 1;
+         text.replace(z, end - z, "0");
          return text;
      },
      {{7, "0"}}},
@@ -138,9 +141,9 @@ TEST_P(SweepResume, GivesTheOneGoSweepsLinesAndRecord) {
     const TCliOutcome resumed = RunCli(With(kSweep, {"--out", record.string()}));
     EXPECT_EQ(resumed.status, oneGo.status) << resumed.err;
     std::vector<std::string> want = Lines(oneGo.out);
-    for (const auto& [place, zeros] : row.changed) {
+    for (const auto& [place, last] : row.changed) {
         std::string& line = want[place];
-        line.replace(line.rfind('\t') + 1, 64, std::string(64, zeros[0]));
+        line.replace(line.rfind('\t') + 1, std::string::npos, last);
     }
     EXPECT_EQ(Lines(resumed.out), want);
     EXPECT_EQ(resumed.err, oneGo.err);
@@ -178,6 +181,10 @@ const TWholeRecordCase kWholeRecordCases[] = {
       "5"}},
     {"lyapunov_and_a_transient_longer_than_the_run",
      {"--separator", ".", "--lyapunov", "--transient", "50", "--sweep", "steps=40:60:10"}},
+    {"fingerprints", With(kSweep, {"--fingerprint"})},
+    {"fingerprints_and_lyapunov",
+     {"--separator", ".", "--lyapunov", "--transient", "50", "--sweep", "steps=40:60:10",
+      "--fingerprint"}},
 };
 
 class SweepOutWholeRecord : public testing::TestWithParam<TWholeRecordCase> {};
@@ -276,6 +283,8 @@ std::string TrailingZero(std::string number) {
 const std::vector<std::string> kChaosSweep = {
     "--separator", ".", "--lyapunov", "--transient", "50", "--sweep", "steps=40:60:10"};
 
+const std::vector<std::string> kFingerprintSweep = With(kSweep, {"--fingerprint"});
+
 const std::string kNotWritten = "line 9 is no line of this sweep: ";
 const std::string kLeftAsItIs = "; the file is left as it is";
 
@@ -295,6 +304,11 @@ const TRefusedCase kRefusedCases[] = {
      kHeld + "its z0 is '0.1', this sweep's is '0.2'" + kLeft},
     {"another_coefficient", Changed("--b", "2"), nullptr,
      kHeld + "its b is '3', this sweep's is '2'" + kLeft},
+    // Lines with fingerprints and lines without are of other shapes.
+    {"with_fingerprints", Changed("--fingerprint", ""), nullptr,
+     kHeld + "its fingerprint is 'no', this sweep's is 'yes'" + kLeft},
+    {"without_fingerprints", kSweep, nullptr,
+     kHeld + "its fingerprint is 'yes', this sweep's is 'no'" + kLeft, kFingerprintSweep},
     {"with_lyapunov", Changed("--lyapunov", ""), nullptr,
      kHeld + "its lyapunov is 'no', this sweep's is 'yes'" + kLeft},
     {"another_transient", With(Changed("--lyapunov", ""), {"--transient", "7"}),
@@ -333,12 +347,19 @@ const TRefusedCase kRefusedCases[] = {
      "line 10 repeats a value; the file is left as it is"},
     {"no_line_of_values", kSweep, [](const std::string& record) { return record + "0.001\n"; },
      "line 10 is no line of this sweep; the file is left as it is"},
-    {"fingerprint_not_one_taken_as_a_result", kSweep,
+    {"fingerprint_not_one_taken_as_a_result", kFingerprintSweep,
      [](const std::string& record) {
          return Replaced(record, "0.001\t1\t2\t3\tnot-a-fingerprint");
      },
-     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs},
-    {"fingerprint_in_capitals_taken_as_a_result", kSweep,
+     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs,
+     kFingerprintSweep},
+    // A line of another shape than the record's header says.
+    {"fingerprint_in_a_record_without_fingerprints", kSweep,
+     [](const std::string& record) {
+         return Replaced(record, LineOf(record, "0.001") + "\t" + std::string(64, '0'));
+     },
+     "line 9 is no line of this sweep; the file is left as it is"},
+    {"fingerprint_in_capitals_taken_as_a_result", kFingerprintSweep,
      [](const std::string& record) {
          return WithField(record, "0.001", 4, [](std::string fingerprint) {
              std::transform(fingerprint.begin(), fingerprint.end(), fingerprint.begin(),
@@ -346,10 +367,15 @@ const TRefusedCase kRefusedCases[] = {
              return fingerprint;
          });
      },
-     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs},
+     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs,
+     kFingerprintSweep},
     {"carriage_return_copied_to_standard_output", kSweep,
      [](const std::string& record) { return Replaced(record, LineOf(record, "0.001") + "\r"); },
-     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs},
+     kNotWritten + "its z is not a number as the sweep writes one" + kLeftAsItIs},
+    {"carriage_return_after_a_fingerprint_copied_to_standard_output", kFingerprintSweep,
+     [](const std::string& record) { return Replaced(record, LineOf(record, "0.001") + "\r"); },
+     kNotWritten + "its fingerprint is not 64 lowercase hexadecimal digits" + kLeftAsItIs,
+     kFingerprintSweep},
     {"garbage_taken_as_a_failure", kSweep,
      [](const std::string& record) { return Replaced(record, "0.001\tthis is garbage"); },
      kNotWritten + "its failure is none that a run reports" + kLeftAsItIs},
@@ -397,7 +423,7 @@ const TRefusedCase kRefusedCases[] = {
      },
      kHeld + "its header is not this sweep's" + kLeft},
     {"lambda1_not_its_shortest_text_taken_as_a_result", kChaosSweep,
-     [](const std::string& record) { return WithField(record, "60", 5, TrailingZero); },
+     [](const std::string& record) { return WithField(record, "60", 4, TrailingZero); },
      "line 4 is no line of this sweep: its lambda1 is not a number as the sweep writes one" +
          kLeftAsItIs,
      kChaosSweep},

@@ -2,7 +2,8 @@
 // neighbours, gives the line and the maxima of the window's run of the same
 // value, read from its whole arrays: over runs that end in the first batch,
 // on a batch's border and past it, and over runs that fail in a text, in a
-// step, in a plot's scale and on a plot's point, in each plot.
+// step, in a plot's scale and on a plot's point, in each plot; with the
+// fingerprint after z and without it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,9 +64,9 @@ struct TArraysResult {
     std::vector<double> maxima;
 };
 
-// The window's run with every sample kept, its line and its maxima read from
-// the arrays afterwards.
-TArraysResult RunWithTheArrays(const TRunTexts& texts, const char* value) {
+// The window's run with every sample kept, its line (with the fingerprint
+// when fingerprint) and its maxima read from the arrays afterwards.
+TArraysResult RunWithTheArrays(const TRunTexts& texts, const char* value, bool fingerprint) {
     TArraysResult result{std::string(value) + "\t", {}};
     const TFixedSeparator separator(".");
     try {
@@ -78,9 +79,10 @@ TArraysResult RunWithTheArrays(const TRunTexts& texts, const char* value) {
                 const TSample* const X2 = run.X2;
                 const TSample* const X3 = run.X3;
                 const std::int32_t last = run.lastStep;
-                result.line +=
-                    ShortestText(X1[last].x, ".") + "\t" + ShortestText(X2[last].x, ".") + "\t" +
-                    ShortestText(X3[last].x, ".") + "\t" + SamplesFingerprint(X1, X2, X3, last);
+                result.line += ShortestText(X1[last].x, ".") + "\t" +
+                               ShortestText(X2[last].x, ".") + "\t" + ShortestText(X3[last].x, ".");
+                if (fingerprint)
+                    result.line += "\t" + SamplesFingerprint(X1, X2, X3, last);
                 for (std::int32_t k = std::max(last / 2, 1); k < last; ++k) {
                     if (X3[k].x > X3[k - 1].x && X3[k].x >= X3[k + 1].x)
                         result.maxima.push_back(X3[k].x);
@@ -100,21 +102,50 @@ class SweepValueStreamed : public testing::TestWithParam<TStreamCase> {};
 TEST_P(SweepValueStreamed, GivesTheLineAndMaximaOfTheRunsArrays) {
     const TStreamCase& row = GetParam();
     const TRunTexts texts = WithSweptText(row.texts, row.swept, row.value);
-    const TArraysResult want = RunWithTheArrays(texts, row.value);
-    TKeptArrays kept;
-    const TSweepResult got = RunSweepValue(row.texts, row.swept, TSweepValue{0, row.value},
-                                           TFixedSeparator("."), true, kept);
-    EXPECT_EQ(got.line, want.line);
-    EXPECT_EQ(got.maxima, want.maxima);
-    EXPECT_EQ(got.failed, *row.failure != '\0');
-    if (*row.failure != '\0') {
-        EXPECT_EQ(got.line, std::string(row.value) + "\t" + row.failure);
-    } else {
-        EXPECT_EQ(std::count(got.line.begin(), got.line.end(), '\t'), 4);
+    for (const bool fingerprint : {false, true}) {
+        SCOPED_TRACE(fingerprint ? "with the fingerprint" : "without the fingerprint");
+        const TArraysResult want = RunWithTheArrays(texts, row.value, fingerprint);
+        TKeptArrays kept;
+        const TSweepResult got = RunSweepValue(row.texts, row.swept, TSweepValue{0, row.value},
+                                               TFixedSeparator("."), true, fingerprint, kept);
+        EXPECT_EQ(got.line, want.line);
+        EXPECT_EQ(got.maxima, want.maxima);
+        EXPECT_EQ(got.failed, *row.failure != '\0');
+        if (*row.failure != '\0') {
+            EXPECT_EQ(got.line, std::string(row.value) + "\t" + row.failure);
+        } else {
+            EXPECT_EQ(std::count(got.line.begin(), got.line.end(), '\t'), fingerprint ? 4 : 3);
+        }
+        // The lines of longer runs hold maxima.
+        if (std::string(row.name) == "many_batches") {
+            EXPECT_GT(got.maxima.size(), 10U);
+        }
     }
-    // The lines of longer runs hold maxima.
-    if (std::string(row.name) == "many_batches") {
-        EXPECT_GT(got.maxima.size(), 10U);
+}
+
+// With lambda1 a value runs whole, its arrays kept for the measure, and
+// with no surfaces: its failures are still the window's, its line the
+// streamed one's with lambda1 after it.
+TEST_P(SweepValueStreamed, WithLambda1FailsAsTheWindowsRunAndEndsInIt) {
+    const TStreamCase& row = GetParam();
+    const TRunTexts texts = WithSweptText(row.texts, row.swept, row.value);
+    for (const bool fingerprint : {false, true}) {
+        SCOPED_TRACE(fingerprint ? "with the fingerprint" : "without the fingerprint");
+        const TArraysResult want = RunWithTheArrays(texts, row.value, fingerprint);
+        TKeptArrays kept;
+        TChaosOptions chaos;
+        chaos.lyapunov = true;
+        const TSweepResult got =
+            RunSweepValue(row.texts, row.swept, TSweepValue{0, row.value}, TFixedSeparator("."),
+                          true, fingerprint, kept, &chaos);
+        EXPECT_EQ(got.failed, *row.failure != '\0');
+        EXPECT_EQ(got.maxima, want.maxima);
+        if (got.failed) {
+            EXPECT_EQ(got.line, want.line);
+        } else {
+            ASSERT_TRUE(got.lambda1.has_value());
+            EXPECT_EQ(got.line, want.line + "\t" + ShortestText(*got.lambda1, "."));
+        }
     }
 }
 
@@ -156,20 +187,24 @@ TEST_P(SweepValuesTogether, GiveEachValuesLineAsItsArraysDo) {
     std::vector<TSweepValue> values;
     for (const std::string& text : row.values)
         values.push_back(TSweepValue{static_cast<std::int64_t>(values.size()), text});
-    for (const std::size_t group : {std::size_t{2}, std::size_t{3}}) {
-        for (std::size_t first = 0; first < values.size(); first += group) {
-            const std::size_t n = std::min(group, values.size() - first);
-            const std::vector<TSweepResult> got =
-                RunSweepValues(row.texts, row.swept, std::span(values).subspan(first, n),
-                               TFixedSeparator("."), true);
-            ASSERT_EQ(got.size(), n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const TSweepValue& value = values[first + i];
-                SCOPED_TRACE(value.text + " in a group of " + std::to_string(group));
-                const TArraysResult want = RunWithTheArrays(
-                    WithSweptText(row.texts, row.swept, value.text), value.text.c_str());
-                EXPECT_EQ(got[i].line, want.line);
-                EXPECT_EQ(got[i].maxima, want.maxima);
+    for (const bool fingerprint : {false, true}) {
+        for (const std::size_t group : {std::size_t{2}, std::size_t{3}}) {
+            for (std::size_t first = 0; first < values.size(); first += group) {
+                const std::size_t n = std::min(group, values.size() - first);
+                const std::vector<TSweepResult> got =
+                    RunSweepValues(row.texts, row.swept, std::span(values).subspan(first, n),
+                                   TFixedSeparator("."), true, fingerprint);
+                ASSERT_EQ(got.size(), n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const TSweepValue& value = values[first + i];
+                    SCOPED_TRACE(value.text + " in a group of " + std::to_string(group) +
+                                 (fingerprint ? ", with the fingerprint" : ""));
+                    const TArraysResult want =
+                        RunWithTheArrays(WithSweptText(row.texts, row.swept, value.text),
+                                         value.text.c_str(), fingerprint);
+                    EXPECT_EQ(got[i].line, want.line);
+                    EXPECT_EQ(got[i].maxima, want.maxima);
+                }
             }
         }
     }

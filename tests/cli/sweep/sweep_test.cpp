@@ -86,10 +86,11 @@ TEST(Sweep, OneJobAndEightGiveTheSameLines) {
     EXPECT_EQ(one.err, "");
 }
 
-TEST(Sweep, ALineHoldsTheFinalValuesAndTheFingerprint) {
+TEST(Sweep, ALineHoldsTheFinalValuesAndTheFingerprintWhenAsked) {
     // The same run's last CSV row and its fingerprint, read through the other
     // outputs; the CSV writes "." and the sweep the run's ",".
-    const TCliOutcome swept = RunCli({"--sweep", "steps=1500:1500:1"});
+    const TCliOutcome plain = RunCli({"--sweep", "steps=1500:1500:1"});
+    const TCliOutcome swept = RunCli({"--sweep", "steps=1500:1500:1", "--fingerprint"});
     const TCliOutcome csv = RunCli({"--trajectory", "-"});
     const TCliOutcome single = RunCli({"--fingerprint"});
     ASSERT_EQ(swept.status, 0) << swept.err;
@@ -102,8 +103,9 @@ TEST(Sweep, ALineHoldsTheFinalValuesAndTheFingerprint) {
         fields.push_back(field);
     }
     ASSERT_EQ(fields.size(), 5U);
-    EXPECT_EQ(swept.out, "1500\t" + fields[2] + "\t" + fields[3] + "\t" + fields[4] + "\t" +
-                             Lines(single.out).back() + "\n");
+    const std::string end = "1500\t" + fields[2] + "\t" + fields[3] + "\t" + fields[4];
+    EXPECT_EQ(plain.out, end + "\n");
+    EXPECT_EQ(swept.out, end + "\t" + Lines(single.out).back() + "\n");
 }
 
 TEST(Sweep, FailingValuesAreReportedAndTheRestRun) {
@@ -116,8 +118,8 @@ TEST(Sweep, FailingValuesAreReportedAndTheRestRun) {
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(lines[0].substr(0, 7), "-0.001\t");
     EXPECT_EQ(lines[1].find("0\t"), 0U);
-    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), '\t'), 4);
-    EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '\t'), 4);
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), '\t'), 3);
+    EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), '\t'), 3);
     EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), '\t'), 1);
     EXPECT_NE(lines[1].find("Floating point"), std::string::npos) << lines[1];
     EXPECT_EQ(outcome.err, "h=" + lines[1] + "\n" + "vitrell-cli: 1 of 3 values of h failed:\n" +
@@ -139,7 +141,8 @@ TEST(Sweep, ATextNoRunCanReadFailsOnceBeforeAnyRun) {
 // The fault: r=20:200:0.1 ran 130.20000000000002, not the 130.2 of the
 // window; r=0:1:0.1 ran 0.30000000000000004 for 0.3 alike.
 TEST(Sweep, AValueRunsAsTypedInTheWindow) {
-    const TCliOutcome swept = RunCli(With(kSweep, {"--sweep", "r=0:1:0.1", "--shard", "4/11"}));
+    const TCliOutcome swept =
+        RunCli(With(kSweep, {"--sweep", "r=0:1:0.1", "--shard", "4/11", "--fingerprint"}));
     const TCliOutcome single = RunCli(With(kSweep, {"--r", "0.3", "--fingerprint"}));
     ASSERT_EQ(swept.status, 0) << swept.err;
     ASSERT_EQ(Lines(swept.out).size(), 1U);
