@@ -14,7 +14,7 @@ cmake -S . -B build-memcheck -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $VITRELL
     -DVITRELL_PORTABLE_EXTENDED=ON -DVITRELL_BUILD_BENCH=OFF -DVITRELL_WERROR=ON >/dev/null
 cmake --build build-memcheck --target vitrell_ui_tests
 # The suites whose handlers open menus, dialogs, boxes and the explorer.
-filter='PostedWork*:PlotMenu.*:Explorer.*:Explorer3d.*:ViewExport.*:ErrorBox.*:MainWindow.*'
+filter='PostedWork*:PlotMenu.*:Explorer.*:Explorer3d.*:ExplorerOrbits.*:ExplorerStatusLine.*:*ExplorerViewGuard*:ViewExport.*:ExportProgress.*:ErrorBox.*:MainWindow.*'
 # Qt's regular expressions compile to machine code that memcheck cannot
 # follow (the file dialog's name filters: "depends on uninitialised value"
 # in code with no name); interpreted, they are checked like the rest.
