@@ -19,5 +19,5 @@ cmake --build build-aarch64 --parallel "${VITRELL_JOBS:-2}"
 # suites of the run's helper thread, and the explorer's curves drawn in halves
 # on two threads, stay on the build machine; the timeout turns any other such
 # hang into a failure instead of a stalled stage.
-threaded='PlotsAhead|PlotsAside|PlotsCancelled|RunWithHelper|RunCancelled|RunKeepsArrays|BlocksAside|TrajectoryPages|AJobThatFitsOnlyAlone|InHalves'
+threaded='PlotsAhead|PlotsAside|PlotsCancelled|RunWithHelper|RunCancelled|RunKeepsArrays|BlocksAside|TrajectoryPages|AJobThatFitsOnlyAlone|InHalves|RunResult.*with_the_helper'
 ctest --test-dir build-aarch64 --output-on-failure -j2 --timeout 900 -E "$threaded"
