@@ -28,6 +28,9 @@ struct TCliPlatform {
     TFitsInMemory fits;
 };
 
+// The picture writer, or EUsage naming option where this build makes none.
+TPictureWriter& Pictures(const TCliPlatform& platform, const char* option);
+
 // Runs the command line; every failure ends as one line on err.
 int CliMain(const std::vector<std::string>& args, const TCliPlatform& platform, std::FILE* out,
             std::FILE* err);

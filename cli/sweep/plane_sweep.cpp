@@ -3,6 +3,7 @@
 // tiles ahead of the next to go out, so what waits stays within a few
 // tiles' lines however large the plane (and however slow one tile).
 #include "cli/sweep/plane_sweep.h"
+#include "cli/sweep/record_fields.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,30 +42,20 @@ std::string RequestText(const TSweepRequest& request) {
 
 // What the record names: every option that changes a line or which tiles run.
 TFields HeaderOf(const TCliOptions& options, const std::string& separator) {
-    const TRunTexts& t = options.texts;
     const TShard shard = options.shard.value_or(TShard{});
     const std::optional<double>& tolerance = options.plane.periodTolerance;
-    return {
+    TFields fields = {
         {"separator", separator},
         {"across", RequestText(*options.sweep)},
         {"up", RequestText(*options.sweepUp)},
         {"shard", std::to_string(shard.k) + "/" + std::to_string(shard.n)},
         {"tile", std::to_string(kPlaneTileCells)},
-        {"steps", t.steps},
-        {"q", t.q},
-        {"r", t.r},
-        {"b", t.b},
-        {"h", t.h},
-        {"x0", t.x0},
-        {"y0", t.y0},
-        {"z0", t.z0},
-        {"fingerprint", options.fingerprint ? "yes" : "no"},
-        {"lyapunov", options.chaos.lyapunov ? "yes" : "no"},
-        {"transient",
-         options.chaos.transient ? std::to_string(*options.chaos.transient) : "default"},
-        // Shortest round trip of the tolerance's double.
-        {"period", tolerance ? ShortestText(*tolerance, ".") : "no"},
     };
+    const auto run = RunFieldsOf(options);
+    fields.insert(fields.end(), run.begin(), run.end());
+    // Shortest round trip of the tolerance's double.
+    fields.emplace_back("period", tolerance ? ShortestText(*tolerance, ".") : "no");
+    return fields;
 }
 
 // What a plane's lines hold, for the map and the failures.
