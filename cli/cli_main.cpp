@@ -3,7 +3,6 @@
 // out.
 #include "cli/cli_main.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
