@@ -4,6 +4,7 @@
 // tile lies, not its lines, so a plane of 10^6 cells resumes in a few MB.
 #include "cli/sweep/plane_record.h"
 #include "cli/sweep/header_text.h"
+#include "cli/sweep/record_file.h"
 
 #include <fcntl.h>
 #include <nettle/sha2.h>
@@ -79,20 +80,6 @@ private:
     std::int64_t offset_;
     off_t fileAt_ = offset_;
 };
-
-int WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
 
 std::string Hex(const std::uint8_t* bytes, std::size_t count) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -286,16 +273,7 @@ TPlaneRecord::TPlaneRecord(std::string path, const std::string& headerLine, cons
         }
         // A tile cut short is dropped, and what follows is appended after the
         // last whole one.
-        if (kept < info.st_size || kept == 0) {
-            if (ftruncate(fd_, static_cast<off_t>(kept)) != 0)
-                throw WriteFailure(path_, errno);
-        }
-        if (fcntl(fd_, F_SETFL, O_APPEND) != 0)
-            throw WriteFailure(path_, errno);
-        if (kept == 0) {
-            if (const int error = WriteAll(fd_, header); error != 0)
-                throw WriteFailure(path_, error);
-        }
+        ContinueRecord(fd_, path_, static_cast<std::size_t>(kept), kept < info.st_size, header);
     } catch (...) {
         close(fd_);
         throw;

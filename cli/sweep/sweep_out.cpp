@@ -2,6 +2,7 @@
 // one write(2) on a descriptor in append mode, so a process killed at any
 // moment leaves whole lines and at most one line cut short at the end.
 #include "cli/sweep/sweep_out.h"
+#include "cli/sweep/record_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -191,20 +192,6 @@ private:
     std::size_t offset_ = 0;
 };
 
-int WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::string TSweepHeader::Line() const {
@@ -310,17 +297,7 @@ TSweepOut::TSweepOut(std::string path, const TSweepHeader& header,
         // A line cut short (or a header) is dropped, and what follows is
         // appended after the last whole line.
         const std::size_t kept = afresh ? 0 : reader.Offset();
-        if (read == TRead::kCutShort || kept == 0) {
-            if (ftruncate(fd_, static_cast<off_t>(kept)) != 0)
-                throw WriteFailure(path_, errno);
-        }
-        // Which also ends O_NONBLOCK, which a regular file never heeded.
-        if (fcntl(fd_, F_SETFL, O_APPEND) != 0)
-            throw WriteFailure(path_, errno);
-        if (kept == 0) {
-            if (const int error = WriteAll(fd_, headerLine); error != 0)
-                throw WriteFailure(path_, error);
-        }
+        ContinueRecord(fd_, path_, kept, read == TRead::kCutShort, headerLine);
     } catch (...) {
         close(fd_);
         throw;
